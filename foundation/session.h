@@ -1,0 +1,177 @@
+// The run-wide values of one program run, grouped by the module that owns them. main builds one
+// Session and passes it by reference; tests build as many as they like. Nothing else in the
+// program holds mutable state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace qb {
+
+// ------------------------------------------------------------ records and open files
+struct CurrentRecord {
+  std::string kind;          // one character, or empty
+  int16_t month = 0;
+  int16_t day = 0;
+  int16_t year = 0;
+  std::string taxFlag;       // one character
+  std::string verifiedFlag;  // one character
+  int16_t checkNumber = 0;
+  int16_t group = 0;
+  double amount = 0.0;
+  std::string remarks;       // 25 characters after unpacking
+};
+
+struct FileState {
+  std::string dataDrive;                // "" or "A:".."F:" (start-up may keep odd values)
+  std::string checkFileName = "check1.dat";
+  std::string namesFileName = "group1.dat";
+  std::string openNamesFileName;        // empty when none is open
+  std::string openTransactionFileName;  // empty when none is open
+  std::optional<Storage::Handle> namesHandle;
+  std::optional<Storage::Handle> transactionHandle;
+  int16_t nameCount = 3;                // nextNameRecord of the open names file
+  // Header values: nextRecord belongs to the open transaction file, the rest to the checking
+  // file most recently opened by openAccountFiles.
+  int16_t nextRecord = 2;
+  int16_t lastCheckNumber = 0;
+  int16_t minimumBalance = 0;
+  std::string lastBalancedDate = std::string(8, '\0');
+  double balance = 0.0;
+  CurrentRecord currentRecord;
+};
+
+// ------------------------------------------------------------ dates
+struct DateValue {
+  int16_t month = 0;
+  int16_t day = 0;
+  int16_t year = 0;
+};
+
+struct DateState {
+  DateValue comparisonDate;
+};
+
+// ------------------------------------------------------------ screen, colours, frame
+struct Colors {
+  int textColor = 7;
+  int backgroundColor = 0;
+  int borderColor = 0;
+  int frameColor = 7;
+  int highlightColor = 15;
+  int alertColor = 0;
+  int alertBackground = 15;
+};
+
+struct ScreenState {
+  Colors colors;
+  bool colorDisplay = true;
+  std::string titleName;
+  std::string dataDriveLabel;   // "" or "Data Drive is "
+  std::string dueBillsMessage;
+  int pageToggle = 0;
+  uint8_t currentAttr = 7;      // colours last set by a screen ("textColor on backgroundColor")
+};
+
+// ------------------------------------------------------------ form editor
+struct FieldSpec {
+  int row = 0;
+  int firstColumn = 0;
+  int lastColumn = 0;
+};
+
+struct FieldLayout {
+  std::vector<FieldSpec> fields;  // 1 to 11 fields, visited in order
+};
+
+struct EditorState {
+  std::array<std::string, 12> fieldValue{};  // 1..11 used
+  int currentField = 0;
+  int currentColumn = 0;
+  bool typingAllowed = true;
+  bool editStarted = false;
+  bool fileNameMode = false;
+  FieldLayout layout;
+};
+
+// ------------------------------------------------------------ shell
+struct ShellState {
+  std::string startAccount = "1";
+  bool freshStart = false;
+  std::string ownerName;
+  std::array<std::string, 11> accountNames{};  // 1..10 used
+  std::string accountName;
+  // Names-list position (help lists below the forms).
+  bool namesListContinued = false;
+  int namesListNext = 3;
+  int nextBillNumber = 1;
+};
+
+// ------------------------------------------------------------ checking entry
+struct EntryState {
+  DateValue defaultEntryDate;  // zeros at program start
+  int16_t payingAccount = 0;
+  std::string lastAction;      // the action typed on the last form tested
+};
+
+// ------------------------------------------------------------ reports
+struct ReportRange {
+  int16_t startMonth = 1, startDay = 1, startYear = 1;
+  int16_t endMonth = 12, endDay = 31, endYear = 99;
+};
+
+enum class ExitChoice { None, MainMenu, Submenu };
+
+struct ReportState {
+  ReportRange range;
+  float rangeStartKey = 0.0f;
+  float rangeEndKey = 0.0f;
+  std::string lineEnd = "\r";
+  // Channel: "SCRN:", "LPT1:".."LPT3:", or the disk file name.
+  std::string reportDestination;
+  std::optional<Storage::Handle> diskHandle;
+  int printerPort = 0;
+  // Report definition.
+  std::string lineTemplate;
+  std::string reportCode;
+  std::string reportTitle;
+  std::string columnHeading1;
+  std::string columnHeading2;
+  std::string reportMode;
+  bool depositsOnly = false;
+  bool budgetMode = false;
+  std::array<std::string, 6> totalsLabels{};
+  // Scan and pager.
+  int currentRecordNumber = 0;
+  int lastTransaction = 0;
+  double runningBalance = 0.0;
+  double previousBalance = 0.0;
+  int linesOnPage = 0;
+  int pageIndex = 0;
+  std::vector<int> pageStartRecord = std::vector<int>(1, 0);
+  std::vector<double> pageStartBalance = std::vector<double>(1, 0.0);
+  bool firstPageMarked = false;
+  int highestRecordTotalled = 1;
+  ExitChoice exitChoice = ExitChoice::None;
+  std::array<double, 101> reportTotals{};
+};
+
+// ------------------------------------------------------------ the whole run
+struct Session {
+  explicit Session(Platform p) : platform(p) {}
+  Platform platform;
+  FileState files;
+  DateState dates;
+  ScreenState screen;
+  EditorState editor;
+  ShellState shell;
+  EntryState entry;
+  ReportState report;
+};
+
+}  // namespace qb

@@ -1,0 +1,187 @@
+// The small layer between the program and the machine. Every screen reaches the display,
+// keyboard, speaker, clock, files, printer ports and program hand-off only through these
+// interfaces, so the same logic runs on a terminal or under a key script in tests.
+//
+// The display itself is a plain in-memory model (Screen): both front ends write into it and
+// the terminal front end paints the shown page whenever the program waits for a key or sounds
+// a tone. Everything that differs between the two front ends sits behind KeySource, Speaker,
+// Clock, Storage, Printers and Launcher.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// ---------------------------------------------------------------- display
+
+struct Cell {
+  uint8_t ch = ' ';   // code page 437 byte
+  uint8_t attr = 7;   // (background & 7) * 16 + (foreground & 15) + 128 when blinking
+  bool operator==(const Cell&) const = default;
+};
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+
+using Page = std::array<std::array<Cell, kColumns>, kRows>;
+
+// Two display pages of 80x25 cells; rows and columns count from 1 in every call.
+struct Screen {
+  std::array<Page, 2> pages{};
+  int writePage = 0;   // page that put/text write to
+  int shownPage = 0;   // page the user sees
+  int cursorRow = 1;
+  int cursorColumn = 1;
+  bool cursorVisible = false;
+  int cursorStart = 0;  // scan lines of the cursor shape (0..7 is a full block)
+  int cursorEnd = 7;
+  int border = 0;
+
+  void put(int row, int column, uint8_t ch, uint8_t attr);
+  // Writes text (code page 437 bytes) from (row, column) on the written page; stops at column 80.
+  void text(int row, int column, const std::string& cp437, uint8_t attr);
+  Cell cell(int page, int row, int column) const;
+  Cell shownCell(int row, int column) const { return cell(shownPage, row, column); }
+  void clearPage(int page, uint8_t attr);
+};
+
+// ---------------------------------------------------------------- keyboard
+
+enum class ExtKey : uint8_t {
+  None, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10
+};
+
+// One keystroke: a one-byte key with its code (0-255), or an extended key.
+struct Key {
+  bool extended = false;
+  uint8_t code = 0;
+  ExtKey ext = ExtKey::None;
+
+  static Key byte(uint8_t c) { return Key{false, c, ExtKey::None}; }
+  static Key special(ExtKey e) { return Key{true, 0, e}; }
+  bool operator==(const Key&) const = default;
+};
+
+inline constexpr uint8_t kEnter = 13;
+inline constexpr uint8_t kEsc = 27;
+inline constexpr uint8_t kTab = 9;
+inline constexpr uint8_t kBackspace = 8;
+
+// Raised by a key source that has no keys left (the end of a key script).
+struct EndOfInput {};
+
+// Where raw keystrokes come from: the terminal, or a key script.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Waits for one key. The terminal front end paints the shown page first.
+  virtual Key waitKey() = 0;
+};
+
+// Keys as the program sees them: raw keys from the source, with function keys that have been
+// given a text typing that text instead (the menus bind F1-F9 to a digit and Enter).
+class Keyboard {
+ public:
+  explicit Keyboard(KeySource& source) : source_(source) {}
+  Key read();
+  // Binds F1..F10 (number 1-10) to the keys of `text`, one byte each (13 is Enter).
+  void bind(int functionKey, const std::string& text);
+  void unbindAll();
+  bool isBound(int functionKey) const;
+  // A line typed with echo at the screen cursor in `attr`: printable keys are written and
+  // advance the cursor, Backspace erases the last one, Enter ends the line.
+  std::string lineEntry(Screen& screen, uint8_t attr);
+
+ private:
+  KeySource& source_;
+  std::array<std::string, 10> bindings_{};
+  std::string pending_;
+};
+
+// ---------------------------------------------------------------- speaker, clock
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // A tone of `frequency` Hz for `ticks` clock ticks of 1/18.2 second. 30000 Hz is silent.
+  virtual void tone(int frequency, int ticks) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Today's date as MM-DD-YYYY.
+  virtual std::string today() = 0;
+};
+
+// ---------------------------------------------------------------- files
+
+// Files by their DOS name: "A:CHECK1.DAT", "check1.dat", "CHAIN.qw". A leading drive letter and
+// colon pick the drive's directory; no drive means the current directory. Names are matched
+// without regard to case; files the system creates get upper-case names. Every failure is raised
+// as a Failure (foundation/failure.h) with the failure code of the condition.
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  using Handle = int;
+  // Opens a record file for reading and writing, creating it empty when missing.
+  virtual Handle openRecordFile(const std::string& dosName) = 0;
+  // Creates (or empties) a file for sequential output, such as a report file.
+  virtual Handle createOutputFile(const std::string& dosName) = 0;
+  virtual void close(Handle h) = 0;
+  // Reads n bytes at offset; bytes past the end of the file read as zero.
+  virtual void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) = 0;
+  // Writes n bytes at offset; the write is on disk (flushed and synced) when this returns.
+  virtual void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) = 0;
+  // Appends to a file made by createOutputFile; `sync` asks for the bytes to reach the disk.
+  virtual void append(Handle h, const std::string& bytes, bool sync) = 0;
+  virtual uint64_t size(Handle h) = 0;
+
+  // Whole text files. readTextFile raises code 53 when the file does not exist.
+  virtual std::string readTextFile(const std::string& dosName) = 0;
+  // Writes a new file completely, syncs it and renames it over the old one.
+  virtual void writeTextFile(const std::string& dosName, const std::string& bytes) = 0;
+
+  virtual bool exists(const std::string& dosName) = 0;
+  virtual void remove(const std::string& dosName) = 0;
+  // Replaces `to` by `from` in one atomic step.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+};
+
+// ---------------------------------------------------------------- printers, launcher
+
+class Printers {
+ public:
+  virtual ~Printers() = default;
+  // Sends bytes to LPTport (1-3) as they are. Raises Failure 68 (absent), 24 (time-out),
+  // 25 (device fault) or 27 (out of paper).
+  virtual void write(int port, const std::string& bytes) = 0;
+};
+
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  // Ends this program and starts `program` from the current directory in its place.
+  // Returns only by raising Failure 53 when the program cannot be found.
+  virtual void replaceWith(const std::string& program) = 0;
+};
+
+// ---------------------------------------------------------------- the bundle
+
+struct Platform {
+  Screen& screen;
+  Keyboard& keyboard;
+  Speaker& speaker;
+  Clock& clock;
+  Storage& storage;
+  Printers& printers;
+  Launcher& launcher;
+};
+
+}  // namespace qb
