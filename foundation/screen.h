@@ -1,0 +1,51 @@
+// The framed screen, the form editor and the menu page: the one way screens draw and take input.
+// Every screen writes through these helpers in the current colours of the session (set with the
+// colour-pair helpers below), so the colour settings of the configuration apply everywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/session.h"
+
+namespace qb {
+
+// ---- colours
+// Attribute of a cell with foreground f (0-31, 16-31 blink) and background b (0-15).
+// Raises failure 5 for a number outside its range.
+uint8_t attributeFor(int foreground, int background);
+void setColors(Session& s, int foreground, int background);  // sets s.screen.currentAttr
+void useTextColors(Session& s);       // textColor on backgroundColor
+void useFrameColors(Session& s);      // frameColor on backgroundColor
+void useHighlightColors(Session& s);  // highlightColor on backgroundColor
+void useReversedColors(Session& s);   // backgroundColor on textColor
+void useAlertColors(Session& s);      // alertColor on alertBackground
+void setBorder(Session& s, int color);  // raises 5 outside 0-15
+
+// ---- writing (code page 437 text, on the page being written, in s.screen.currentAttr)
+void locate(Session& s, int row, int column);   // moves the cursor
+void writeText(Session& s, std::string_view cp437);  // at the cursor; the cursor moves on
+void writeAt(Session& s, int row, int column, std::string_view cp437);
+void showCursor(Session& s, bool visible);
+void clearScreen(Session& s);  // the written page, in the current colours; cursor to 1,1
+
+// ---- frame
+void drawFrame(Session& s);
+void clearWorkArea(Session& s, int firstRow);
+
+// ---- form editor
+// Runs the editor over a form the caller has drawn. Results in s.editor.fieldValue[1..n] and
+// s.editor.currentField; fieldValue[1] is "\xDF" (Esc), "+" (Home), "-" (PgUp) or " " (PgDn)
+// when the edit ended with those keys.
+void editForm(Session& s, const FieldLayout& layout);
+// Shows the DATA ERROR notice (when an edit has started) and edits again from `field`.
+void reEditField(Session& s, int field);
+void bindMenuKeys(Session& s);
+
+// ---- menu page
+// Draws a menu page (on the hidden page on a colour display) and edits its one-character choice.
+void runMenu(Session& s, const std::string& title, const std::string& subtitle,
+             const std::vector<std::string>& items);
+
+}  // namespace qb
