@@ -1,0 +1,169 @@
+// The record files: transaction files (checkN.dat, unpaid.dat, INVEST.DAT) of 46-byte
+// records and names files (groupN.dat, INVCAT.DAT) of 20-byte records, and the rules by which
+// the session opens, switches and closes them.
+//
+// Byte layouts (all integers int16 little-endian two's complement, money MBF doubles, text
+// code page 437 bytes padded with spaces). Record n (from 1) starts at (n - 1) * record size;
+// the files have no header of their own, and bytes past the end of a file read as zero.
+//
+// Transaction record (records 2.. of a transaction file):
+//   offset width field
+//        0     1 kind           type letter, "Z" = deleted
+//        1     2 month
+//        3     2 day
+//        5     2 year           two digits
+//        7     1 taxFlag        checking: Y/N tax; unpaid bills: Y/M/N recurrence
+//        8     1 verifiedFlag   Y once matched against a statement
+//        9     2 checkNumber    unpaid bills: paying account
+//       11     2 group          purchase group; investments: investment account
+//       13     8 amount         MBF double
+//       21    25 remarks
+//
+// File header (record 1 of a transaction file, overlaying the record above):
+//        0     1 -              not significant
+//        1     2 nextRecord     below 2 (0 in a new file) reads as 2
+//        3     2 lastCheckNumber
+//        5     2 minimumBalance whole dollars
+//        7     2 -              not significant
+//        9     2 formatMarker   always written as 278 (bytes 16 01), never read
+//       11     2 -              not significant
+//       13     8 lastBalancedDate MM-DD-YY, 8 NULs until the first balancing
+//       21     8 balance        MBF double
+//       29    17 -              17 spaces
+//
+// Names file: record 1 = nextNameRecord (int16 at 0, then 18 spaces; below 3 reads as 3);
+// record 2 = owner's name (group1.dat only); records 3.. = one 20-character name each.
+//
+// Every read and write goes through s.platform.storage. File names compare without regard to
+// case. A file is marked open only once it has been opened, so a failed open leaves nothing
+// half-open behind and the step can simply be tried again.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/session.h"
+
+namespace qb {
+
+// ------------------------------------------------------------------ layout tables
+struct FieldSlot {
+  size_t offset;
+  size_t width;
+};
+
+inline constexpr size_t kTransactionRecordSize = 46;
+inline constexpr size_t kNameRecordSize = 20;
+
+namespace txn {
+inline constexpr FieldSlot kind{0, 1};
+inline constexpr FieldSlot month{1, 2};
+inline constexpr FieldSlot day{3, 2};
+inline constexpr FieldSlot year{5, 2};
+inline constexpr FieldSlot taxFlag{7, 1};
+inline constexpr FieldSlot verifiedFlag{8, 1};
+inline constexpr FieldSlot checkNumber{9, 2};
+inline constexpr FieldSlot group{11, 2};
+inline constexpr FieldSlot amount{13, 8};
+inline constexpr FieldSlot remarks{21, 25};
+}  // namespace txn
+
+namespace hdr {
+inline constexpr FieldSlot nextRecord{1, 2};
+inline constexpr FieldSlot lastCheckNumber{3, 2};
+inline constexpr FieldSlot minimumBalance{5, 2};
+inline constexpr FieldSlot formatMarker{9, 2};
+inline constexpr FieldSlot lastBalancedDate{13, 8};
+inline constexpr FieldSlot balance{21, 8};
+inline constexpr FieldSlot trailer{29, 17};
+}  // namespace hdr
+
+namespace names {
+inline constexpr FieldSlot nextNameRecord{0, 2};
+inline constexpr FieldSlot padding{2, 18};
+}  // namespace names
+
+inline constexpr int16_t kFormatMarker = 278;
+inline constexpr int16_t kFirstTransactionRecord = 2;
+inline constexpr int16_t kFirstNameRecord = 3;
+
+inline constexpr std::string_view kUnpaidFileName = "unpaid.dat";
+inline constexpr std::string_view kInvestmentFileName = "INVEST.DAT";
+inline constexpr std::string_view kInvestmentNamesFileName = "INVCAT.DAT";
+
+// ------------------------------------------------------------------ field codecs
+int16_t int16At(const uint8_t* record, FieldSlot slot);
+void putInt16(uint8_t* record, FieldSlot slot, int16_t value);
+std::string textAt(const uint8_t* record, FieldSlot slot);  // all `width` bytes, as stored
+// Left-justified, padded with spaces, cut at the width.
+void putText(uint8_t* record, FieldSlot slot, std::string_view text);
+double mbfAt(const uint8_t* record, FieldSlot slot);
+void putMbf(uint8_t* record, FieldSlot slot, double value);  // Failure 6 when out of range
+
+// ------------------------------------------------------------------ records
+// Raises Failure 6 when the amount does not fit an MBF double.
+std::array<uint8_t, kTransactionRecordSize> packRecord(const CurrentRecord& record);
+CurrentRecord unpackRecord(const uint8_t* bytes);
+// Unpacks into an existing record, reusing its strings' storage (the report scan's path).
+void unpackRecordInto(const uint8_t* bytes, CurrentRecord& record);
+
+struct FileHeaderRecord {
+  int16_t nextRecord = kFirstTransactionRecord;
+  int16_t lastCheckNumber = 0;
+  int16_t minimumBalance = 0;
+  std::string lastBalancedDate = std::string(8, '\0');
+  double balance = 0.0;
+};
+
+std::array<uint8_t, kTransactionRecordSize> packFileHeader(const FileHeaderRecord& header);
+FileHeaderRecord unpackFileHeader(const uint8_t* bytes);
+
+// Record 1 of a names file.
+std::array<uint8_t, kNameRecordSize> packNameCount(int16_t nextNameRecord);
+int16_t unpackNameCount(const uint8_t* bytes);  // below 3 reads as 3
+
+// ------------------------------------------------------------------ names on disk
+// dataDrive followed by the name: "B:" + "check1.dat" -> "B:check1.dat".
+std::string dataFileName(const Session& s, std::string_view name);
+bool sameFileName(std::string_view a, std::string_view b);  // ignoring letter case
+std::string checkFileNameFor(int account);                  // "check<n>.dat"
+std::string namesFileNameFor(int account);                  // "group<n>.dat"
+
+// ------------------------------------------------------------------ open files of the session
+// Makes the active account's names file and checking file the open ones; a file that is
+// already open is not read again.
+void openAccountFiles(Session& s);
+// Makes unpaid.dat the open transaction file, loading only nextRecord; the names file and the
+// checking account's other header values stay.
+void openUnpaidFile(Session& s);
+// Makes INVCAT.DAT and INVEST.DAT the open files (closing both first unless both are open).
+void openInvestmentFiles(Session& s);
+// Closes both open files and forgets their names.
+void closeDataFiles(Session& s);
+
+// Record n (from 1) of the open transaction file into / from s.files.currentRecord. Raise
+// Failure 52 when no transaction file is open and 63 for a record number below 1.
+void readTransaction(Session& s, int n);
+void writeTransaction(Session& s, int n);
+// Raw record access for the sorting and packing passes.
+std::array<uint8_t, kTransactionRecordSize> readTransactionBytes(Session& s, int n);
+void writeTransactionBytes(Session& s, int n, const uint8_t* bytes);
+
+// Record 1 of the open transaction file from the header values in memory.
+void writeHeader(Session& s);
+// Only nextRecord and formatMarker into record 1, keeping its other bytes (INVEST.DAT).
+void writeInvestmentHeader(Session& s);
+// The raw record 1 of the open transaction file; decode with unpackFileHeader or the codecs.
+std::array<uint8_t, kTransactionRecordSize> readHeader(Session& s);
+
+// Record n of the open names file: 20 characters as stored (NULs for a record past the end).
+// Raise Failure 52 when no names file is open and 63 for a record number below 1.
+std::string readNameRecord(Session& s, int n);
+void writeNameRecord(Session& s, int n, std::string_view text);  // padded / cut to 20
+// Record 1 of the open names file from s.files.nameCount.
+void writeNameCount(Session& s);
+
+}  // namespace qb

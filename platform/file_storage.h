@@ -1,0 +1,86 @@
+// Storage over directories of the host file system.
+//
+// A DOS name is read as DOS reads it: "B:CHECK1.DAT" is CHECK1.DAT on drive B, a name without
+// a drive is in the current directory. Drives A-F map to the directories given; a drive given
+// none is the directory named by its upper-case letter inside the current directory (B: is
+// ./B). A drive whose directory does not exist is not ready (71). Any other drive letter, a
+// further colon, an empty name, a name of dots alone, or a character no DOS name may hold is a
+// bad file name (64), so no name can reach outside its drive's directory.
+//
+// Names match without regard to case (check1.dat finds CHECK1.DAT); created files get
+// upper-case names. Writes go straight to the file and are fsynced before they return.
+//
+// Record reads are served from a per-handle read-ahead block, so reading a file record by
+// record costs about as much as reading it in one go. The program is the only user of its
+// files while it runs; writes through any handle of this storage keep the blocks current.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace qb {
+
+// The failure code for an operating-system error number. `directory` tells that the path in
+// question was a directory (ENOENT then means a missing path, 76, not a missing file, 53).
+int failureCodeForErrno(int err, bool directory = false);
+
+class DirectoryStorage : public Storage {
+ public:
+  explicit DirectoryStorage(std::map<char, std::string> driveDirectories,
+                            std::string currentDirectory = ".");
+  ~DirectoryStorage() override;
+  DirectoryStorage(const DirectoryStorage&) = delete;
+  DirectoryStorage& operator=(const DirectoryStorage&) = delete;
+
+  Handle openRecordFile(const std::string& dosName) override;
+  Handle createOutputFile(const std::string& dosName) override;
+  void close(Handle h) override;
+  void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) override;
+  void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) override;
+  void append(Handle h, const std::string& bytes, bool sync) override;
+  uint64_t size(Handle h) override;
+
+  std::string readTextFile(const std::string& dosName) override;
+  void writeTextFile(const std::string& dosName, const std::string& bytes) override;
+
+  bool exists(const std::string& dosName) override;
+  void remove(const std::string& dosName) override;
+  void rename(const std::string& from, const std::string& to) override;
+
+  // Where a DOS name lives: the directory and the host file name it has or would get (the
+  // existing file's own spelling when one matches, else the upper-case name). Raises 64 / 71.
+  struct HostPath {
+    std::string directory;
+    std::string fileName;
+    bool exists = false;
+  };
+  HostPath locate(const std::string& dosName) const;
+
+ private:
+  struct OpenFile {
+    int fd = -1;
+    bool output = false;
+    int readOnlyCode = 0;  // failure code for writes when the file could only be opened to read
+    uint64_t device = 0, inode = 0;
+    std::vector<uint8_t> block;  // read-ahead bytes starting at blockStart
+    uint64_t blockStart = 0;
+    bool blockValid = false;
+    bool blockAtEnd = false;  // the file ends where the block ends
+  };
+
+  OpenFile& file(Handle h);
+  Handle addFile(OpenFile f);
+  void dropBlocksOf(uint64_t device, uint64_t inode);
+  void dropAllBlocks();
+
+  std::map<char, std::string> drives_;
+  std::string current_;
+  std::map<Handle, OpenFile> files_;
+  Handle nextHandle_ = 1;
+};
+
+}  // namespace qb
