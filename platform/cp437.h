@@ -1,0 +1,28 @@
+// Code page 437 and Unicode. The program keeps every text as code page 437 bytes (the bytes its
+// files and screens hold); Unicode appears only at the edges: the terminal, key scripts, dumps.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qb {
+
+// The glyph of a code page 437 byte. Bytes 1-31 and 127 are their display glyphs (☺, ♥, ⌂);
+// byte 0 is U+0000.
+char32_t cp437ToUnicode(uint8_t byte);
+// The byte whose glyph is `c`; code points 0-127 are themselves.
+std::optional<uint8_t> unicodeToCp437(char32_t c);
+
+std::string encodeUtf8(char32_t c);
+// Decodes one code point from the front of `text`, dropping its bytes; nullopt when the bytes
+// there are not well-formed UTF-8 (text is then unchanged).
+std::optional<char32_t> decodeUtf8(std::string_view& text);
+
+// Whole texts: code page 437 bytes shown as UTF-8 (byte 0 as a space), and back (nullopt when
+// the text is not UTF-8 or holds a character code page 437 lacks).
+std::string cp437ToUtf8(std::string_view bytes);
+std::optional<std::string> utf8ToCp437(std::string_view text);
+
+}  // namespace qb

@@ -1,0 +1,41 @@
+// A command in a detached tmux session of 80x25 on its own server socket, for tests that need
+// a real terminal. Tests call GTEST_SKIP() when tmuxAvailable() is false.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qb::test {
+
+bool tmuxAvailable();
+
+class TmuxSession {
+ public:
+  // Starts `command` (run by the shell) in `directory`.
+  TmuxSession(const std::string& command, const std::string& directory, int width = 80,
+              int height = 25);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // tmux key names ("Enter", "Escape", "F1", "Up", "C-c").
+  void sendKeys(const std::vector<std::string>& keys);
+  // Literal text, typed as it is.
+  void sendText(const std::string& text);
+  // The pane's rows as UTF-8, trailing blanks kept as tmux gives them.
+  std::vector<std::string> capture();
+  // The cursor as {column, row}, both from 0.
+  std::pair<int, int> cursor();
+  // Polls the pane until some row contains `text`; false on time-out.
+  bool waitForText(const std::string& text, int timeoutMs = 5000);
+  // Whether the command is still running in the pane.
+  bool running();
+  void resize(int width, int height);
+
+ private:
+  std::string tmux(const std::string& arguments);
+  std::string socket_;
+  bool started_ = false;
+};
+
+}  // namespace qb::test
