@@ -41,6 +41,8 @@ enum class Location : int {
   DeleteChain = 1006,
   CheckingMenuOpenFiles = 1007,
   ChangeAccount = 1008,
+  ExitCloseFiles = 1009,
+  GraphingCloseFiles = 1010,
 
   // Checking register: 3000-3999.
   EntrySave = 3000,
