@@ -48,6 +48,10 @@ enum class Location : int {
   EntrySave = 3000,
   EntryOpenFiles = 3001,
   EntryCheckFields = 3002,
+  EntryOpenTarget = 3003,
+  EntryWriteHeader = 3004,
+  EntryCloseFiles = 3005,
+  EntryShowLists = 3006,
 
   // Reports: 4000-4999.
   ReportOpenChannel = 4000,
