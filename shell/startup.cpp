@@ -1,0 +1,195 @@
+// Bringing the program up, the title page, the data-drive screen and the way out. Start-up runs
+// again from its first step when the failure handler restarts the program, so everything it
+// sets is set afresh here rather than left to the Session's initial values.
+#include "shell/startup.h"
+
+#include <string>
+#include <string_view>
+
+#include "foundation/dates.h"
+#include "foundation/error_handler.h"
+#include "foundation/layouts.h"
+#include "foundation/records.h"
+#include "foundation/screen.h"
+#include "foundation/textfile.h"
+#include "shell/accounts.h"
+
+namespace qb {
+namespace {
+
+// Code page 437 box-drawing bytes of the title picture.
+constexpr char kH = '\xCD';           // ═
+constexpr char kV = '\xBA';           // ║
+constexpr char kTopLeft = '\xC9';     // ╔
+constexpr char kTopRight = '\xBB';    // ╗
+constexpr char kLowLeft = '\xC8';     // ╚
+constexpr char kLowRight = '\xBC';    // ╝
+constexpr char kTeeDown = '\xD1';     // ╤
+constexpr char kTeeUp = '\xCF';       // ╧
+constexpr char kPillarLine = '\xB3';  // │
+
+// The pillars stand on columns 11-17 and 64-70, between a band at the top and one at the
+// bottom of the screen; the texts are centred in the hall between them.
+constexpr int kPillarColumns[] = {11, 17, 64, 70};
+constexpr int kUpperBandRow = 1, kLowerBandRow = 21, kPillarTop = 4, kPillarBottom = 20;
+
+constexpr std::string_view kBanner = "Quillbay-5.15";
+constexpr int kBannerRow = 5, kBannerColumn = 33;
+constexpr std::string_view kSubtitle = "Personal Finance Manager";
+constexpr int kSubtitleRow = 7, kSubtitleColumn = 28;
+struct TitleLine {
+  int row;
+  std::string_view text;
+};
+constexpr TitleLine kNotice[] = {
+    {11, "You may copy this program and give it away"},
+    {12, "freely, as long as every copy is complete,"},
+    {13, "unchanged and carries this notice."},
+    {15, "It is provided as it is, without warranty"},
+    {16, "of any kind."},
+};
+constexpr std::string_view kPressAnyKey = " Press any key to continue ";
+constexpr int kPressAnyKeyColumn = 27;
+
+// Data-drive screen.
+constexpr std::string_view kDrivePrompt = "Enter new data disk drive: [";
+constexpr std::string_view kDrivePromptEnd = ":]";
+constexpr int kDrivePromptRow = 8, kDrivePromptColumn = 29;
+// Start-up accepts a configured drive that occurs within these characters.
+constexpr std::string_view kStartUpDrives = "A:B:C:D:";
+constexpr std::string_view kDriveLabel = "Data Drive is ";
+
+// Exit screen.
+constexpr std::string_view kExitTitle = "Quillbay-5 Exit Routine";
+constexpr std::string_view kExitPrompt = "Enter Y to return to DOS [ ]";
+constexpr int kExitTitleRow = 11, kExitPromptRow = 12, kExitColumn = 29;
+
+// A full-width band edge; `tee` (when not 0) marks where the pillars meet it.
+std::string band(char left, char right, char tee) {
+  std::string row = std::string(1, left) + std::string(78, kH) + right;
+  if (tee != 0) {
+    for (int column : kPillarColumns) row[column - 1] = tee;
+  }
+  return row;
+}
+
+void drawTitlePicture(Session& s) {
+  const std::string inside = std::string(1, kV) + std::string(78, ' ') + kV;
+  writeAt(s, kUpperBandRow, 1, band(kTopLeft, kTopRight, 0));
+  writeAt(s, kUpperBandRow + 1, 1, inside);
+  writeAt(s, kUpperBandRow + 2, 1, band(kLowLeft, kLowRight, kTeeDown));
+  for (int row = kPillarTop; row <= kPillarBottom; ++row) {
+    for (int column : kPillarColumns) writeAt(s, row, column, std::string(1, kPillarLine));
+  }
+  writeAt(s, kLowerBandRow, 1, band(kTopLeft, kTopRight, kTeeUp));
+  writeAt(s, kLowerBandRow + 1, 1, inside);
+  writeAt(s, kLowerBandRow + 2, 1, band(kLowLeft, kLowRight, 0));
+}
+
+void writeCentred(Session& s, int row, std::string_view text) {
+  // Centred on the middle of the hall between the pillars (columns 18-63).
+  const int column = 18 + (46 - static_cast<int>(text.size())) / 2;
+  writeAt(s, row, column, text);
+}
+
+}  // namespace
+
+Next startUp(Session& s) {
+  Screen& scr = s.platform.screen;
+  scr.writePage = 0;
+  scr.shownPage = 0;
+  s.report.lineEnd = "\r";
+  // colorDisplay comes from the front end and stays as it is (the title's Z key may clear it).
+  s.screen.colors = Colors{};
+  s.report.range = ReportRange{};
+  useTextColors(s);
+  clearScreen(s);
+
+  s.shell.freshStart = false;
+  s.shell.startAccount = "1";
+  runStep(s, Location::ReadConfig, [&] { readConfigFile(s); });
+  if (runStep(s, Location::ReadChain, [&] { readChainFile(s); })) {
+    runStep(s, Location::DeleteChain,
+            [&] { s.platform.storage.remove(std::string(kChainFileName)); });
+  }
+
+  if (!s.files.dataDrive.empty() && kStartUpDrives.find(s.files.dataDrive) != std::string::npos) {
+    s.screen.dataDriveLabel = kDriveLabel;
+  } else {
+    s.files.dataDrive.clear();
+  }
+
+  runStep(s, Location::SelectStartAccount,
+          [&] { activateAccount(s, integerFromText(s.shell.startAccount)); });
+  loadOwnerAndAccountNames(s);
+
+  useTextColors(s);
+  setBorder(s, s.screen.colors.borderColor);
+  if (s.shell.freshStart) showTitleScreen(s);
+  return Next::MainMenu;
+}
+
+void showTitleScreen(Session& s) {
+  Screen& scr = s.platform.screen;
+  if (s.screen.colorDisplay) scr.writePage = 1;
+  useTextColors(s);
+  clearScreen(s);
+  showCursor(s, false);
+
+  drawTitlePicture(s);
+  writeAt(s, kBannerRow, kBannerColumn, kBanner);
+  writeAt(s, kSubtitleRow, kSubtitleColumn, kSubtitle);
+  for (const TitleLine& line : kNotice) writeCentred(s, line.row, line.text);
+  useReversedColors(s);
+  writeAt(s, kRows, kPressAnyKeyColumn, kPressAnyKey);
+  useTextColors(s);
+
+  if (s.screen.colorDisplay) scr.shownPage = scr.writePage;
+  const Key key = s.platform.keyboard.read();
+  // An extended key starts with NUL, which is never "Z".
+  if (!key.extended && upperFirst(std::string(1, static_cast<char>(key.code))) == "Z") {
+    s.screen.colorDisplay = false;
+  }
+}
+
+Next changeDataDrive(Session& s) {
+  s.screen.titleName = s.shell.ownerName;
+  s.screen.dueBillsMessage.clear();
+  drawFrame(s);
+  const char shown = s.files.dataDrive.empty() ? ' ' : s.files.dataDrive[0];
+  writeAt(s, kDrivePromptRow, kDrivePromptColumn,
+          std::string(kDrivePrompt) + shown + std::string(kDrivePromptEnd));
+
+  for (;;) {
+    editForm(s, kDataDriveLayout);
+    const std::string& choice = s.editor.fieldValue[1];
+    if (choice == "\xDF") return Next::MainMenu;  // Esc
+    if (choice.empty() || choice == " ") continue;
+    const char letter = upperFirst(choice)[0];
+    if (letter < 'A' || letter > 'F') continue;
+    s.files.dataDrive = std::string(1, letter) + ":";
+    s.screen.dataDriveLabel = kDriveLabel;
+    loadOwnerAndAccountNames(s);
+    return Next::MainMenu;
+  }
+}
+
+Next exitRoutine(Session& s) {
+  useAlertColors(s);
+  clearScreen(s);
+  writeAt(s, kExitTitleRow, kExitColumn, kExitTitle);
+  writeAt(s, kExitPromptRow, kExitColumn, kExitPrompt);
+  editForm(s, kExitConfirmLayout);
+  const std::string& answer = s.editor.fieldValue[1];
+  if (answer != "Y" && answer != "y") return Next::MainMenu;
+
+  runStep(s, Location::ExitCloseFiles, [&] { closeDataFiles(s); });
+  Screen& scr = s.platform.screen;
+  scr.writePage = 0;
+  scr.shownPage = 0;
+  useTextColors(s);
+  clearScreen(s);
+  return Next::Quit;
+}
+
+}  // namespace qb
