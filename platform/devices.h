@@ -42,8 +42,8 @@ class PortPrinters : public Printers {
 
  private:
   struct Port {
-    int fd = -1;            // file target
-    FILE* pipe = nullptr;   // command target
+    int fd = -1;           // file target
+    FILE* pipe = nullptr;  // command target
   };
   Port& open(int port);
   std::map<int, std::string> targets_;

@@ -13,7 +13,7 @@
 namespace qb {
 
 struct KeyName {
-  std::string_view name;            // as written between braces in a key script
+  std::string_view name;  // as written between braces in a key script
   Key key;
   std::array<int, 2> terminalCodes;  // curses key codes that decode to this key (0: none)
 };

@@ -18,14 +18,14 @@ struct UsageError : std::runtime_error {
 inline constexpr int kUsageStatus = 2;
 
 struct Options {
-  std::optional<std::string> keysFile;   // scripted mode when set
+  std::optional<std::string> keysFile;  // scripted mode when set
   std::optional<std::string> dumpFile;
   bool dumpAttrs = false;
   bool dumpTones = false;
   std::optional<std::string> soundLog;
-  std::optional<std::string> today;      // MM-DD-YYYY, a real calendar date
-  std::map<char, std::string> drives;    // 'A'..'F' (upper case) -> directory
-  std::map<int, std::string> printers;   // 1..3 -> file path or "|command"
+  std::optional<std::string> today;     // MM-DD-YYYY, a real calendar date
+  std::map<char, std::string> drives;   // 'A'..'F' (upper case) -> directory
+  std::map<int, std::string> printers;  // 1..3 -> file path or "|command"
   bool mono = false;
 };
 

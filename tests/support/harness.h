@@ -72,6 +72,8 @@ struct Harness {
   void type(const std::string& keyScript);
   // Runs `body` until it returns, the keys run out (EndOfInput) or the program hands off.
   RunEnd run(const std::function<void(Session&)>& body);
+  // Runs the whole program (runProgram) the same way; its status lands in returnedStatus.
+  RunEnd runProgram();
 
   // The shown page: row text as UTF-8 (byte 0 as a space) or as code page 437 bytes.
   std::string rowText(int row) const;
@@ -87,9 +89,9 @@ struct Harness {
   std::string readFile(const std::string& name) const;  // throws when missing
   bool fileExists(const std::string& name) const;
 
-  std::string directory;            // the current directory of the run
-  std::vector<std::string> dumps;   // one formatDump per {Dump} in the keys
-  int returnedStatus = 0;           // set by runProgramUntilEnd
+  std::string directory;           // the current directory of the run
+  std::vector<std::string> dumps;  // one formatDump per {Dump} in the keys
+  int returnedStatus = 0;          // set by runProgram()
 
   Screen screen;
   ScriptedKeySource keys;

@@ -1,0 +1,80 @@
+// Command-line parsing. Options take their value as the following argument.
+#include "platform/options.h"
+
+#include <cctype>
+
+namespace qb {
+namespace {
+
+constexpr std::string_view kDateFormat = "MM-DD-YYYY";
+
+bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysIn(int month, int year) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeap(year) ? 29 : kDays[month - 1];
+}
+
+int digits(const std::string& s, size_t from, size_t count) {
+  int v = 0;
+  for (size_t i = from; i < from + count; ++i) v = v * 10 + (s[i] - '0');
+  return v;
+}
+
+}  // namespace
+
+bool isValidDate(const std::string& d) {
+  if (d.size() != kDateFormat.size() || d[2] != '-' || d[5] != '-') return false;
+  for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    if (!std::isdigit(static_cast<unsigned char>(d[i]))) return false;
+  }
+  const int month = digits(d, 0, 2), day = digits(d, 3, 2), year = digits(d, 6, 4);
+  return month >= 1 && month <= 12 && day >= 1 && day <= daysIn(month, year);
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
+      return args[++i];
+    };
+    if (name == "--keys") {
+      o.keysFile = value();
+    } else if (name == "--dump") {
+      o.dumpFile = value();
+    } else if (name == "--dump-attrs") {
+      o.dumpAttrs = true;
+    } else if (name == "--dump-tones") {
+      o.dumpTones = true;
+    } else if (name == "--sound-log") {
+      o.soundLog = value();
+    } else if (name == "--mono") {
+      o.mono = true;
+    } else if (name == "--today") {
+      const std::string& d = value();
+      if (!isValidDate(d)) throw UsageError("--today wants a date as MM-DD-YYYY, not '" + d + "'");
+      o.today = d;
+    } else if (name == "--drive") {
+      const std::string& v = value();
+      const char letter =
+          v.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+      if (v.size() < 3 || v[1] != '=' || letter < 'A' || letter > 'F') {
+        throw UsageError("--drive wants X=DIR with a drive letter A-F, not '" + v + "'");
+      }
+      o.drives[letter] = v.substr(2);
+    } else if (name == "--printer") {
+      const std::string& v = value();
+      if (v.size() < 3 || v[1] != '=' || v[0] < '1' || v[0] > '3' || v.substr(2) == "|") {
+        throw UsageError("--printer wants N=TARGET with a port 1-3, not '" + v + "'");
+      }
+      o.printers[v[0] - '0'] = v.substr(2);
+    } else {
+      throw UsageError("unknown argument '" + name + "'");
+    }
+  }
+  return o;
+}
+
+}  // namespace qb

@@ -1,0 +1,208 @@
+// The terminal front end. The whole shown page is handed to curses on every paint; curses
+// works out the difference from what the terminal already shows, so painting at each key wait
+// costs only what changed.
+//
+// Colour numbers of the display run black, blue, green, cyan, red, magenta, brown, grey (then
+// the same eight bright); curses numbers red and blue the other way round, so every colour goes
+// through kCursesColor. Pair n is background * 16 + foreground on a 16-colour terminal (bright
+// foregrounds are their own colours) and background * 8 + foreground on an 8-colour one (bright
+// foregrounds drawn bold). Pair 0 is made black on black to fit that numbering.
+#include "platform/terminal.h"
+
+#include <ncursesw/curses.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace qb {
+namespace {
+
+constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr int kEscapeDelayMs = 25;
+constexpr double kTicksPerSecond = 18.2;
+constexpr int kSilentFrequency = 30000;
+constexpr const char* kTooSmallNotice[] = {
+    "Quillbay needs a terminal of at least 80 columns by 25 rows.",
+    "Please make this window larger; the program goes on as soon as it fits.",
+};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void onEndingSignal(int sig) {
+  if (!isendwin()) endwin();
+  _exit(128 + sig);
+}
+
+void setEndingSignals(bool restoreFirst) {
+  struct sigaction action {};
+  action.sa_handler = restoreFirst ? onEndingSignal : SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int sig : kEndingSignals) sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+Terminal::Terminal(Screen& screen) : screen_(screen) {
+  std::setlocale(LC_ALL, "");
+  set_escdelay(kEscapeDelayMs);
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw std::runtime_error("standard input and output must be a terminal (or use --keys)");
+  }
+  if (!newterm(nullptr, stdout, stdin)) {
+    throw std::runtime_error("cannot use this terminal (check TERM)");
+  }
+  active_ = true;
+  setEndingSignals(true);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  if (has_colors()) {
+    start_color();
+    colors_ = true;
+    sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 128;
+    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    const int foregrounds = sixteen_ ? 16 : 8;
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < foregrounds; ++fg) {
+        const int pair = bg * foregrounds + fg;
+        if (pair == 0 || pair >= COLOR_PAIRS) continue;
+        init_pair(static_cast<short>(pair), static_cast<short>(kCursesColor[fg & 7] + (fg & 8)),
+                  kCursesColor[bg]);
+      }
+    }
+  }
+}
+
+Terminal::~Terminal() { restore(); }
+
+void Terminal::restore() {
+  if (!active_) return;
+  curs_set(1);
+  endwin();
+  active_ = false;
+  setEndingSignals(false);
+}
+
+bool Terminal::largeEnough() const { return LINES >= kRows && COLS >= kColumns; }
+
+int Terminal::pairFor(uint8_t attr, unsigned& extra) const {
+  const int fg = attr & 15;
+  const int bg = (attr >> 4) & 7;
+  extra = (attr & 128) ? A_BLINK : A_NORMAL;
+  if (!colors_) {
+    // As a monochrome adapter shows attributes: reverse, underline (blue), bright, invisible.
+    if (bg != 0 && (fg & 7) == 0) {
+      extra |= A_REVERSE;
+    } else if (fg == 0 && bg == 0) {
+      extra |= A_INVIS;
+    } else if ((fg & 7) == 1) {
+      extra |= A_UNDERLINE;
+    }
+    if (fg & 8) extra |= A_BOLD;
+    return 0;
+  }
+  if (sixteen_) return bg * 16 + fg;
+  if (fg & 8) extra |= A_BOLD;
+  return bg * 8 + (fg & 7);
+}
+
+void Terminal::paintNotice() {
+  erase();
+  curs_set(0);
+  move(0, 0);
+  for (const char* line : kTooSmallNotice) {
+    addstr(line);
+    addstr("\n");
+  }
+  addstr(("(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")").c_str());
+  refresh();
+}
+
+void Terminal::paint() {
+  if (!active_) {
+    // Back from a hand-off that failed after the terminal had been given back.
+    refresh();
+    active_ = true;
+    setEndingSignals(true);
+  }
+  if (!largeEnough()) {
+    paintNotice();
+    return;
+  }
+  const Page& page = screen_.pages[screen_.shownPage & 1];
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const Cell& cell = page[r][c];
+      unsigned extra = 0;
+      const int pair = pairFor(cell.attr, extra);
+      wchar_t glyph[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : cp437ToUnicode(cell.ch)),
+                          L'\0'};
+      cchar_t cc;
+      setcchar(&cc, glyph, extra, static_cast<short>(pair), nullptr);
+      mvadd_wch(r, c, &cc);  // the bottom-right cell reports an error yet is drawn
+    }
+  }
+  // Beyond the 80x25 page the terminal shows the border colour, as the screen's overscan does.
+  unsigned extra = 0;
+  const int borderPair =
+      colors_ ? pairFor(static_cast<uint8_t>((screen_.border & 7) << 4), extra) : 0;
+  cchar_t blank;
+  wchar_t space[2] = {L' ', L'\0'};
+  setcchar(&blank, space, A_NORMAL, static_cast<short>(borderPair), nullptr);
+  for (int r = 0; r < LINES; ++r) {
+    for (int c = r < kRows ? kColumns : 0; c < COLS; ++c) mvadd_wch(r, c, &blank);
+  }
+  const bool cursorShown = screen_.cursorVisible && screen_.cursorRow >= 1 &&
+                           screen_.cursorRow <= kRows && screen_.cursorColumn >= 1 &&
+                           screen_.cursorColumn <= kColumns;
+  if (cursorShown) {
+    move(screen_.cursorRow - 1, screen_.cursorColumn - 1);
+    if (curs_set(2) == ERR) curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+Key Terminal::Keys::waitKey() {
+  for (;;) {
+    terminal_.paint();
+    wint_t ch = 0;
+    const int kind = get_wch(&ch);
+    if (kind == ERR) {
+      if (errno == EINTR) continue;
+      throw EndOfInput{};  // the terminal has gone
+    }
+    // Keys typed while the notice covers the page would act on a screen nobody can see.
+    if (!terminal_.largeEnough()) continue;
+    if (kind == KEY_CODE_YES) {
+      if (auto key = keyForTerminalCode(static_cast<int>(ch))) return *key;
+      continue;
+    }
+    if (ch == L'\n') return Key::byte(kEnter);
+    if (ch == 127) return Key::byte(kBackspace);
+    if (auto byte = unicodeToCp437(static_cast<char32_t>(ch))) return Key::byte(*byte);
+  }
+}
+
+void Terminal::Beeper::tone(int frequency, int ticks) {
+  terminal_.paint();
+  if (ticks <= 0) return;
+  if (frequency != kSilentFrequency) beep();
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(static_cast<long>(ticks * 1000 / kTicksPerSecond)));
+}
+
+}  // namespace qb

@@ -1,0 +1,101 @@
+#include "tests/support/tmux.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace qb::test {
+namespace {
+
+// Single quotes for the shell around any text.
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string runCommand(const std::string& command) {
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) throw std::runtime_error("cannot run " + command);
+  std::string out;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+  pclose(p);
+  return out;
+}
+
+}  // namespace
+
+bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+TmuxSession::TmuxSession(const std::string& command, const std::string& directory, int width,
+                         int height) {
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  socket_ = "quillbay-test-" + std::to_string(getpid()) + "-" + std::to_string(stamp);
+  // remain-on-exit keeps the pane, so a test can still read what the program left.
+  tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
+       " -c " + quoted(directory) + " " + quoted(command) + " \\; set-option -g remain-on-exit on");
+  started_ = true;
+}
+
+TmuxSession::~TmuxSession() {
+  if (started_) tmux("kill-server");
+}
+
+std::string TmuxSession::tmux(const std::string& arguments) {
+  return runCommand("tmux -L " + quoted(socket_) + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+  std::string args;
+  for (const auto& k : keys) args += " " + quoted(k);
+  tmux("send-keys -t 0" + args);
+}
+
+void TmuxSession::sendText(const std::string& text) { tmux("send-keys -t 0 -l " + quoted(text)); }
+
+std::vector<std::string> TmuxSession::capture() {
+  std::stringstream in(tmux("capture-pane -p -t 0"));
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+std::pair<int, int> TmuxSession::cursor() {
+  const std::string out = tmux("display-message -p -t 0 '#{cursor_x},#{cursor_y}'");
+  int x = -1, y = -1;
+  std::sscanf(out.c_str(), "%d,%d", &x, &y);
+  return {x, y};
+}
+
+bool TmuxSession::waitForText(const std::string& text, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const auto& row : capture()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+bool TmuxSession::running() {
+  return tmux("display-message -p -t 0 '#{pane_dead}'").rfind("0", 0) == 0;
+}
+
+void TmuxSession::resize(int width, int height) {
+  tmux("resize-window -t 0 -x " + std::to_string(width) + " -y " + std::to_string(height));
+}
+
+}  // namespace qb::test
