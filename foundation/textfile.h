@@ -27,7 +27,10 @@ inline constexpr std::string_view kAccountNamesFileName = "account.qw";
 
 class TextItemReader {
  public:
+  // The reader keeps a view: `data` must outlive it.
   explicit TextItemReader(std::string_view data);
+  explicit TextItemReader(const char* data) : TextItemReader(std::string_view(data)) {}
+  explicit TextItemReader(std::string&&) = delete;
   // The next item as text; nothing once the data has ended.
   std::optional<std::string> next();
   // Reads the next item into target; false (target unchanged) when it is missing.

@@ -1,0 +1,51 @@
+#include "foundation/mbf.h"
+
+#include <cmath>
+
+#include "foundation/failure.h"
+
+namespace qb {
+
+namespace {
+constexpr int kExponentBias = 128;  // mantissa in [0.5, 1) times 2^(e - 128)
+constexpr int kMantissaBits = 56;   // implicit leading bit included
+constexpr int kDoubleMantissaBits = 53;
+constexpr int kDroppedBits = kMantissaBits - kDoubleMantissaBits;
+}  // namespace
+
+std::array<uint8_t, 8> toMbf(double value) {
+  std::array<uint8_t, 8> out{};
+  if (!std::isfinite(value)) throw Failure(code::Overflow);
+  if (value == 0.0) return out;  // also -0.0
+  const bool negative = std::signbit(value);
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);  // [0.5, 1)
+  const int e = exponent + kExponentBias;
+  if (e > 255) throw Failure(code::Overflow);
+  if (e < 1) return out;  // too small for MBF
+  // 53 significant bits scaled to 56: exact, since the double has no more bits than that.
+  const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, kMantissaBits));
+  for (int i = 0; i < 7; ++i) out[i] = static_cast<uint8_t>(mantissa >> (8 * i));
+  out[6] = static_cast<uint8_t>((out[6] & 0x7F) | (negative ? 0x80 : 0x00));
+  out[7] = static_cast<uint8_t>(e);
+  return out;
+}
+
+double fromMbf(const uint8_t* bytes) {
+  const int e = bytes[7];
+  if (e == 0) return 0.0;
+  uint64_t mantissa = uint64_t{1} << (kMantissaBits - 1);
+  mantissa |= static_cast<uint64_t>(bytes[6] & 0x7F) << 48;
+  for (int i = 0; i < 6; ++i) mantissa |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+  // Round the three bits a double cannot hold: to nearest, ties to even. A carry out of the
+  // top makes 2^53, which is still exact.
+  const uint64_t dropped = mantissa & ((uint64_t{1} << kDroppedBits) - 1);
+  const uint64_t half = uint64_t{1} << (kDroppedBits - 1);
+  mantissa >>= kDroppedBits;
+  if (dropped > half || (dropped == half && (mantissa & 1))) ++mantissa;
+  const double magnitude =
+      std::ldexp(static_cast<double>(mantissa), e - kExponentBias - kMantissaBits + kDroppedBits);
+  return (bytes[6] & 0x80) ? -magnitude : magnitude;
+}
+
+}  // namespace qb

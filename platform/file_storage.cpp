@@ -1,0 +1,395 @@
+#include "platform/file_storage.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "foundation/failure.h"
+
+namespace qb {
+
+namespace {
+
+constexpr size_t kReadAheadBytes = 64 * 1024;
+constexpr std::string_view kBadNameCharacters = " \"*+,/;<=>?[\\]|:";
+constexpr std::string_view kTemporarySuffix = ".$$$";
+
+[[noreturn]] void raiseErrno(bool directory = false) {
+  throw Failure(failureCodeForErrno(errno, directory));
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+std::string upperName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = upper(c);
+  return out;
+}
+
+std::string joinPath(const std::string& directory, std::string_view name) {
+  std::string out = directory;
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+void validateName(std::string_view name) {
+  if (name.empty()) throw Failure(code::BadFileName);
+  if (name.find_first_not_of('.') == std::string_view::npos) throw Failure(code::BadFileName);
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127 || kBadNameCharacters.find(c) != std::string_view::npos)
+      throw Failure(code::BadFileName);
+  }
+}
+
+// Makes a created, removed or renamed entry durable. Some file systems refuse to sync a
+// directory; the entry itself has then been made all the same.
+void syncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void writeAll(int fd, const uint8_t* data, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      raiseErrno();
+    }
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void writeAllAt(int fd, uint64_t offset, const uint8_t* data, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::pwrite(fd, data, n, static_cast<off_t>(offset));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      raiseErrno();
+    }
+    data += w;
+    offset += static_cast<uint64_t>(w);
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// Reads up to n bytes at offset; fewer only at the end of the file.
+size_t readUpTo(int fd, uint64_t offset, uint8_t* data, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, data + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      raiseErrno();
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return got;
+}
+
+void syncFile(int fd) {
+  if (::fsync(fd) != 0) raiseErrno();
+}
+
+}  // namespace
+
+int failureCodeForErrno(int err, bool directory) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return code::DiskFull;
+    case EROFS:
+      return code::WriteProtected;
+    case EACCES:
+    case EPERM:
+    case EISDIR:  // a name that is a directory is no file to open
+      return code::PathFileAccess;
+    case ENOENT:
+      return directory ? code::PathNotFound : code::FileNotFound;
+    case ENOTDIR:
+      return code::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return code::TooManyFiles;
+    case EIO:
+      return code::DeviceIoError;
+    case ENAMETOOLONG:
+      return code::BadFileName;
+    default:
+      return code::DeviceIoError;
+  }
+}
+
+DirectoryStorage::DirectoryStorage(std::map<char, std::string> driveDirectories,
+                                   std::string currentDirectory)
+    : current_(std::move(currentDirectory)) {
+  for (auto& [letter, directory] : driveDirectories) drives_[upper(letter)] = directory;
+  if (current_.empty()) current_ = ".";
+}
+
+DirectoryStorage::~DirectoryStorage() {
+  for (auto& [handle, f] : files_) ::close(f.fd);
+}
+
+DirectoryStorage::HostPath DirectoryStorage::locate(const std::string& dosName) const {
+  std::string_view rest = dosName;
+  HostPath where;
+  bool onDrive = false;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    const char letter = upper(rest[0]);
+    if (letter < 'A' || letter > 'F') throw Failure(code::BadFileName);
+    const auto it = drives_.find(letter);
+    where.directory = it != drives_.end() ? it->second : joinPath(current_, std::string(1, letter));
+    rest.remove_prefix(2);
+    onDrive = true;
+  } else {
+    where.directory = current_;
+  }
+  validateName(rest);
+
+  if (onDrive) {
+    struct stat st {};
+    if (::stat(where.directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      throw Failure(code::DiskNotReady);
+  }
+  DIR* dir = ::opendir(where.directory.c_str());
+  if (!dir) raiseErrno(true);
+  // The exact spelling wins; among other spellings the same file is always picked.
+  std::string best;
+  bool exact = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view candidate = entry->d_name;
+    if (!sameIgnoringCase(candidate, rest)) continue;
+    if (candidate == rest) {
+      exact = true;
+      break;
+    }
+    if (best.empty() || candidate < best) best = std::string(candidate);
+  }
+  ::closedir(dir);
+  if (exact) {
+    where.fileName = std::string(rest);
+    where.exists = true;
+  } else if (!best.empty()) {
+    where.fileName = best;
+    where.exists = true;
+  } else {
+    where.fileName = upperName(rest);
+  }
+  return where;
+}
+
+DirectoryStorage::OpenFile& DirectoryStorage::file(Handle h) {
+  const auto it = files_.find(h);
+  if (it == files_.end()) throw Failure(code::BadFileNumber);
+  return it->second;
+}
+
+Storage::Handle DirectoryStorage::addFile(OpenFile f) {
+  struct stat st {};
+  if (::fstat(f.fd, &st) == 0) {
+    f.device = st.st_dev;
+    f.inode = st.st_ino;
+  }
+  const Handle h = nextHandle_++;
+  files_.emplace(h, std::move(f));
+  return h;
+}
+
+void DirectoryStorage::dropBlocksOf(uint64_t device, uint64_t inode) {
+  for (auto& [handle, f] : files_)
+    if (f.device == device && f.inode == inode) f.blockValid = false;
+}
+
+void DirectoryStorage::dropAllBlocks() {
+  for (auto& [handle, f] : files_) f.blockValid = false;
+}
+
+Storage::Handle DirectoryStorage::openRecordFile(const std::string& dosName) {
+  const HostPath where = locate(dosName);
+  const std::string path = joinPath(where.directory, where.fileName);
+  OpenFile f;
+  f.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (where.exists ? 0 : O_CREAT), 0666);
+  if (f.fd < 0 && where.exists && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+    // A write-protected file can still be read; its writes fail with the same code.
+    const int refused = failureCodeForErrno(errno);
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    f.readOnlyCode = refused;
+  }
+  if (f.fd < 0) raiseErrno();
+  if (!where.exists) syncDirectory(where.directory);
+  return addFile(std::move(f));
+}
+
+Storage::Handle DirectoryStorage::createOutputFile(const std::string& dosName) {
+  const HostPath where = locate(dosName);
+  const std::string path = joinPath(where.directory, where.fileName);
+  OpenFile f;
+  f.output = true;
+  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (f.fd < 0) raiseErrno();
+  syncDirectory(where.directory);
+  dropAllBlocks();  // an open record file of the same name has just been emptied
+  return addFile(std::move(f));
+}
+
+void DirectoryStorage::close(Handle h) {
+  const auto it = files_.find(h);
+  if (it == files_.end()) throw Failure(code::BadFileNumber);
+  const OpenFile f = std::move(it->second);
+  files_.erase(it);
+  int syncError = 0;
+  if (f.output && ::fsync(f.fd) != 0) syncError = errno;
+  ::close(f.fd);
+  if (syncError != 0) throw Failure(failureCodeForErrno(syncError));
+}
+
+void DirectoryStorage::readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) {
+  OpenFile& f = file(h);
+  if (f.output) throw Failure(code::BadFileMode);
+  if (n == 0) return;
+  const auto inBlock = [&] {
+    if (!f.blockValid || offset < f.blockStart) return false;
+    return f.blockAtEnd || offset + n <= f.blockStart + f.block.size();
+  };
+  if (!inBlock()) {
+    f.blockValid = false;
+    f.block.resize(std::max(n, kReadAheadBytes));
+    const size_t got = readUpTo(f.fd, offset, f.block.data(), f.block.size());
+    f.blockAtEnd = got < f.block.size();
+    f.block.resize(got);
+    f.blockStart = offset;
+    f.blockValid = true;
+  }
+  const uint64_t relative = offset - f.blockStart;
+  size_t available = 0;
+  if (relative < f.block.size()) available = std::min<uint64_t>(n, f.block.size() - relative);
+  if (available > 0) std::memcpy(buffer, f.block.data() + relative, available);
+  std::memset(buffer + available, 0, n - available);
+}
+
+void DirectoryStorage::writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) {
+  OpenFile& f = file(h);
+  if (f.output) throw Failure(code::BadFileMode);
+  if (f.readOnlyCode != 0) throw Failure(f.readOnlyCode);
+  const uint64_t device = f.device, inode = f.inode;
+  try {
+    writeAllAt(f.fd, offset, buffer, n);
+    syncFile(f.fd);
+  } catch (...) {
+    dropBlocksOf(device, inode);
+    throw;
+  }
+  // Keep every read-ahead block of this file current: patch one that holds the bytes, drop
+  // one that the write overlaps only in part or that ends at the (now moved) end of the file.
+  for (auto& [handle, other] : files_) {
+    if (!other.blockValid || other.device != device || other.inode != inode) continue;
+    const uint64_t blockEnd = other.blockStart + other.block.size();
+    if (offset >= other.blockStart && offset + n <= blockEnd) {
+      std::memcpy(other.block.data() + (offset - other.blockStart), buffer, n);
+    } else if ((offset < blockEnd && offset + n > other.blockStart) ||
+               (other.blockAtEnd && offset + n > blockEnd)) {
+      other.blockValid = false;
+    }
+  }
+}
+
+void DirectoryStorage::append(Handle h, const std::string& bytes, bool sync) {
+  OpenFile& f = file(h);
+  if (!f.output) throw Failure(code::BadFileMode);
+  writeAll(f.fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (sync) syncFile(f.fd);
+}
+
+uint64_t DirectoryStorage::size(Handle h) {
+  OpenFile& f = file(h);
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) raiseErrno();
+  return static_cast<uint64_t>(st.st_size);
+}
+
+std::string DirectoryStorage::readTextFile(const std::string& dosName) {
+  const HostPath where = locate(dosName);
+  if (!where.exists) throw Failure(code::FileNotFound);
+  const std::string path = joinPath(where.directory, where.fileName);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raiseErrno();
+  std::string out;
+  try {
+    uint8_t chunk[4096];
+    for (;;) {
+      const size_t got = readUpTo(fd, out.size(), chunk, sizeof chunk);
+      out.append(reinterpret_cast<const char*>(chunk), got);
+      if (got < sizeof chunk) break;
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  return out;
+}
+
+void DirectoryStorage::writeTextFile(const std::string& dosName, const std::string& bytes) {
+  const HostPath where = locate(dosName);
+  const std::string path = joinPath(where.directory, where.fileName);
+  const std::string temporary = path + std::string(kTemporarySuffix);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) raiseErrno();
+  try {
+    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    syncFile(fd);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    throw Failure(failureCodeForErrno(err));
+  }
+  syncDirectory(where.directory);
+}
+
+bool DirectoryStorage::exists(const std::string& dosName) { return locate(dosName).exists; }
+
+void DirectoryStorage::remove(const std::string& dosName) {
+  const HostPath where = locate(dosName);
+  if (!where.exists) throw Failure(code::FileNotFound);
+  if (::unlink(joinPath(where.directory, where.fileName).c_str()) != 0) raiseErrno();
+  syncDirectory(where.directory);
+}
+
+void DirectoryStorage::rename(const std::string& from, const std::string& to) {
+  const HostPath source = locate(from);
+  if (!source.exists) throw Failure(code::FileNotFound);
+  const HostPath target = locate(to);
+  const std::string sourcePath = joinPath(source.directory, source.fileName);
+  const std::string targetPath = joinPath(target.directory, target.fileName);
+  if (sourcePath == targetPath) return;
+  if (::rename(sourcePath.c_str(), targetPath.c_str()) != 0) raiseErrno();
+  syncDirectory(target.directory);
+  if (target.directory != source.directory) syncDirectory(source.directory);
+}
+
+}  // namespace qb

@@ -1,0 +1,204 @@
+#include "platform/file_storage.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "foundation/failure.h"
+
+namespace qb {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Storage_ : public ::testing::Test {
+ protected:
+  Storage_()
+      : dir_(fs::temp_directory_path() /
+             ("qb-storage-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        storage_((fs::create_directories(dir_ / "mapped-a"), fs::create_directories(dir_ / "B"),
+                  std::map<char, std::string>{{'a', (dir_ / "mapped-a").string()},
+                                              {'D', (dir_ / "missing").string()}}),
+                 dir_.string()) {}
+  ~Storage_() override { fs::remove_all(dir_); }
+
+  void put(const fs::path& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string get(const fs::path& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static int codeOf(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const Failure& f) {
+      return f.code;
+    }
+    return 0;
+  }
+  std::vector<std::string> entries(const fs::path& sub = {}) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_ / sub)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path dir_;
+  DirectoryStorage storage_;
+};
+
+TEST_F(Storage_, DosNamesMapToDirectoriesOrFail) {
+  const struct {
+    std::string dosName;
+    std::string created;  // path below the test directory, or empty when it fails
+    int code;
+  } cases[] = {
+      {"check1.dat", "CHECK1.DAT", 0},
+      {"A:check1.dat", "mapped-a/CHECK1.DAT", 0},
+      {"a:group2.dat", "mapped-a/GROUP2.DAT", 0},
+      {"B:unpaid.dat", "B/UNPAID.DAT", 0},       // no directory given: ./B
+      {"Bcheck1.dat", "BCHECK1.DAT", 0},         // a drive "B" without its colon
+      {"C:check1.dat", "", code::DiskNotReady},  // ./C does not exist
+      {"D:check1.dat", "", code::DiskNotReady},  // given, but missing
+      {"G:check1.dat", "", code::BadFileName},
+      {"1:check1.dat", "", code::BadFileName},
+      {"B:x:y.dat", "", code::BadFileName},
+      {"B:", "", code::BadFileName},
+      {"", "", code::BadFileName},
+      {"my file.dat", "", code::BadFileName},
+      {"..", "", code::BadFileName},
+      {"B:../escape", "", code::BadFileName},
+      {"a\\b", "", code::BadFileName},
+      {"tab\tname", "", code::BadFileName},
+  };
+  for (const char* bad : {"*", "+", ",", ";", "<", "=", ">", "?", "[", "]", "|", "\""})
+    EXPECT_EQ(codeOf([&] { storage_.openRecordFile(std::string("x") + bad); }), code::BadFileName)
+        << bad;
+  for (const auto& c : cases) {
+    if (c.code != 0) {
+      EXPECT_EQ(codeOf([&] { storage_.openRecordFile(c.dosName); }), c.code) << c.dosName;
+      continue;
+    }
+    const Storage::Handle h = storage_.openRecordFile(c.dosName);
+    storage_.close(h);
+    EXPECT_TRUE(fs::exists(dir_ / c.created)) << c.dosName;
+  }
+  EXPECT_EQ(entries(), (std::vector<std::string>{"B", "BCHECK1.DAT", "CHECK1.DAT", "mapped-a"}));
+}
+
+TEST_F(Storage_, NamesMatchWithoutRegardToCase) {
+  put("B/Check1.Dat", "old");
+  const Storage::Handle h = storage_.openRecordFile("b:CHECK1.dat");
+  const uint8_t bytes[] = {'n', 'e', 'w'};
+  storage_.writeAt(h, 0, bytes, 3);
+  storage_.close(h);
+  EXPECT_EQ(entries("B"), std::vector<std::string>{"Check1.Dat"});
+  EXPECT_EQ(get("B/Check1.Dat"), "new");
+  EXPECT_TRUE(storage_.exists("B:check1.DAT"));
+  EXPECT_FALSE(storage_.exists("B:check2.dat"));
+  EXPECT_EQ(storage_.readTextFile("b:check1.dat"), "new");
+
+  // Rewriting a text file keeps its spelling and leaves no scratch file behind.
+  storage_.writeTextFile("B:CHECK1.DAT", "text");
+  EXPECT_EQ(entries("B"), std::vector<std::string>{"Check1.Dat"});
+  EXPECT_EQ(get("B/Check1.Dat"), "text");
+}
+
+TEST_F(Storage_, RecordReadsPastTheEndAndThroughManyHandles) {
+  const Storage::Handle a = storage_.openRecordFile("B:CHECK1.DAT");
+  const Storage::Handle b = storage_.openRecordFile("b:check1.dat");
+  uint8_t buffer[8];
+  std::fill(std::begin(buffer), std::end(buffer), 0xEE);
+  storage_.readAt(a, 0, buffer, 8);
+  EXPECT_EQ(std::count(std::begin(buffer), std::end(buffer), 0), 8);
+
+  // Writes through one handle are seen through the other, inside and past the old end.
+  const std::string first(100, 'a');
+  storage_.writeAt(a, 0, reinterpret_cast<const uint8_t*>(first.data()), first.size());
+  storage_.readAt(b, 96, buffer, 8);
+  EXPECT_EQ(std::string(buffer, buffer + 8), std::string("aaaa") + std::string(4, '\0'));
+  storage_.writeAt(b, 98, reinterpret_cast<const uint8_t*>("XYZ"), 3);
+  storage_.readAt(a, 96, buffer, 8);
+  EXPECT_EQ(std::string(buffer, buffer + 8), std::string("aaXYZ") + std::string(3, '\0'));
+  storage_.writeAt(a, 10, reinterpret_cast<const uint8_t*>("q"), 1);
+  storage_.readAt(b, 8, buffer, 4);
+  EXPECT_EQ(std::string(buffer, buffer + 4), "aaqa");
+  EXPECT_EQ(storage_.size(b), 101u);
+
+  // A read far past the end, and one larger than the read-ahead block.
+  storage_.readAt(a, 1 << 20, buffer, 8);
+  EXPECT_EQ(std::count(std::begin(buffer), std::end(buffer), 0), 8);
+  std::vector<uint8_t> big(200000, 0xEE);
+  storage_.readAt(a, 0, big.data(), big.size());
+  EXPECT_EQ(big[10], 'q');
+  EXPECT_EQ(std::count(big.begin() + 101, big.end(), 0), static_cast<long>(big.size() - 101));
+
+  storage_.close(a);
+  storage_.close(b);
+  EXPECT_EQ(get("B/CHECK1.DAT").substr(96), "aaXYZ");
+  EXPECT_EQ(codeOf([&] { storage_.close(a); }), code::BadFileNumber);
+  EXPECT_EQ(codeOf([&] { storage_.readAt(12345, 0, buffer, 1); }), code::BadFileNumber);
+}
+
+TEST_F(Storage_, OutputTextRemoveAndRename) {
+  const Storage::Handle out = storage_.createOutputFile("B:report.qwp");
+  storage_.append(out, "line 1\r\n", false);
+  storage_.append(out, "line 2\r\n", true);
+  EXPECT_EQ(codeOf([&] { storage_.writeAt(out, 0, reinterpret_cast<const uint8_t*>("x"), 1); }),
+            code::BadFileMode);
+  storage_.close(out);
+  EXPECT_EQ(get("B/REPORT.QWP"), "line 1\r\nline 2\r\n");
+  const Storage::Handle again = storage_.createOutputFile("B:REPORT.qwp");  // empties it
+  storage_.close(again);
+  EXPECT_EQ(get("B/REPORT.QWP"), "");
+
+  EXPECT_EQ(codeOf([&] { storage_.readTextFile("config.qw"); }), code::FileNotFound);
+  EXPECT_EQ(codeOf([&] { storage_.remove("B:none.dat"); }), code::FileNotFound);
+  EXPECT_EQ(codeOf([&] { storage_.rename("B:none.dat", "B:x.dat"); }), code::FileNotFound);
+
+  // A rebuilt file replaces the old one under the old one's spelling.
+  put("B/Check1.dat", "old");
+  put("B/SORT.DAT", "sorted");
+  storage_.rename("B:sort.dat", "B:CHECK1.DAT");
+  EXPECT_EQ(entries("B"), (std::vector<std::string>{"Check1.dat", "REPORT.QWP"}));
+  EXPECT_EQ(get("B/Check1.dat"), "sorted");
+  storage_.rename("B:check1.dat", "B:new.dat");
+  EXPECT_EQ(get("B/NEW.DAT"), "sorted");
+  storage_.remove("B:New.Dat");
+  EXPECT_EQ(entries("B"), std::vector<std::string>{"REPORT.QWP"});
+}
+
+TEST(FailureCodeForErrno, MapsEachCondition) {
+  const struct {
+    int err;
+    bool directory;
+    int code;
+  } cases[] = {
+      {ENOSPC, false, 61}, {EDQUOT, false, 61}, {EROFS, false, 70},  {EACCES, false, 75},
+      {EPERM, false, 75},  {ENOENT, true, 76},  {ENOENT, false, 53}, {ENOTDIR, false, 76},
+      {EMFILE, false, 67}, {ENFILE, false, 67}, {EIO, false, 57},    {ENAMETOOLONG, false, 64},
+      {EXDEV, false, 57},  {EISDIR, false, 75},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failureCodeForErrno(c.err, c.directory), c.code) << c.err;
+}
+
+TEST(DirectoryStorageCurrentDirectory, MissingCurrentDirectoryIsAMissingPath) {
+  DirectoryStorage storage({}, (fs::temp_directory_path() / "qb-no-such-directory").string());
+  try {
+    storage.openRecordFile("check1.dat");
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code, code::PathNotFound);
+  }
+}
+
+}  // namespace
+}  // namespace qb
