@@ -1,5 +1,6 @@
 #include "foundation/mbf.h"
 
+#include <bit>
 #include <cmath>
 
 #include "foundation/failure.h"
@@ -11,6 +12,8 @@ constexpr int kExponentBias = 128;  // mantissa in [0.5, 1) times 2^(e - 128)
 constexpr int kMantissaBits = 56;   // implicit leading bit included
 constexpr int kDoubleMantissaBits = 53;
 constexpr int kDroppedBits = kMantissaBits - kDoubleMantissaBits;
+// MBF exponent e to the double's biased exponent: 2^(e - 129) times [1, 2), bias 1023.
+constexpr int kDoubleExponentShift = 1023 - 129;
 }  // namespace
 
 std::array<uint8_t, 8> toMbf(double value) {
@@ -43,9 +46,18 @@ double fromMbf(const uint8_t* bytes) {
   const uint64_t half = uint64_t{1} << (kDroppedBits - 1);
   mantissa >>= kDroppedBits;
   if (dropped > half || (dropped == half && (mantissa & 1))) ++mantissa;
-  const double magnitude =
-      std::ldexp(static_cast<double>(mantissa), e - kExponentBias - kMantissaBits + kDroppedBits);
-  return (bytes[6] & 0x80) ? -magnitude : magnitude;
+  // The value is mantissa * 2^(e - 181) with the mantissa in [2^52, 2^53]; every MBF exponent
+  // gives a normal double, so its bits can be put together directly (the report scan reads
+  // one amount per record).
+  int biased = e + kDoubleExponentShift;
+  if (mantissa >> kDoubleMantissaBits) {
+    mantissa >>= 1;
+    ++biased;
+  }
+  const uint64_t bits = (static_cast<uint64_t>(bytes[6] & 0x80) << 56) |
+                        (static_cast<uint64_t>(biased) << (kDoubleMantissaBits - 1)) |
+                        (mantissa & ((uint64_t{1} << (kDoubleMantissaBits - 1)) - 1));
+  return std::bit_cast<double>(bits);
 }
 
 }  // namespace qb
