@@ -6,33 +6,7 @@
 // code page 437 bytes padded with spaces). Record n (from 1) starts at (n - 1) * record size;
 // the files have no header of their own, and bytes past the end of a file read as zero.
 //
-// Transaction record (records 2.. of a transaction file):
-//   offset width field
-//        0     1 kind           type letter, "Z" = deleted
-//        1     2 month
-//        3     2 day
-//        5     2 year           two digits
-//        7     1 taxFlag        checking: Y/N tax; unpaid bills: Y/M/N recurrence
-//        8     1 verifiedFlag   Y once matched against a statement
-//        9     2 checkNumber    unpaid bills: paying account
-//       11     2 group          purchase group; investments: investment account
-//       13     8 amount         MBF double
-//       21    25 remarks
-//
-// File header (record 1 of a transaction file, overlaying the record above):
-//        0     1 -              not significant
-//        1     2 nextRecord     below 2 (0 in a new file) reads as 2
-//        3     2 lastCheckNumber
-//        5     2 minimumBalance whole dollars
-//        7     2 -              not significant
-//        9     2 formatMarker   always written as 278 (bytes 16 01), never read
-//       11     2 -              not significant
-//       13     8 lastBalancedDate MM-DD-YY, 8 NULs until the first balancing
-//       21     8 balance        MBF double
-//       29    17 -              17 spaces
-//
-// Names file: record 1 = nextNameRecord (int16 at 0, then 18 spaces; below 3 reads as 3);
-// record 2 = owner's name (group1.dat only); records 3.. = one 20-character name each.
+// The layouts are the tables of field slots below (offset, width), with each field's meaning.
 //
 // Every read and write goes through s.platform.storage. File names compare without regard to
 // case. A file is marked open only once it has been opened, so a failed open leaves nothing
@@ -58,32 +32,37 @@ struct FieldSlot {
 inline constexpr size_t kTransactionRecordSize = 46;
 inline constexpr size_t kNameRecordSize = 20;
 
+// Transaction record: records 2.. of a transaction file.
 namespace txn {
-inline constexpr FieldSlot kind{0, 1};
-inline constexpr FieldSlot month{1, 2};
-inline constexpr FieldSlot day{3, 2};
-inline constexpr FieldSlot year{5, 2};
-inline constexpr FieldSlot taxFlag{7, 1};
-inline constexpr FieldSlot verifiedFlag{8, 1};
-inline constexpr FieldSlot checkNumber{9, 2};
-inline constexpr FieldSlot group{11, 2};
-inline constexpr FieldSlot amount{13, 8};
-inline constexpr FieldSlot remarks{21, 25};
+inline constexpr FieldSlot kind{0, 1};          // type letter; "Z" marks a deleted record
+inline constexpr FieldSlot month{1, 2};         // int16, 1-12
+inline constexpr FieldSlot day{3, 2};           // int16, 1-31
+inline constexpr FieldSlot year{5, 2};          // int16, two digits
+inline constexpr FieldSlot taxFlag{7, 1};       // checking Y/N tax; unpaid bills Y/M/N recurrence
+inline constexpr FieldSlot verifiedFlag{8, 1};  // Y once matched against a bank statement
+inline constexpr FieldSlot checkNumber{9, 2};   // int16; unpaid bills: the paying account
+inline constexpr FieldSlot group{11, 2};        // int16 group; investments: investment account
+inline constexpr FieldSlot amount{13, 8};       // MBF double, dollars
+inline constexpr FieldSlot remarks{21, 25};     // payee or description
 }  // namespace txn
 
+// File header: record 1 of a transaction file, overlaying the record above. Bytes 0, 7-8 and
+// 11-12 are not significant: readers ignore them, writeHeader writes zeros there.
 namespace hdr {
-inline constexpr FieldSlot nextRecord{1, 2};
-inline constexpr FieldSlot lastCheckNumber{3, 2};
-inline constexpr FieldSlot minimumBalance{5, 2};
-inline constexpr FieldSlot formatMarker{9, 2};
-inline constexpr FieldSlot lastBalancedDate{13, 8};
-inline constexpr FieldSlot balance{21, 8};
-inline constexpr FieldSlot trailer{29, 17};
+inline constexpr FieldSlot nextRecord{1, 2};         // int16; below 2 (0 in a new file) reads as 2
+inline constexpr FieldSlot lastCheckNumber{3, 2};    // int16
+inline constexpr FieldSlot minimumBalance{5, 2};     // int16, whole dollars
+inline constexpr FieldSlot formatMarker{9, 2};       // int16, written as 278 (16 01), never read
+inline constexpr FieldSlot lastBalancedDate{13, 8};  // MM-DD-YY; 8 NULs before the first balancing
+inline constexpr FieldSlot balance{21, 8};           // MBF double, dollars
+inline constexpr FieldSlot trailer{29, 17};          // 17 spaces
 }  // namespace hdr
 
+// Names file: record 1 holds the count, record 2 of group1.dat the owner's name, records 3..
+// one 20-character name each (name number = record number - 2).
 namespace names {
-inline constexpr FieldSlot nextNameRecord{0, 2};
-inline constexpr FieldSlot padding{2, 18};
+inline constexpr FieldSlot nextNameRecord{0, 2};  // int16 in record 1; below 3 reads as 3
+inline constexpr FieldSlot padding{2, 18};        // 18 spaces
 }  // namespace names
 
 inline constexpr int16_t kFormatMarker = 278;
