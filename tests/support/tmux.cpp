@@ -94,6 +94,16 @@ bool TmuxSession::running() {
   return tmux("display-message -p -t 0 '#{pane_dead}'").rfind("0", 0) == 0;
 }
 
+int TmuxSession::exitStatus() {
+  const std::string signal = tmux("display-message -p -t 0 '#{pane_dead_signal}'");
+  if (std::atoi(signal.c_str()) > 0) return 128 + std::atoi(signal.c_str());
+  return std::atoi(tmux("display-message -p -t 0 '#{pane_dead_status}'").c_str());
+}
+
+int TmuxSession::panePid() {
+  return std::atoi(tmux("display-message -p -t 0 '#{pane_pid}'").c_str());
+}
+
 void TmuxSession::resize(int width, int height) {
   tmux("resize-window -t 0 -x " + std::to_string(width) + " -y " + std::to_string(height));
 }

@@ -1,0 +1,45 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+TEST(PlatformCp437, EveryByteRoundTripsThroughUtf8) {
+  for (int b = 1; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(utf8ToCp437(cp437ToUtf8(byte)), byte) << b;
+  }
+  EXPECT_EQ(cp437ToUtf8(std::string(1, '\0')), " ");
+}
+
+TEST(PlatformCp437, KnownGlyphs) {
+  const std::vector<std::pair<uint8_t, char32_t>> cases = {
+      {0x01, 0x263A}, {0x7F, 0x2302}, {0x80, 0x00C7}, {0xB0, 0x2591},
+      {0xC9, 0x2554}, {0xCD, 0x2550}, {0xDB, 0x2588}, {0xDF, 0x2580},
+      {0xE1, 0x00DF}, {0xFE, 0x25A0}, {0xFF, 0x00A0}, {'A', 'A'},
+  };
+  for (const auto& [byte, glyph] : cases) {
+    EXPECT_EQ(cp437ToUnicode(byte), glyph) << int(byte);
+    EXPECT_EQ(unicodeToCp437(glyph), byte) << int(byte);
+  }
+  EXPECT_FALSE(unicodeToCp437(0x20AC).has_value());  // €
+}
+
+TEST(PlatformCp437, Utf8CodecRejectsMalformedInput) {
+  for (char32_t c : {U'\u0041', U'\u00E9', U'\u2580', U'\U0001F600'}) {
+    const std::string text = encodeUtf8(c);
+    std::string_view view = text;
+    EXPECT_EQ(decodeUtf8(view), c);
+    EXPECT_TRUE(view.empty());
+  }
+  for (const std::string bad :
+       {"\x80", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x96"}) {
+    std::string_view view = bad;
+    EXPECT_FALSE(decodeUtf8(view).has_value()) << bad.size();
+    EXPECT_EQ(view.size(), bad.size());
+  }
+}
+
+}  // namespace
+}  // namespace qb
