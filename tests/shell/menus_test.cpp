@@ -1,0 +1,237 @@
+// The main and checking-account menus: choices and their DATA ERROR re-edit, the failure test,
+// the hand-off to the graphing program, and the two faults the handler must not trap the user
+// in (a drive that never becomes ready, names that cannot be reloaded).
+#include "shell/menus.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/error_handler.h"
+#include "shell/program.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/faulty_storage.h"
+
+namespace qb::test {
+namespace {
+
+constexpr const char* kMainMenuTitle = "        MAIN MENU";
+constexpr const char* kCheckingTitle = "    CHECKING ACCOUNT MENU";
+const std::string kDataError =
+    "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB DATA ERROR \xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0";
+constexpr const char* kNotAvailable = "This choice is not available yet.";
+
+std::string quotedItems(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += "\"" + item + "\"\r\n";
+  return text + "\x1A";
+}
+
+bool showsDataError(const Harness& h) { return shown(h, 25, 29, 28) == kDataError; }
+
+TEST(ShellMainMenu, ChoicesOutsideTheListBringTheDataErrorReEdit) {
+  for (const char* keys : {"E{Enter}", "7{Enter}", "{Home}", "{PgUp}", "{PgDn}", "{Enter}"}) {
+    SCOPED_TRACE(keys);
+    Harness h(std::string("x") + keys);
+    h.runProgram();
+    EXPECT_EQ(shown(h, 6, 29, 17), kMainMenuTitle);
+    EXPECT_TRUE(showsDataError(h));
+    EXPECT_EQ(h.screen.cursorRow, 22);
+    EXPECT_EQ(h.screen.cursorColumn, 29);
+  }
+}
+
+TEST(ShellMainMenu, ADataErrorReEditStillDispatchesAndF3OpensTheUtilities) {
+  Harness h("x7{Enter}1{Enter}");
+  h.runProgram();
+  EXPECT_EQ(shown(h, 6, 29, 25), kCheckingTitle);
+
+  Harness f("x{F3}");
+  f.runProgram();
+  EXPECT_NE(f.rowBytes(12).find(kNotAvailable), std::string::npos);
+}
+
+TEST(ShellMainMenu, NamesAreReloadedBeforeEveryLookup) {
+  Harness h("x");
+  h.runProgram();
+  EXPECT_EQ(h.session.shell.ownerName, std::string(20, '\0'));
+  // The disk changes while the menu waits: the next choice (here a wrong one) reads it.
+  h.writeFile("GROUP1.DAT", namesFileBytes({}, "New Owner"));
+  h.type("9{Enter}");
+  h.run([&](Session& s) { mainMenu(s); });
+  EXPECT_EQ(h.session.shell.ownerName, "New Owner           ");
+}
+
+TEST(ShellMainMenu, UnavailableChoicesSayItAndGoBack) {
+  struct Case {
+    const char* keys;
+    const char* back;
+  } cases[] = {{"x2{Enter}{Dump}a", kMainMenuTitle},
+               {"x3{Enter}{Dump}a", kMainMenuTitle},
+               {"x1{Enter}2{Enter}{Dump}a", kCheckingTitle},
+               {"x1{Enter}5{Enter}{Dump}a", kCheckingTitle}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Harness h(c.keys);
+    h.runProgram();
+    ASSERT_EQ(h.dumps.size(), 1u);
+    EXPECT_NE(h.dumps[0].find(kNotAvailable), std::string::npos);
+    const std::string title = c.back;
+    EXPECT_EQ(shown(h, 6, 29, static_cast<int>(title.size())), title);
+  }
+}
+
+TEST(ShellFailureTest, CodesTypedShowTheirMessageAndReturnToTheMainMenu) {
+  struct Case {
+    const char* code;
+    int column;
+    const char* message;
+  } cases[] = {{"61", 30, "DISK FULL"},
+               {"11", 25, "Error 11  has occurred in line  1000"},
+               {"71", 30, "DRIVE DOOR OPEN"},
+               {"27", 30, "OUT OF PAPER, FIX &"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Harness h(std::string("xe{Enter}{Dump}") + c.code + "{Enter}{Dump}k{Dump}");
+    h.runProgram();
+    ASSERT_EQ(h.dumps.size(), 3u);
+    EXPECT_EQ(columns(dumpRows(h.dumps[0])[11], 35, 42), "Error:  ");
+    const std::string message = c.message;
+    EXPECT_EQ(columns(dumpRows(h.dumps[1])[8], c.column, c.column + message.size() - 1), message);
+    EXPECT_EQ(columns(dumpRows(h.dumps[1])[10], 30, 54), "PRESS ANY KEY TO CONTINUE");
+    EXPECT_EQ(columns(dumpRows(h.dumps[2])[5], 29, 45), kMainMenuTitle);
+  }
+}
+
+TEST(ShellFailureTest, TextThatIsNotANumberIsAskedForAgain) {
+  Harness h("xe{Enter}abc{Enter}{Dump}4x{Enter}{Dump}");
+  h.runProgram();
+  ASSERT_EQ(h.dumps.size(), 2u);
+  for (const std::string& dump : h.dumps) {
+    const auto row = dumpRows(dump)[11];
+    EXPECT_EQ(columns(row, 35, 78), "Error:  " + std::string(36, ' '));
+  }
+}
+
+TEST(ShellFailureTest, After57TheStatusLineShowsNoDriveLetter) {
+  Harness h("xe{Enter}57{Enter}k");
+  h.makeDrive('A');
+  h.writeFile("config.qw", quotedItems({"A:"}));
+  h.runProgram();
+  EXPECT_EQ(h.session.files.dataDrive, "");
+  EXPECT_EQ(shown(h, 25, 63, 18), "Data Drive is     ");
+  EXPECT_EQ(shown(h, 6, 29, 17), kMainMenuTitle);
+}
+
+TEST(ShellCheckingMenu, EntrySetsTheBillDefaultsAndOpensTheActiveAccount) {
+  Harness h("x1{Enter}", "03-04-2027");
+  h.writeFile("account.qw", quotedItems({"Household"}));
+  h.session.shell.nextBillNumber = 5;
+  h.runProgram();
+  const Session& s = h.session;
+  EXPECT_EQ(s.shell.nextBillNumber, 1);
+  EXPECT_EQ(s.dates.comparisonDate.month, 3);
+  EXPECT_EQ(s.dates.comparisonDate.day, 4);
+  EXPECT_EQ(s.dates.comparisonDate.year, 27);
+  EXPECT_EQ(s.files.openTransactionFileName, "check1.dat");
+  EXPECT_EQ(shown(h, 2, 3, 21), "Household            ");
+  EXPECT_EQ(shown(h, 2, 29, 29),
+            "\xFE\xFE\xFE\xFE\xFE\xFE\xFE Quillbay-5.15 \xFE\xFE\xFE\xFE\xFE\xFE\xFE");
+  EXPECT_EQ(shown(h, 16, 29, 33), "7. Change account or account name");
+}
+
+TEST(ShellCheckingMenu, WrongChoicesReEditAndEscGoesBack) {
+  for (const char* keys : {"8{Enter}", "0{Enter}", "{Home}"}) {
+    SCOPED_TRACE(keys);
+    Harness h(std::string("x1{Enter}") + keys);
+    h.runProgram();
+    EXPECT_EQ(shown(h, 6, 29, 25), kCheckingTitle);
+    EXPECT_TRUE(showsDataError(h));
+  }
+  Harness h("x1{Enter}{Esc}");
+  h.runProgram();
+  EXPECT_EQ(shown(h, 6, 29, 17), kMainMenuTitle);
+}
+
+TEST(ShellGraphing, MissingProgramPausesAndRestartsWithoutTheTitle) {
+  Harness h("x5{Enter}b{Enter}4{Enter}{Dump}");
+  h.makeDrive('B');
+  h.runProgram();
+  EXPECT_EQ(h.speaker.tones, (std::vector<Tone>{{30000, 30}, {30000, 30}}));
+  EXPECT_EQ(h.launcher.requested, std::vector<std::string>{"plotaux.exe"});
+  ASSERT_EQ(h.dumps.size(), 1u);
+  EXPECT_EQ(columns(dumpRows(h.dumps[0])[5], 29, 45), kMainMenuTitle);
+  EXPECT_FALSE(h.fileExists("CHAIN.qw")) << "read and deleted by the restart";
+  EXPECT_EQ(h.session.files.dataDrive, "B:");
+  EXPECT_FALSE(h.session.shell.freshStart);
+}
+
+TEST(ShellGraphing, MissingProgramShowsItsMessageDuringThePause) {
+  Harness h("x4{Enter}");
+  bool shownDuringPause = false;
+  // The recording speaker sees the screen as it is when the tone sounds.
+  struct Watch : Speaker {
+    Harness& h;
+    bool& seen;
+    Watch(Harness& harness, bool& flag) : h(harness), seen(flag) {}
+    void tone(int f, int t) override {
+      h.speaker.tone(f, t);
+      seen = seen || shown(h, 9, 32, 17) == "Program not found";
+    }
+  } watch(h, shownDuringPause);
+  Session s(Platform{h.screen, h.keyboard, watch, h.clock, h.storage, h.printers, h.launcher});
+  h.run([&](Session&) { runProgram(s); });
+  EXPECT_TRUE(shownDuringPause);
+}
+
+TEST(ShellGraphing, HandOffWritesTheDriveToChainFirst) {
+  Harness h("x5{Enter}b{Enter}4{Enter}");
+  h.makeDrive('B');
+  h.writeFile("plotaux.exe", "#!/bin/sh\n");
+  EXPECT_EQ(h.runProgram(), RunEnd::ProgramReplaced);
+  EXPECT_EQ(h.readFile("CHAIN.qw"), quotedItems({"B:"}));
+  EXPECT_FALSE(h.session.files.transactionHandle.has_value());
+  EXPECT_FALSE(h.session.files.namesHandle.has_value());
+}
+
+TEST(ShellStuckStates, ADriveThatIsNeverReadyCanBeGivenUpWithEsc) {
+  // Drive B has no directory: it is never ready.
+  Harness h("x5{Enter}b{Enter}{Dump}k{Dump}{Esc}{Dump}1{Enter}");
+  h.runProgram();
+  ASSERT_EQ(h.dumps.size(), 3u);
+  EXPECT_EQ(columns(dumpRows(h.dumps[0])[8], 30, 44), "DRIVE DOOR OPEN");
+  EXPECT_EQ(columns(dumpRows(h.dumps[1])[8], 30, 44), "DRIVE DOOR OPEN") << "a key retries";
+  EXPECT_EQ(columns(dumpRows(h.dumps[2])[5], 29, 45), kMainMenuTitle);
+  EXPECT_EQ(h.session.files.dataDrive, "");
+  EXPECT_EQ(shown(h, 6, 29, 25), kCheckingTitle) << "the main menu works again";
+}
+
+TEST(ShellStuckStates, ADriveMadeReadyGoesOnWhereTheStepFailed) {
+  Harness h("x5{Enter}b{Enter}{Dump}k");
+  h.makeDrive('B');
+  FaultyStorage faulty(h.storage);
+  faulty.failOnName("B:", code::DiskNotReady, FaultyStorage::Op::Open, 1);
+  Session s(Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher});
+  h.run([&](Session&) { runProgram(s); });
+  EXPECT_EQ(columns(dumpRows(h.dumps.at(0))[8], 30, 44), "DRIVE DOOR OPEN");
+  EXPECT_EQ(s.files.dataDrive, "B:");
+  EXPECT_TRUE(h.fileExists("B:GROUP1.DAT"));
+  EXPECT_EQ(shown(h, 6, 29, 17), kMainMenuTitle);
+}
+
+TEST(ShellStuckStates, NamesThatCannotBeReloadedFallBackToTheCurrentDrive) {
+  // Every open on drive B fails as write-protected; start-up and the first choice both fail.
+  Harness h("{Dump}k1{Enter}{Dump}k1{Enter}");
+  h.makeDrive('B');
+  h.writeFile("config.qw", quotedItems({"B:"}));
+  FaultyStorage faulty(h.storage);
+  faulty.failOnName("B:", code::WriteProtected, FaultyStorage::Op::Open);
+  Session s(Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher});
+  h.run([&](Session&) { runProgram(s); });
+  ASSERT_EQ(h.dumps.size(), 2u);
+  EXPECT_EQ(columns(dumpRows(h.dumps[0])[8], 30, 49), "WRITE PROTECTED DISK");
+  EXPECT_EQ(columns(dumpRows(h.dumps[1])[8], 30, 49), "WRITE PROTECTED DISK");
+  EXPECT_EQ(s.files.dataDrive, "");
+  EXPECT_EQ(shown(h, 6, 29, 25), kCheckingTitle);
+}
+
+}  // namespace
+}  // namespace qb::test
