@@ -119,6 +119,9 @@ int Terminal::pairFor(uint8_t attr, unsigned& extra) const {
 }
 
 void Terminal::paintNotice() {
+  // Grey on black: pair 0 is black on black here.
+  unsigned extra = 0;
+  bkgdset(COLOR_PAIR(colors_ ? pairFor(0x07, extra) : 0));
   erase();
   curs_set(0);
   move(0, 0);
@@ -128,6 +131,7 @@ void Terminal::paintNotice() {
   }
   addstr(("(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")").c_str());
   refresh();
+  bkgdset(COLOR_PAIR(0));
 }
 
 void Terminal::paint() {
