@@ -1,0 +1,554 @@
+// The transaction entry screen driven through key scripts, checked on the screen and on the
+// bytes of the files it writes.
+#include "checking/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/records.h"
+#include "foundation/screen.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/harness.h"
+
+namespace qb {
+namespace {
+
+using test::Harness;
+using test::namesFileBytes;
+using test::RunEnd;
+
+// Field widths of the three forms, in editing order.
+const std::vector<int> kCheckWidths = {4, 2, 2, 2, 25, 10, 1, 2, 2, 1};
+const std::vector<int> kGeneralWidths = {2, 2, 2, 25, 10, 1, 2, 2, 1};
+const std::vector<int> kDepositWidths = {2, 2, 2, 25, 10, 2, 1};
+
+// Keys that fill a form and press Enter: one text per field, padded to the field's width so
+// that typing moves on to the next field by itself; "" keeps what the form shows (Tab).
+std::string fill(const std::vector<int>& widths, const std::vector<std::string>& values) {
+  std::string keys;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    const std::string& v = i < values.size() ? values[i] : std::string();
+    if (v.empty()) {
+      keys += "{Tab}";
+    } else {
+      std::string padded = v;
+      padded.resize(static_cast<size_t>(widths[i]), ' ');
+      keys += padded;
+    }
+  }
+  return keys + "{Enter}";
+}
+
+// A check of 100.00 to "GROCER" on 12/15/86, group 1, account 1, with the given action.
+std::string checkKeys(const std::string& number, const std::string& action = "1") {
+  return "C{Enter}" +
+         fill(kCheckWidths, {number, "12", "15", "86", "GROCER", "100", "N", "1", "1", action});
+}
+
+std::string header(double balance, int16_t lastCheck, int16_t minimum, int16_t nextRecord = 2) {
+  FileHeaderRecord h;
+  h.balance = balance;
+  h.lastCheckNumber = lastCheck;
+  h.minimumBalance = minimum;
+  h.nextRecord = nextRecord;
+  auto bytes = packFileHeader(h);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+int16_t int16At(const std::string& bytes, size_t offset) {
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) |
+                              (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+}
+
+double mbfIn(const std::string& bytes, size_t offset) {
+  return mbfAt(reinterpret_cast<const uint8_t*>(bytes.data()) + offset, FieldSlot{0, 8});
+}
+
+const std::string kDataError =
+    "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB DATA ERROR \xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0";
+
+// One run of the entry screen over account files built in a fresh directory. Each {Dump} in
+// the keys keeps a copy of the screen as it was while waiting for the next key.
+struct EntryRun {
+  Harness h;
+  Next result = Next::Quit;
+  std::vector<Screen> snapshots;
+
+  explicit EntryRun(double balance = 500.0, int16_t lastCheck = 100, int16_t minimum = 0,
+                    int groupCount = 5) {
+    account(1, balance, lastCheck, minimum);
+    groups(1, groupCount);
+    h.keys.setDumpAction([this] { snapshots.push_back(h.screen); });
+  }
+  void account(int n, double balance, int16_t lastCheck, int16_t minimum = 0) {
+    h.writeFile("CHECK" + std::to_string(n) + ".DAT", header(balance, lastCheck, minimum));
+  }
+  void groups(int n, int count) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= count; ++k) names.push_back("GROUP " + std::to_string(k));
+    h.writeFile("GROUP" + std::to_string(n) + ".DAT", namesFileBytes(names));
+  }
+  RunEnd enter(const std::string& keys) {
+    h.type(keys);
+    return h.run([this](Session& s) {
+      openAccountFiles(s);
+      result = enterTransactions(s);
+    });
+  }
+  std::string file(const std::string& name) const { return h.readFile(name); }
+  std::string record(const std::string& name, int n) const {
+    return file(name).substr(static_cast<size_t>(n - 1) * 46, 46);
+  }
+  // The live screen, or snapshot k.
+  const Screen& screen(int k) const { return k < 0 ? h.screen : snapshots.at(k); }
+  std::string shown(int row, int column, int width, int k = -1) const {
+    std::string out;
+    for (int c = column; c < column + width; ++c) {
+      out += static_cast<char>(screen(k).shownCell(row, c).ch);
+    }
+    return out;
+  }
+  bool dataError(int k = -1) const { return shown(25, 29, 28, k) == kDataError; }
+  void expectCursor(int row, int column, int k = -1) const {
+    EXPECT_EQ(screen(k).cursorRow, row);
+    EXPECT_EQ(screen(k).cursorColumn, column);
+  }
+};
+
+TEST(EntryScreen, DrawsTheFormWithDefaultsAndRefusesTheZeroDateOfTheFirstEntry) {
+  EntryRun r;
+  ASSERT_EQ(r.enter("C{Enter}{Enter}"), RunEnd::KeysExhausted);
+
+  EXPECT_EQ(r.shown(4, 21, 42), "CHECKING ACCOUNT TRANSACTION ENTRY PROGRAM");
+  EXPECT_EQ(r.shown(6, 1, 79),
+            " Entry Type    [C]      \xDE  Check Number             [ 101] \xDE Action Desired "
+            "[1]");
+  EXPECT_EQ(r.shown(7, 25, 51), "\xDE  Date [MM/DD/YY]      [ 0/ 0/ 0] \xDE 0  Cancel Data");
+  EXPECT_EQ(r.shown(8, 1, 73),
+            " Check         cRedit   \xDE  To: [                         ] \xDE 1  Save Data");
+  EXPECT_EQ(r.shown(9, 1, 78),
+            " Deposit       Interest \xDE  Amount            $[          ] \xDE 2  "
+            "Save/Duplicate");
+  EXPECT_EQ(r.shown(10, 1, 73),
+            " Withdrawal    Skip     \xDE  Tax Deductible (Y or N)     [N] \xDE    \xC4\xC4\xC4 "
+            "\xFE \xC4\xC4\xC4");
+  EXPECT_EQ(r.shown(11, 1, 77),
+            " Unpaid Bill   Budget   \xDE  Purchase Group             [  ] \xDE Account "
+            "Balance:");
+  EXPECT_EQ(r.shown(12, 1, 74),
+            " cash Purchase          \xDE  Send Entry to Account:     [ 1] \xDE  $     500.00");
+  EXPECT_EQ(r.shown(13, 1, 79), std::string(79, '\xDF'));
+  EXPECT_EQ(r.shown(14, 29, 23), "PURCHASE GROUPS        ");
+  EXPECT_EQ(r.shown(15, 2, 12), "  1 GROUP 1 ");
+
+  const Colors& c = r.h.session.screen.colors;
+  for (auto [row, column] : {std::pair{8, 2}, {12, 7}, {11, 16}}) {
+    EXPECT_EQ(r.h.attrAt(row, column), attributeFor(c.highlightColor, c.backgroundColor));
+  }
+  EXPECT_EQ(r.h.attrAt(8, 3), attributeFor(c.textColor, c.backgroundColor));
+
+  EXPECT_TRUE(r.dataError());
+  r.expectCursor(7, 50);
+  EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+}
+
+TEST(EntryScreen, SavesACheckRecordThenTheHeader) {
+  EntryRun r;
+  ASSERT_EQ(r.enter(checkKeys("101")), RunEnd::KeysExhausted);
+
+  const std::string expected = std::string("C\x0C\x00\x0F\x00\x56\x00NNe\x00\x01\x00", 13) +
+                               std::string("\x00\x00\x00\x00\x00\x00\x48\x87", 8) + "GROCER" +
+                               std::string(19, ' ');
+  EXPECT_EQ(r.record("CHECK1.DAT", 2), expected);
+  const std::string head = r.record("CHECK1.DAT", 1);
+  EXPECT_EQ(int16At(head, 1), 3);     // nextRecord
+  EXPECT_EQ(int16At(head, 3), 101);   // lastCheckNumber
+  EXPECT_EQ(int16At(head, 9), 278);   // format marker
+  EXPECT_EQ(mbfIn(head, 21), 400.0);  // balance
+  EXPECT_EQ(head.substr(29), std::string(17, ' '));
+
+  // Save Data: a blank form again, with the date just used and the next check number.
+  EXPECT_EQ(r.shown(6, 17, 1), " ");
+  EXPECT_EQ(r.shown(6, 54, 4), " 102");
+  EXPECT_EQ(r.shown(7, 50, 8), "12/15/86");
+  EXPECT_EQ(r.shown(8, 33, 25), std::string(25, ' '));
+  EXPECT_EQ(r.shown(12, 63, 12), "$     400.00");
+  r.expectCursor(6, 17);
+}
+
+TEST(EntryScreen, DateFieldsRefusedAndAccepted) {
+  struct Case {
+    const char *month, *day, *year;
+    int errorColumn;  // 0: saved
+  };
+  for (const Case& c : {Case{"02", "31", "86", 0}, Case{"12", "15", "00", 56},
+                        Case{"13", "01", "86", 50}, Case{"12", "00", "86", 53}}) {
+    SCOPED_TRACE(std::string(c.month) + "/" + c.day + "/" + c.year);
+    EntryRun r;
+    r.enter("C{Enter}" +
+            fill(kCheckWidths, {"101", c.month, c.day, c.year, "X", "5", "N", "1", "1", "1"}));
+    if (c.errorColumn == 0) {
+      const std::string rec = r.record("CHECK1.DAT", 2);
+      EXPECT_EQ(int16At(rec, 1), 2);
+      EXPECT_EQ(int16At(rec, 3), 31);
+      EXPECT_FALSE(r.dataError());
+    } else {
+      EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+      EXPECT_TRUE(r.dataError());
+      r.expectCursor(7, c.errorColumn);
+    }
+  }
+}
+
+TEST(EntryScreen, CheckNumberZeroOrBlankIsRefused) {
+  for (const char* number : {"0", " ", "-3"}) {
+    SCOPED_TRACE(number);
+    EntryRun r;
+    r.enter(checkKeys(number));
+    EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+    EXPECT_TRUE(r.dataError());
+    r.expectCursor(6, 54);
+  }
+}
+
+TEST(EntryScreen, LowerCheckNumberIsAcceptedAndTheNextOfferIsOneMore) {
+  EntryRun r(500.0, 100);
+  r.enter(checkKeys("50"));
+  EXPECT_EQ(int16At(r.record("CHECK1.DAT", 2), 9), 50);
+  EXPECT_EQ(int16At(r.record("CHECK1.DAT", 1), 3), 50);
+  EXPECT_EQ(r.shown(6, 54, 4), "  51");
+}
+
+TEST(EntryScreen, CancelledCheckStillAdvancesTheNumberThatReachesTheNextHeader) {
+  EntryRun r(500.0, 100);
+  // The number passes its test; the amount does not, and the entry is then cancelled.
+  r.enter("C{Enter}" +
+          fill(kCheckWidths, {"500", "12", "15", "86", "GROCER", "0", "N", "1", "1", "1"}) +
+          "{Tab}{Tab}{Tab}{Tab}0{Enter}{Dump}D{Enter}" +
+          fill(kDepositWidths, {"01", "02", "87", "PAY", "20", "1", "1"}));
+  ASSERT_EQ(r.snapshots.size(), 1u);
+  EXPECT_EQ(r.shown(6, 54, 4, 0), " 501");
+  EXPECT_EQ(r.shown(6, 17, 1, 0), " ");
+
+  // Only the deposit reached the file, and with it the cancelled check's number.
+  EXPECT_EQ(r.file("CHECK1.DAT").size(), 92u);
+  EXPECT_EQ(r.record("CHECK1.DAT", 2)[0], 'D');
+  EXPECT_EQ(int16At(r.record("CHECK1.DAT", 1), 3), 500);
+  EXPECT_EQ(int16At(r.record("CHECK1.DAT", 1), 1), 3);
+}
+
+TEST(EntryScreen, AmountZeroOrNegativeIsRefused) {
+  for (const char* amount : {"0", "-5", "abc"}) {
+    SCOPED_TRACE(amount);
+    EntryRun r;
+    r.enter("W{Enter}" +
+            fill(kGeneralWidths, {"01", "02", "87", "ATM", amount, "N", "1", "1", "1"}));
+    EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+    EXPECT_TRUE(r.dataError());
+    r.expectCursor(9, 48);
+  }
+}
+
+TEST(EntryScreen, AmountWiderThanItsTemplateIsStored) {
+  EntryRun r;
+  r.enter("R{Enter}" +
+          fill(kGeneralWidths, {"01", "02", "87", "REFUND", "1234567890", "N", "1", "1", "1"}));
+  EXPECT_EQ(mbfIn(r.record("CHECK1.DAT", 2), 13), 1234567890.0);
+}
+
+TEST(EntryScreen, GroupZeroShowsTheNextPageOfGroups) {
+  EntryRun r(500.0, 100, 0, 30);
+  r.enter("P{Enter}" + fill(kGeneralWidths, {"01", "02", "87", "LUNCH", "8", "N", "0", "1", "1"}) +
+          "{Dump}{Enter}");
+  ASSERT_EQ(r.snapshots.size(), 1u);
+  EXPECT_EQ(r.shown(15, 2, 13, 0), " 25 GROUP 25 ");
+  EXPECT_EQ(r.shown(17, 2, 3, 0), "   ");
+  EXPECT_TRUE(r.dataError(0));
+  r.expectCursor(11, 56, 0);
+
+  // Once more: the list starts again at its first page.
+  EXPECT_EQ(r.shown(15, 2, 12), "  1 GROUP 1 ");
+  r.expectCursor(11, 56);
+  EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+}
+
+TEST(EntryScreen, GroupUpToOneAboveTheHighestIsAccepted) {
+  // Five groups defined: 6 is the number the next group will get.
+  struct Case {
+    const char* group;
+    bool saved;
+  };
+  for (const Case& c : {Case{"6", true}, Case{"7", false}, Case{"-1", false}}) {
+    SCOPED_TRACE(c.group);
+    EntryRun r(500.0, 100, 0, 5);
+    r.enter("W{Enter}" +
+            fill(kGeneralWidths, {"01", "02", "87", "ATM", "5", "N", c.group, "1", "1"}));
+    if (c.saved) {
+      EXPECT_EQ(int16At(r.record("CHECK1.DAT", 2), 11), 6);
+    } else {
+      EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+      r.expectCursor(11, 56);
+    }
+  }
+}
+
+TEST(EntryScreen, EachKindStoresItsFlagsAndMovesTheBalance) {
+  struct Case {
+    char kind;
+    char taxStored;
+    char verified;
+    int16_t group;
+    double balanceAfter;
+  };
+  // Typed: tax "y", group 2, amount 10, on a balance of 500.
+  for (const Case& c :
+       {Case{'C', 'Y', 'N', 2, 490}, Case{'R', 'Y', 'N', 2, 510}, Case{'D', ' ', 'N', 0, 510},
+        Case{'I', ' ', 'N', 0, 510}, Case{'W', 'Y', 'N', 2, 490}, Case{'P', 'Y', 'Y', 2, 500},
+        Case{'B', ' ', 'Y', 2, 500}}) {
+    SCOPED_TRACE(c.kind);
+    EntryRun r;
+    std::string keys = std::string(1, static_cast<char>(c.kind + 32)) + "{Enter}";  // lower case
+    if (c.kind == 'C') {
+      keys += fill(kCheckWidths, {"7", "03", "04", "87", "X", "10", "y", "2", "1", "1"});
+    } else if (c.kind == 'D' || c.kind == 'I') {
+      keys += fill(kDepositWidths, {"03", "04", "87", "X", "10", "1", "1"});
+    } else {
+      keys += fill(kGeneralWidths, {"03", "04", "87", "X", "10", "y", "2", "1", "1"});
+    }
+    r.enter(keys);
+    const std::string rec = r.record("CHECK1.DAT", 2);
+    EXPECT_EQ(rec[0], c.kind);
+    EXPECT_EQ(rec[7], c.taxStored);
+    EXPECT_EQ(rec[8], c.verified);
+    EXPECT_EQ(int16At(rec, 9), c.kind == 'C' ? 7 : 0);
+    EXPECT_EQ(int16At(rec, 11), c.group);
+    EXPECT_EQ(mbfIn(r.record("CHECK1.DAT", 1), 21), c.balanceAfter);
+  }
+}
+
+TEST(EntryScreen, TaxAnswerOtherThanYesIsStoredAsNo) {
+  EntryRun r;
+  r.enter("W{Enter}" + fill(kGeneralWidths, {"03", "04", "87", "X", "10", "M", "2", "1", "1"}));
+  EXPECT_EQ(r.record("CHECK1.DAT", 2)[7], 'N');
+}
+
+TEST(EntryScreen, AccountZeroListsAccountsAndElevenIsRefused) {
+  EntryRun r;
+  r.h.session.shell.accountNames[3] = "SAVINGS";
+  r.enter("W{Enter}" + fill(kGeneralWidths, {"01", "02", "87", "ATM", "5", "N", "1", "0", "1"}) +
+          "{Dump}11{Enter}");
+  ASSERT_EQ(r.snapshots.size(), 1u);
+  EXPECT_EQ(r.shown(16, 2, 20, 0), "ACCOUNT # 1:        ");
+  EXPECT_EQ(r.shown(18, 2, 20, 0), "ACCOUNT # 3: SAVINGS");
+  EXPECT_EQ(r.shown(15, 2, 12, 0), std::string(12, ' '));
+  EXPECT_TRUE(r.dataError(0));
+  r.expectCursor(12, 56, 0);
+
+  EXPECT_TRUE(r.dataError());
+  r.expectCursor(12, 56);
+  EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+}
+
+TEST(EntryScreen, EntrySentToAnotherAccountMovesOnlyThatAccount) {
+  EntryRun r(500.0, 100);
+  r.account(3, 1000.0, 7);
+  r.groups(3, 2);
+  const std::string before = r.file("CHECK1.DAT");
+  r.enter("C{Enter}" +
+          fill(kCheckWidths, {"101", "01", "02", "87", "RENT", "250", "N", "1", "3", "1"}));
+
+  EXPECT_EQ(r.file("CHECK1.DAT"), before);
+  const std::string head3 = r.record("CHECK3.DAT", 1);
+  EXPECT_EQ(int16At(head3, 1), 3);
+  EXPECT_EQ(int16At(head3, 3), 7);
+  EXPECT_EQ(mbfIn(head3, 21), 750.0);
+  EXPECT_EQ(r.record("CHECK3.DAT", 2)[0], 'C');
+
+  // Back on the active account: its balance and its own next check number.
+  EXPECT_EQ(r.shown(12, 63, 12), "$     500.00");
+  EXPECT_EQ(r.shown(6, 54, 4), " 101");
+  EXPECT_EQ(r.shown(12, 56, 2), " 1");
+  EXPECT_EQ(r.h.session.files.checkFileName, "check1.dat");
+}
+
+TEST(EntryScreen, UnpaidBillGoesToTheBillsFileAndMovesNoBalance) {
+  EntryRun r(500.0, 100);
+  r.enter("U{Enter}{Dump}" +
+          fill(kGeneralWidths, {"04", "01", "87", "POWER CO", "75.5", "m", "2", "2", "1"}));
+
+  ASSERT_EQ(r.snapshots.size(), 1u);
+  EXPECT_EQ(r.shown(10, 28, 31, 0), "Recurring Bill (Y,M, or N)  [N]");
+
+  const std::string bill = r.record("UNPAID.DAT", 2);
+  EXPECT_EQ(bill[0], 'U');
+  EXPECT_EQ(int16At(bill, 1), 4);
+  EXPECT_EQ(bill[7], 'M');
+  EXPECT_EQ(bill[8], 'N');
+  EXPECT_EQ(int16At(bill, 9), 2);  // the account it is paid from
+  EXPECT_EQ(int16At(bill, 11), 2);
+  EXPECT_EQ(mbfIn(bill, 13), 75.5);
+  const std::string billsHead = r.record("UNPAID.DAT", 1);
+  EXPECT_EQ(int16At(billsHead, 1), 3);
+  EXPECT_EQ(mbfIn(billsHead, 21), 500.0);
+
+  EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+  EXPECT_EQ(mbfIn(r.record("CHECK1.DAT", 1), 21), 500.0);
+  EXPECT_EQ(r.shown(12, 63, 12), "$     500.00");
+}
+
+TEST(EntryScreen, BalanceInAlertColoursOnlyBelowTheMinimum) {
+  for (int16_t minimum : {501, 500}) {
+    SCOPED_TRACE(minimum);
+    EntryRun r(500.0, 100, minimum);
+    r.enter("");
+    const Colors& c = r.h.session.screen.colors;
+    const uint8_t expected = minimum > 500 ? attributeFor(c.alertColor, c.alertBackground)
+                                           : attributeFor(c.textColor, c.backgroundColor);
+    for (int column = 63; column <= 74; ++column) EXPECT_EQ(r.h.attrAt(12, column), expected);
+    EXPECT_EQ(r.h.session.screen.currentAttr, attributeFor(c.textColor, c.backgroundColor));
+  }
+}
+
+TEST(EntryScreen, SaveDuplicateKeepsTheFieldsAndOffersTheNextCheckNumber) {
+  EntryRun r(500.0, 100);
+  // Accepting everything again saves the same entry under the next number.
+  r.enter("C{Enter}" +
+          fill(kCheckWidths, {"101", "12", "15", "86", "GROCER", "100", "Y", "3", "1", "2"}) +
+          "{Dump}{Enter}{Enter}");
+  ASSERT_EQ(r.snapshots.size(), 1u);
+  EXPECT_EQ(r.shown(6, 17, 1, 0), "C");
+  EXPECT_EQ(r.shown(6, 54, 4, 0), " 102");
+  EXPECT_EQ(r.shown(7, 50, 8, 0), "12/15/86");
+  EXPECT_EQ(r.shown(8, 33, 6, 0), "GROCER");
+  EXPECT_EQ(r.shown(9, 48, 10, 0), "100       ");
+  EXPECT_EQ(r.shown(10, 57, 1, 0), "Y");
+  EXPECT_EQ(r.shown(11, 56, 2, 0), "3 ");
+  EXPECT_EQ(r.shown(6, 78, 1, 0), "2");
+
+  const std::string first = r.record("CHECK1.DAT", 2);
+  const std::string second = r.record("CHECK1.DAT", 3);
+  EXPECT_EQ(int16At(first, 9), 101);
+  EXPECT_EQ(int16At(second, 9), 102);
+  EXPECT_EQ(first.substr(11), second.substr(11));
+  EXPECT_EQ(first.substr(0, 9), second.substr(0, 9));
+  EXPECT_EQ(mbfIn(r.record("CHECK1.DAT", 1), 21), 300.0);
+  EXPECT_EQ(r.shown(6, 54, 4), " 103");
+}
+
+TEST(EntryScreen, KindFieldIgnoresWhatIsNotAKind) {
+  for (const char* keys : {" {Enter}", "X{Enter}", "S{Enter}", "{Home}", "{PgDn}", "Z{Enter}"}) {
+    SCOPED_TRACE(keys);
+    EntryRun r;
+    r.enter(std::string(keys));
+    EXPECT_FALSE(r.dataError());
+    r.expectCursor(6, 17);
+  }
+  EntryRun r;
+  r.enter("d{Enter}");
+  r.expectCursor(7, 50);
+}
+
+TEST(EntryScreen, EscLeavesForTheCheckingMenu) {
+  for (const char* keys : {"{Esc}", "C{Enter}{Esc}"}) {
+    SCOPED_TRACE(keys);
+    EntryRun r;
+    EXPECT_EQ(r.enter(keys), RunEnd::Returned);
+    EXPECT_EQ(r.result, Next::CheckingMenu);
+    EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+  }
+}
+
+// ------------------------------------------------------------------ paying mode
+struct PayingRun : EntryRun {
+  PayingOutcome outcome = PayingOutcome::Escaped;
+
+  void setBill(int16_t month, const std::string& payee, double amount, int16_t group) {
+    Session& s = h.session;
+    s.entry.payingAccount = 1;
+    CurrentRecord& b = s.files.currentRecord;
+    b.kind = "U";
+    b.month = month;
+    b.day = 1;
+    b.year = 87;
+    b.taxFlag = "M";
+    b.verifiedFlag = "N";
+    b.checkNumber = 1;
+    b.group = group;
+    b.amount = amount;
+    b.remarks = payee;
+    b.remarks.resize(25, ' ');
+    s.entry.defaultEntryDate = DateValue{month, 1, 87};
+  }
+  RunEnd pay(const std::string& keys, bool sameScreen = false) {
+    h.type(keys);
+    return h.run(
+        [&](Session& s) { outcome = sameScreen ? payBillOnSameScreen(s) : payBillOnNewScreen(s); });
+  }
+};
+
+TEST(EntryPaying, ShowsTheBillAndPaysItAsACheck) {
+  PayingRun r;
+  r.setBill(3, "POWER CO", 75.5, 2);
+  ASSERT_EQ(r.pay("C{Enter}{Enter}"), RunEnd::Returned);
+  EXPECT_EQ(r.outcome, PayingOutcome::Saved);
+  EXPECT_EQ(r.h.session.entry.lastAction, "1");
+  EXPECT_EQ(r.shown(9, 65, 14), "Pay Next Bill ");
+  EXPECT_EQ(r.shown(7, 50, 8), " 3/ 1/87");
+  EXPECT_EQ(r.shown(9, 48, 10), "     75.50");
+  EXPECT_EQ(r.shown(11, 56, 2), " 2");
+
+  const std::string rec = r.record("CHECK1.DAT", 2);
+  EXPECT_EQ(rec[0], 'C');
+  EXPECT_EQ(int16At(rec, 9), 101);
+  EXPECT_EQ(int16At(rec, 11), 2);
+  EXPECT_EQ(mbfIn(rec, 13), 75.5);
+  EXPECT_EQ(rec.substr(21, 8), "POWER CO");
+  EXPECT_EQ(mbfIn(r.record("CHECK1.DAT", 1), 21), 424.5);
+  EXPECT_TRUE(r.h.session.files.currentRecord.kind.empty());
+}
+
+TEST(EntryPaying, CancelSkipAndEscAreHandedBack) {
+  struct Case {
+    std::string keys;
+    PayingOutcome outcome;
+  };
+  for (const Case& c :
+       {Case{"C{Enter}" + fill(kCheckWidths, {"", "", "", "", "", "", "", "", "", "0"}),
+             PayingOutcome::Cancelled},
+        Case{"s{Enter}", PayingOutcome::Skipped}, Case{"{Esc}", PayingOutcome::Escaped},
+        Case{"C{Enter}{Esc}", PayingOutcome::Escaped}}) {
+    SCOPED_TRACE(c.keys);
+    PayingRun r;
+    r.setBill(3, "POWER CO", 75.5, 2);
+    ASSERT_EQ(r.pay(c.keys), RunEnd::Returned);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+  }
+}
+
+TEST(EntryPaying, PayNextBillShowsTheNextBillOnTheSameForm) {
+  PayingRun r;
+  r.setBill(3, "POWER CO", 75.5, 2);
+  r.pay("C{Enter}" + fill(kCheckWidths, {"", "", "", "", "", "", "Y", "", "", "2"}));
+  ASSERT_EQ(r.outcome, PayingOutcome::Saved);
+  EXPECT_EQ(r.h.session.entry.lastAction, "2");
+
+  r.setBill(4, "WATER", 20, 3);
+  r.pay("{Enter}{Enter}", true);
+  EXPECT_EQ(r.outcome, PayingOutcome::Saved);
+  const std::string rec = r.record("CHECK1.DAT", 3);
+  EXPECT_EQ(rec[0], 'C');
+  EXPECT_EQ(rec[7], 'Y');  // the tax answer stayed on the form
+  EXPECT_EQ(int16At(rec, 1), 4);
+  EXPECT_EQ(int16At(rec, 9), 102);
+  EXPECT_EQ(int16At(rec, 11), 3);
+  EXPECT_EQ(mbfIn(rec, 13), 20.0);
+  EXPECT_EQ(rec.substr(21, 25), "WATER" + std::string(20, ' '));
+  EXPECT_EQ(mbfIn(r.record("CHECK1.DAT", 1), 21), 404.5);
+}
+
+}  // namespace
+}  // namespace qb
