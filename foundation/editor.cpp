@@ -94,10 +94,10 @@ bool advance(Session& s) {
 void readBack(Session& s) {
   const Screen& scr = s.platform.screen;
   for (int f = 1; f <= fieldCount(s); ++f) {
-    const FieldSpec& spec = field(s, f);
+    const FieldSpec& area = field(s, f);
     std::string text;
-    for (int c = spec.firstColumn; c <= spec.lastColumn; ++c) {
-      text.push_back(static_cast<char>(scr.cell(scr.writePage, spec.row, c).ch));
+    for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
+      text.push_back(static_cast<char>(scr.cell(scr.writePage, area.row, c).ch));
     }
     s.editor.fieldValue[f] = std::move(text);
   }
@@ -147,7 +147,7 @@ Action classify(const Session& s, const Key& key) {
 bool handleKey(Session& s, const Key& key) {
   EditorState& e = s.editor;
   const int n = fieldCount(s);
-  const FieldSpec& spec = field(s, e.currentField);
+  const FieldSpec& area = field(s, e.currentField);
   bool show = true;
 
   switch (classify(s, key)) {
@@ -185,8 +185,8 @@ bool handleKey(Session& s, const Key& key) {
     case Action::Left:
       if (!e.typingAllowed) {
         e.typingAllowed = true;
-        e.currentColumn = spec.lastColumn;
-      } else if (e.currentColumn > spec.firstColumn) {
+        e.currentColumn = area.lastColumn;
+      } else if (e.currentColumn > area.firstColumn) {
         --e.currentColumn;
       } else if (e.currentField > 1) {
         --e.currentField;
@@ -197,7 +197,7 @@ bool handleKey(Session& s, const Key& key) {
       }
       break;
     case Action::Right:
-      if (e.currentColumn < spec.lastColumn) {
+      if (e.currentColumn < area.lastColumn) {
         ++e.currentColumn;
       } else if (e.currentField < n) {
         ++e.currentField;
@@ -212,14 +212,14 @@ bool handleKey(Session& s, const Key& key) {
         ++e.currentField;
         e.currentColumn = field(s, e.currentField).firstColumn;
       } else {
-        e.currentColumn = spec.lastColumn;
+        e.currentColumn = area.lastColumn;
         sound(s, kDownAtLastTone);
       }
       break;
     case Action::Type:
       if (printable(key.code) && e.typingAllowed) {
         s.platform.screen.put(
-            spec.row, e.currentColumn, key.code,
+            area.row, e.currentColumn, key.code,
             attributeFor(s.screen.colors.highlightColor, s.screen.colors.backgroundColor));
       }
       show = advance(s);
