@@ -3,6 +3,7 @@
 // that escaped every step is handled here with its own location.
 #include "shell/program.h"
 
+#include "checking/entry.h"
 #include "foundation/error_handler.h"
 #include "foundation/navigation.h"
 #include "shell/accounts.h"
@@ -32,6 +33,7 @@ Next runScreen(Session& s, Next screen) {
     case Next::UtilitiesMenu:
       return choiceNotAvailable(s, Next::MainMenu);
     case Next::TransactionEntry:
+      return enterTransactions(s);
     case Next::PayBills:
     case Next::ChangeEntries:
     case Next::DeleteEntries:
