@@ -126,6 +126,7 @@ struct ReportRange {
 };
 
 enum class ExitChoice { None, MainMenu, Submenu };
+enum class ChannelKind { None, Screen, Printer, Disk };
 
 struct ReportState {
   ReportRange range;
@@ -136,6 +137,8 @@ struct ReportState {
   std::string reportDestination;
   std::optional<Storage::Handle> diskHandle;
   int printerPort = 0;
+  ChannelKind channelKind = ChannelKind::None;
+  std::string pendingOutput;  // disk output not yet handed to the file
   // Report definition.
   std::string lineTemplate;
   std::string reportCode;
@@ -149,6 +152,7 @@ struct ReportState {
   // Scan and pager.
   int currentRecordNumber = 0;
   int lastTransaction = 0;
+  float currentDateKey = 0.0f;  // date key of the record last read by the scan
   double runningBalance = 0.0;
   double previousBalance = 0.0;
   int linesOnPage = 0;
