@@ -6,6 +6,7 @@
 #include "checking/entry.h"
 #include "foundation/error_handler.h"
 #include "foundation/navigation.h"
+#include "reports/reports_menu.h"
 #include "shell/accounts.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
@@ -38,8 +39,9 @@ Next runScreen(Session& s, Next screen) {
     case Next::ChangeEntries:
     case Next::DeleteEntries:
     case Next::BalanceCheckbook:
-    case Next::ReportsMenu:
       return choiceNotAvailable(s, Next::CheckingMenu);
+    case Next::ReportsMenu:
+      return runReportsMenu(s);
     case Next::Quit:
       break;
   }
