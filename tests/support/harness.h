@@ -90,7 +90,7 @@ struct Harness {
   bool fileExists(const std::string& name) const;
 
   std::string directory;           // the current directory of the run
-  std::vector<std::string> dumps;  // one formatDump per {Dump} in the keys
+  std::vector<std::string> dumps;  // one formatDump (with attributes) per {Dump} in the keys
   int returnedStatus = 0;          // set by runProgram()
 
   Screen screen;
