@@ -11,6 +11,7 @@
 // and at least two exponent digits, e.g. "%1.234E+08". The dollar sign is left out of this form.
 #include "foundation/templates.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -21,6 +22,15 @@ namespace qb {
 namespace {
 
 constexpr int kMaxNumberPositions = 24;
+
+// The characters that may start a field or an escape.
+constexpr auto kSpecial = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view("!&\\$#._")) table[c] = true;
+  return table;
+}();
+
+bool isSpecial(char c) { return kSpecial[static_cast<unsigned char>(c)]; }
 
 enum class FieldKind : uint8_t { FirstCharacter, FixedText, WholeText, Number };
 
@@ -254,6 +264,12 @@ std::string formatTemplate(std::string_view tmpl, const std::vector<TemplateItem
     for (;;) {
       const bool freshPass = pos == 0;
       while (pos < tmpl.size()) {
+        // Characters that can never start a field or an escape are copied as one run.
+        size_t run = pos;
+        while (run < tmpl.size() && !isSpecial(tmpl[run])) ++run;
+        out.append(tmpl.data() + pos, run - pos);
+        pos = run;
+        if (pos == tmpl.size()) break;
         if (matchField(tmpl, pos, field)) return true;
         pos = copyLiteral(tmpl, pos, out);
       }
