@@ -77,14 +77,14 @@ bool parseWholeNumber(std::string_view text, int& value) {
 
 // The names reload of the main menu. When the names cannot be read from the data drive and the
 // handler goes back to the main menu, that menu would fail the same way before every choice
-// and no choice could ever be made: the data drive becomes the current drive first. When it
-// already is, the choice goes ahead with the names in memory.
+// and no choice could ever be made: the data drive becomes the current drive first. When the
+// current drive itself fails, the choice goes ahead with the names in memory.
 void reloadNamesForMainMenu(Session& s) {
+  const bool onCurrentDrive = s.files.dataDrive.empty();
   try {
     loadOwnerAndAccountNames(s);
   } catch (const Unwind& unwind) {
-    if (unwind.to != Next::MainMenu) throw;
-    if (!s.files.dataDrive.empty()) {
+    if (unwind.to != Next::MainMenu || !onCurrentDrive) {
       s.files.dataDrive.clear();
       throw;
     }

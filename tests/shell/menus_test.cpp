@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/error_handler.h"
 #include "shell/program.h"
 #include "tests/shell/shell_fixture.h"
@@ -231,6 +233,43 @@ TEST(ShellStuckStates, NamesThatCannotBeReloadedFallBackToTheCurrentDrive) {
   EXPECT_EQ(columns(dumpRows(h.dumps[1])[8], 30, 49), "WRITE PROTECTED DISK");
   EXPECT_EQ(s.files.dataDrive, "");
   EXPECT_EQ(shown(h, 6, 29, 25), kCheckingTitle);
+}
+
+TEST(ShellStuckStates, NamesThatCannotBeReadFromTheCurrentDriveStillLetAChoiceThrough) {
+  Harness h("k1{Enter}{Dump}k");
+  h.writeFile("config.qw", quotedItems({"", "2"}));  // account 2's own files open normally
+  FaultyStorage faulty(h.storage);
+  faulty.failOnName("group1", code::WriteProtected, FaultyStorage::Op::Open);
+  Session s(Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher});
+  h.run([&](Session&) { runProgram(s); });
+  ASSERT_EQ(h.dumps.size(), 1u);
+  EXPECT_EQ(columns(dumpRows(h.dumps[0])[8], 30, 49), "WRITE PROTECTED DISK");
+  EXPECT_EQ(shown(h, 6, 29, 25), kCheckingTitle);
+}
+
+TEST(ShellStuckStates, EscAtDriveDoorOpenDuringTheReloadGoesBackToTheMainMenu) {
+  Harness h("x");
+  h.makeDrive('B');
+  h.writeFile("config.qw", quotedItems({"B:"}));
+  FaultyStorage faulty(h.storage);
+  Session s(Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher});
+  h.run([&](Session&) { runProgram(s); });
+  ASSERT_EQ(shown(h, 6, 29, 17), kMainMenuTitle);
+
+  // The drive's door opens while the menu waits; the user gives up at the message.
+  faulty.failOnName("B:GROUP1", code::DiskNotReady, FaultyStorage::Op::Open);
+  h.type("1{Enter}{Dump}{Esc}");
+  std::optional<Next> unwoundTo;
+  h.run([&](Session&) {
+    try {
+      mainMenu(s);
+    } catch (const Unwind& u) {
+      unwoundTo = u.to;
+    }
+  });
+  EXPECT_EQ(columns(dumpRows(h.dumps.at(0))[8], 30, 44), "DRIVE DOOR OPEN");
+  EXPECT_EQ(unwoundTo, Next::MainMenu) << "the choice is not dispatched";
+  EXPECT_EQ(s.files.dataDrive, "");
 }
 
 }  // namespace
