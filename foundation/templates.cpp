@@ -24,13 +24,13 @@ namespace {
 constexpr int kMaxNumberPositions = 24;
 
 // The characters that may start a field or an escape.
-constexpr auto kSpecial = [] {
+constexpr auto kFieldOrEscapeStart = [] {
   std::array<bool, 256> table{};
   for (unsigned char c : std::string_view("!&\\$#._")) table[c] = true;
   return table;
 }();
 
-bool isSpecial(char c) { return kSpecial[static_cast<unsigned char>(c)]; }
+bool startsFieldOrEscape(char c) { return kFieldOrEscapeStart[static_cast<unsigned char>(c)]; }
 
 enum class FieldKind : uint8_t { FirstCharacter, FixedText, WholeText, Number };
 
@@ -266,7 +266,7 @@ std::string formatTemplate(std::string_view tmpl, const std::vector<TemplateItem
       while (pos < tmpl.size()) {
         // Characters that can never start a field or an escape are copied as one run.
         size_t run = pos;
-        while (run < tmpl.size() && !isSpecial(tmpl[run])) ++run;
+        while (run < tmpl.size() && !startsFieldOrEscape(tmpl[run])) ++run;
         out.append(tmpl.data() + pos, run - pos);
         pos = run;
         if (pos == tmpl.size()) break;
