@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/failure.h"
+#include "foundation/navigation.h"
 #include "foundation/records.h"
 #include "foundation/screen.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/faulty_storage.h"
 #include "tests/support/harness.h"
 
 namespace qb {
@@ -548,6 +551,50 @@ TEST(EntryPaying, PayNextBillShowsTheNextBillOnTheSameForm) {
   EXPECT_EQ(mbfIn(rec, 13), 20.0);
   EXPECT_EQ(rec.substr(21, 25), "WATER" + std::string(20, ' '));
   EXPECT_EQ(mbfIn(r.record("CHECK1.DAT", 1), 21), 404.5);
+}
+
+// ------------------------------------------------------------------ failures while saving
+struct FailingRun : EntryRun {
+  FaultyStorage faulty{h.storage};
+  Session session{
+      Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher}};
+  bool unwoundToMainMenu = false;
+
+  RunEnd enterWithFaults(const std::string& keys) {
+    h.type(keys);
+    return h.run([this](Session&) {
+      try {
+        openAccountFiles(session);
+        enterTransactions(session);
+      } catch (const Unwind& u) {
+        unwoundToMainMenu = u.to == Next::MainMenu;
+      }
+    });
+  }
+};
+
+TEST(EntryFailures, RetriedRecordWriteStoresTheEntryOnce) {
+  FailingRun r;
+  r.faulty.failOnName("check1", code::DiskNotReady, FaultyStorage::Op::Write, 1);
+  // The key after the check answers the drive-door message; the write is then tried again.
+  r.enterWithFaults(checkKeys("101") + "x");
+  EXPECT_EQ(r.file("CHECK1.DAT").size(), 92u);
+  EXPECT_EQ(int16At(r.record("CHECK1.DAT", 1), 1), 3);
+  EXPECT_EQ(mbfIn(r.record("CHECK1.DAT", 1), 21), 400.0);
+  EXPECT_EQ(r.shown(6, 54, 4), " 102");
+}
+
+TEST(EntryFailures, FailedSaveToAnotherAccountLeavesTheActiveAccountSelected) {
+  FailingRun r;
+  r.account(3, 1000.0, 7);
+  r.faulty.failOnName("check3", code::DiskFull, FaultyStorage::Op::Write);
+  r.enterWithFaults(
+      "C{Enter}" +
+      fill(kCheckWidths, {"101", "01", "02", "87", "RENT", "250", "N", "1", "3", "1"}) + "x");
+  EXPECT_TRUE(r.unwoundToMainMenu);
+  EXPECT_EQ(r.session.files.checkFileName, "check1.dat");
+  EXPECT_EQ(r.session.files.namesFileName, "group1.dat");
+  EXPECT_EQ(r.file("CHECK3.DAT").size(), 46u);
 }
 
 }  // namespace
