@@ -1,0 +1,124 @@
+// Register reports written to a disk file and to a printer, compared byte for byte with the
+// pages composed here: 5 heading lines, up to 50 list lines, filling to 66 lines, CR LF on disk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/devices.h"
+#include "tests/reports/report_fixture.h"
+
+namespace qb::test {
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+std::string paperHeading(const std::string& eol, bool columns = true) {
+  std::string out = titleLine(kRegisterTitle) + eol + eol;
+  if (columns) out += kHeading1 + eol + kHeading2 + eol + std::string(79, '-') + eol;
+  return out;
+}
+
+std::string fill(int lines, const std::string& eol) {
+  std::string out;
+  for (int i = lines; i <= 60; ++i) out += eol;
+  return out;
+}
+
+// Deposits 1..n: figures of the totals page.
+Figures depositFigures(int n) {
+  const double sum = n * (n + 1) / 2.0;
+  return Figures{{sum, 0, 0, 0, 0, sum}, {sum, 0, 0, 0, 0, sum}};
+}
+
+// The whole report of deposits 1..n on paper.
+std::string depositReport(int n, const std::string& eol) {
+  const auto txns = deposits(n);
+  std::string out = paperHeading(eol);
+  double balance = 0;
+  int onPage = 0;
+  for (int i = 1; i <= n; ++i) {
+    balance += i;
+    out += registerLine(i, txns[static_cast<size_t>(i - 1)], balance) + eol;
+    if (++onPage == 50) {
+      out += fill(50, eol) + paperHeading(eol, i < n);
+      onPage = 0;
+    }
+  }
+  if (onPage > 40) out += fill(onPage, eol);
+  return out + paperTotals(depositFigures(n), eol);
+}
+
+TEST(ReportPaperOutput, DiskFilePagesMatchByteForByte) {
+  // 3 lines; 50 lines exactly (the last line ends the page: title line only, then totals);
+  // 55 lines (a second page); 45 lines (totals start a new page after filling).
+  for (int n : {3, 50, 55, 45}) {
+    SCOPED_TRACE(n);
+    ReportRun run("1{Enter}" + toDisk("jan"), deposits(n), 0, "A:");
+    run.run();
+    EXPECT_EQ(run.h.readFile("A:JAN.QWP"), depositReport(n, kCrLf));
+    EXPECT_EQ(run.h.rowText(24).substr(0, 44), " Done. Home for Main Menu, Esc for submenu  ");
+  }
+}
+
+TEST(ReportPaperOutput, PrinterGetsBytesAsWrittenAndPortAddsLineFeeds) {
+  ReportRun run("1{Enter}" + rangeKeys("", "P", "2"), deposits(3));
+  run.run();
+  // The channel sends lone carriage returns...
+  EXPECT_EQ(run.h.printers.output[2], depositReport(3, "\r"));
+  EXPECT_TRUE(run.h.printers.output.count(1) == 0);
+
+  ReportRun real("1{Enter}" + rangeKeys("", "P", "1"), deposits(3));
+  PortPrinters ports({{1, real.h.directory + "/lpt1.out"}});
+  Session s(Platform{real.h.screen, real.h.keyboard, real.h.speaker, real.h.clock, real.h.storage,
+                     ports, real.h.launcher});
+  s.shell.accountName = "HOUSE";
+  real.run(s);
+  // ...which a real port turns into CR LF: every line of the page, the totals' lone CR too.
+  std::string withLineFeeds;
+  for (char c : depositReport(3, "\r")) {
+    withLineFeeds += c;
+    if (c == '\r') withLineFeeds += '\n';
+  }
+  EXPECT_EQ(withLineFeeds.substr(withLineFeeds.size() - 15), std::string(11, ' ') + "\r\n\r\n");
+  EXPECT_EQ(real.h.readFile("lpt1.out"), withLineFeeds);
+}
+
+TEST(ReportPaperOutput, FinalPromptRepeatsTheTotalsAndLeaves) {
+  // Enter at the final prompt writes another copy of the totals; Esc goes to the reports
+  // menu, Home to the main menu.
+  struct Case {
+    std::string keys;
+    int copies;
+    Next next;
+  };
+  for (const Case& c : {Case{"{Esc}", 1, Next::ReportsMenu}, Case{"{Home}", 1, Next::MainMenu},
+                        Case{"{Enter}{PgUp}{Esc}", 3, Next::ReportsMenu}}) {
+    SCOPED_TRACE(c.keys);
+    ReportRun run("1{Enter}" + toDisk("TWICE") + c.keys, deposits(2));
+    EXPECT_EQ(run.run(), RunEnd::Returned);
+    EXPECT_EQ(run.result, c.next);
+    std::string expected = depositReport(2, kCrLf);
+    for (int i = 1; i < c.copies; ++i) expected += paperTotals(depositFigures(2), kCrLf);
+    EXPECT_EQ(run.h.readFile("TWICE.QWP"), expected);
+  }
+}
+
+TEST(ReportPaperOutput, SummaryOnlyOnDiskIsTitleAndTotals) {
+  ReportRun run("2{Enter}" + toDisk("SUM"), deposits(4));
+  run.run();
+  EXPECT_EQ(run.h.readFile("SUM.QWP"),
+            titleLine(kRegisterTitle) + kCrLf + kCrLf + paperTotals(depositFigures(4), kCrLf));
+}
+
+TEST(ReportPaperOutput, ExistingFileIsEmptiedFirst) {
+  ReportRun run("2{Enter}" + toDisk("OLD"), deposits(1));
+  run.h.writeFile("OLD.QWP", std::string(5000, 'x'));
+  run.run();
+  const std::string file = run.h.readFile("OLD.QWP");
+  EXPECT_EQ(file.find('x'), std::string::npos);
+  EXPECT_EQ(file.substr(0, 8), " 1/ 1/ 1");
+}
+
+}  // namespace
+}  // namespace qb::test

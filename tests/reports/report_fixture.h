@@ -1,0 +1,186 @@
+// Checking files built in the test, runs of the checking reports menu over them, and the
+// report text the tests expect, composed column by column.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/navigation.h"
+#include "foundation/records.h"
+#include "reports/reports_menu.h"
+#include "tests/support/harness.h"
+
+namespace qb::test {
+
+struct Txn {
+  std::string kind;
+  int month = 1, day = 1, year = 90;
+  double amount = 0.0;
+  int checkNumber = 0;
+  int group = 0;
+  std::string remarks;
+  std::string tax = "N";
+  std::string verified = "N";
+};
+
+inline std::string checkingFile(const std::vector<Txn>& txns, int16_t minimum = 0,
+                                double balance = 0.0) {
+  FileHeaderRecord header;
+  header.nextRecord = static_cast<int16_t>(txns.size() + 2);
+  header.minimumBalance = minimum;
+  header.balance = balance;
+  header.lastCheckNumber = 7;
+  const auto h = packFileHeader(header);
+  std::string bytes(h.begin(), h.end());
+  for (const Txn& t : txns) {
+    CurrentRecord r;
+    r.kind = t.kind;
+    r.month = static_cast<int16_t>(t.month);
+    r.day = static_cast<int16_t>(t.day);
+    r.year = static_cast<int16_t>(t.year);
+    r.taxFlag = t.tax;
+    r.verifiedFlag = t.verified;
+    r.checkNumber = static_cast<int16_t>(t.checkNumber);
+    r.group = static_cast<int16_t>(t.group);
+    r.amount = t.amount;
+    r.remarks = t.remarks;
+    const auto b = packRecord(r);
+    bytes.append(b.begin(), b.end());
+  }
+  return bytes;
+}
+
+// `count` deposits of 1.00 to 1.00 * count, dated 1/1/90 onwards.
+inline std::vector<Txn> deposits(int count) {
+  std::vector<Txn> txns;
+  for (int i = 1; i <= count; ++i) {
+    txns.push_back(
+        {"D", 1, 1 + (i - 1) % 28, 90, double(i), 0, 0, "PAY " + std::to_string(i), " "});
+  }
+  return txns;
+}
+
+// ---- keys
+inline const std::string kAcceptRange = "{Enter}";  // period as offered, screen
+inline std::string rangeKeys(const std::string& dates, const std::string& option,
+                             const std::string& port = "") {
+  // dates: 12 digits typed over the six date fields, or "" to keep them.
+  std::string keys = dates.empty() ? "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}" : dates;
+  keys += option.empty() ? "{Tab}" : option;
+  keys += port;
+  return keys + "{Enter}";
+}
+inline std::string toDisk(const std::string& name, const std::string& dates = "") {
+  return rangeKeys(dates, "D") + name + "{Enter}";
+}
+
+// One run of the reports menu (the first key is the menu choice).
+struct ReportRun {
+  Harness h;
+  std::optional<Next> result;
+  std::optional<Next> unwoundTo;
+  RunEnd end = RunEnd::Returned;
+
+  explicit ReportRun(const std::string& keys, const std::vector<Txn>& txns = {},
+                     int16_t minimum = 0, const std::string& drive = "")
+      : h(keys) {
+    h.session.shell.accountName = "HOUSE";
+    h.session.files.dataDrive = drive;
+    if (!drive.empty()) h.makeDrive(drive[0]);
+    h.writeFile(drive + "check1.dat", checkingFile(txns, minimum));
+  }
+  RunEnd run() { return run(h.session); }
+  // Runs over another session built on this harness (other printers or storage).
+  RunEnd run(Session& s) {
+    end = h.run([&](Session&) {
+      try {
+        result = runReportsMenu(s);
+      } catch (const Unwind& u) {
+        unwoundTo = u.to;
+      }
+    });
+    return end;
+  }
+  std::string checkFile() const { return h.readFile(h.session.files.dataDrive + "check1.dat"); }
+};
+
+// ---- expected text
+inline std::string pad2(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%2d", n);
+  return b;
+}
+inline std::string left(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+inline std::string right(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+inline std::string fixed2(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+// A floating-dollar amount: the sign before the dollar sign.
+inline std::string money(double v, size_t width) {
+  return right((v < 0 ? "-$" : "$") + fixed2(v < 0 ? -v : v), width);
+}
+inline std::string date(int m, int d, int y) { return pad2(m) + "/" + pad2(d) + "/" + pad2(y); }
+
+inline std::string titleLine(const std::string& title, int sm = 1, int sd = 1, int sy = 1,
+                             int em = 12, int ed = 31, int ey = 99) {
+  return date(sm, sd, sy) + std::string(11, ' ') + left(title, 45) + std::string(6, ' ') +
+         date(em, ed, ey);
+}
+inline const std::string kRegisterTitle = "TRANSACTION REPORT FOR HOUSE";
+inline const std::string kHeading1 =
+    " REC TRANSA'N  CHECK  T V PUR         REMARKS             TRANSAC'N     BALANCE";
+inline const std::string kHeading2 =
+    " NO.   DATE     NO.   X ? GRP                              AMOUNT";
+
+// A register line for the n-th transaction (record n + 1).
+inline std::string registerLine(int n, const Txn& t, double balance) {
+  const std::string check = t.kind == "C"   ? " " + std::to_string(t.checkNumber)
+                            : t.kind == "D" ? "DEPOSIT"
+                            : t.kind == "R" ? "CREDIT "
+                            : t.kind == "W" ? "WTHDRWL"
+                            : t.kind == "I" ? "INTERST"
+                            : t.kind == "P" ? "CASH   "
+                            : t.kind == "B" ? "BUDGET "
+                                            : t.kind;
+  const auto flag = [](const std::string& f) { return f == "N" ? std::string(" ") : f; };
+  return right(std::to_string(n), 4) + " " + date(t.month, t.day, t.year) + " " + left(check, 7) +
+         " " + flag(t.tax) + " " + flag(t.verified) + " " + pad2(t.group) + "  " +
+         left(t.remarks, 25) + " " + money(t.amount, 11) + money(balance, 12);
+}
+
+inline std::string totalsRow(const std::string& label, double period, double account) {
+  return left(label, 16) + "    $" + right(fixed2(period), 11) + "        $" +
+         right(fixed2(account), 11);
+}
+inline const std::string kTotalsHeading =
+    "TRANSACTION TYPE   TOTAL FOR PERIOD    TOTAL FOR ACCOUNT";
+inline const std::vector<std::string> kTotalsLabels = {
+    "Deposits/Credits", "Interest", "Withdrawals", "Checks", "Cash Purchases", "Credits-Debits"};
+
+// The six rows' figures, period and account: deposits+credits, interest, withdrawals, checks,
+// cash purchases, credits-debits.
+struct Figures {
+  double period[6];
+  double account[6];
+};
+
+// The totals block as written to paper or disk after the list lines, `eol` ending each line.
+inline std::string paperTotals(const Figures& f, const std::string& eol) {
+  const std::string indent(11, ' ');
+  std::string out = eol + indent + kTotalsHeading + eol + eol + indent;
+  for (int i = 0; i < 6; ++i)
+    out += totalsRow(kTotalsLabels[i], f.period[i], f.account[i]) + eol + indent;
+  return out + "\r" + eol;
+}
+
+}  // namespace qb::test
