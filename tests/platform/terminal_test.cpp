@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -20,17 +21,20 @@ std::string rtrim(std::string s) {
   return s;
 }
 
-std::string programCommand(const std::string& extra = "") {
-  return std::string("LANG=C.UTF-8 LC_ALL=C.UTF-8 exec ") + QUILLBAY_BINARY + " --today " + kToday +
-         (extra.empty() ? "" : " " + extra);
+std::string programCommand(bool replaceShell = true) {
+  return std::string("LANG=C.UTF-8 LC_ALL=C.UTF-8 ") + (replaceShell ? "exec " : "") +
+         QUILLBAY_BINARY + " --today " + kToday;
 }
 
-int paneStatus(TmuxSession& t, int timeoutMs = 5000) {
+std::string readWhenThere(const std::string& path, int timeoutMs = 5000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (t.running() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string text;
+  while (text.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(path);
+    std::getline(in, text);
+    if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return t.running() ? -1 : t.exitStatus();
+  return text;
 }
 
 bool waitForPaint(TmuxSession& t) {
@@ -97,17 +101,25 @@ TEST_F(PlatformTerminal, TooSmallTerminalGetsANoticeUntilItFits) {
   EXPECT_TRUE(t.running());
 }
 
+// tmux does not always collect the status of a pane's own process, so a shell around the
+// program records it; the shell lets the terminal's Ctrl-C pass by itself.
 TEST_F(PlatformTerminal, EndingSignalsRestoreTheTerminalAndSetTheStatus) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     BinarySandbox box;
-    TmuxSession t(programCommand(), box.directory);
+    const std::string statusFile = box.root + "/status";
+    TmuxSession t("trap : INT; " + programCommand(false) + "; echo $? > '" + statusFile + "'",
+                  box.directory);
     ASSERT_TRUE(waitForPaint(t)) << sig;
     if (sig == SIGINT) {
       t.sendKeys({"C-c"});
     } else {
-      ASSERT_EQ(kill(t.panePid(), sig), 0);
+      const std::string shell = std::to_string(t.panePid());
+      const int program =
+          std::atoi(readWhenThere("/proc/" + shell + "/task/" + shell + "/children").c_str());
+      ASSERT_GT(program, 0);
+      ASSERT_EQ(kill(program, sig), 0);
     }
-    EXPECT_EQ(paneStatus(t), 128 + sig) << sig;
+    EXPECT_EQ(readWhenThere(statusFile), std::to_string(128 + sig)) << sig;
     // The program's screen is gone: the terminal shows what it showed before (nothing here).
     for (const auto& line : t.capture()) {
       if (line.rfind("Pane is dead", 0) != 0) {

@@ -91,13 +91,21 @@ bool TmuxSession::waitForText(const std::string& text, int timeoutMs) {
 }
 
 bool TmuxSession::running() {
-  return tmux("display-message -p -t 0 '#{pane_dead}'").rfind("0", 0) == 0;
+  return tmux("display-message -p -t 0 '#{pane_dead}'").rfind("1", 0) != 0;
 }
 
 int TmuxSession::exitStatus() {
-  const std::string signal = tmux("display-message -p -t 0 '#{pane_dead_signal}'");
-  if (std::atoi(signal.c_str()) > 0) return 128 + std::atoi(signal.c_str());
-  return std::atoi(tmux("display-message -p -t 0 '#{pane_dead_status}'").c_str());
+  // tmux may see the pane close a little before it collects the status.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    const std::string out =
+        tmux("display-message -p -t 0 '#{pane_dead_signal},#{pane_dead_status}'");
+    int signal = 0, status = 0;
+    if (std::sscanf(out.c_str(), "%d,", &signal) == 1 && signal > 0) return 128 + signal;
+    if (std::sscanf(out.c_str(), ",%d", &status) == 1) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return -1;
 }
 
 int TmuxSession::panePid() {

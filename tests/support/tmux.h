@@ -30,7 +30,8 @@ class TmuxSession {
   bool waitForText(const std::string& text, int timeoutMs = 5000);
   // Whether the command is still running in the pane.
   bool running();
-  // The exit status of the command once it has ended (128 + n after signal n).
+  // The exit status of the command once it has ended (128 + n after signal n); -1 when none
+  // comes within a few seconds.
   int exitStatus();
   // The process id of the command (the pane's first process).
   int panePid();
