@@ -26,6 +26,23 @@ struct Txn {
   std::string verified = "N";
 };
 
+inline Txn txn(const std::string& kind, int month, int day, int year, double amount,
+               int checkNumber = 0, int group = 0, const std::string& remarks = "",
+               const std::string& tax = "N", const std::string& verified = "N") {
+  Txn t;
+  t.kind = kind;
+  t.month = month;
+  t.day = day;
+  t.year = year;
+  t.amount = amount;
+  t.checkNumber = checkNumber;
+  t.group = group;
+  t.remarks = remarks;
+  t.tax = tax;
+  t.verified = verified;
+  return t;
+}
+
 inline std::string checkingFile(const std::vector<Txn>& txns, int16_t minimum = 0,
                                 double balance = 0.0) {
   FileHeaderRecord header;
