@@ -168,6 +168,7 @@ inline std::string registerLine(int n, const Txn& t, double balance) {
                             : t.kind == "I" ? "INTERST"
                             : t.kind == "P" ? "CASH   "
                             : t.kind == "B" ? "BUDGET "
+                            : t.kind == "T" ? "TRANSFR"
                                             : t.kind;
   const auto flag = [](const std::string& f) { return f == "N" ? std::string(" ") : f; };
   return right(std::to_string(n), 4) + " " + date(t.month, t.day, t.year) + " " + left(check, 7) +
