@@ -13,6 +13,7 @@
 #include "foundation/screen.h"
 #include "foundation/templates.h"
 #include "foundation/textfile.h"
+#include "reports/channel.h"
 
 namespace qb {
 namespace {
@@ -114,6 +115,7 @@ void saveAccountNames(Session& s) {
 Next changeAccount(Session& s) {
   drawFrame(s);
   runStep(s, Location::ChangeAccount, [&] { closeDataFiles(s); });
+  closeReportChannel(s);
   showAccountList(s, kAccountListRow);
   writeAt(s, kAccountNumberPromptRow, kAccountNumberPromptColumn, kAccountNumberPrompt);
   writeAt(s, kRenameHintRow, kRenameHintColumn, kRenameHint);

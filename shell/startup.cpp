@@ -12,6 +12,7 @@
 #include "foundation/records.h"
 #include "foundation/screen.h"
 #include "foundation/textfile.h"
+#include "reports/channel.h"
 #include "shell/accounts.h"
 
 namespace qb {
@@ -184,6 +185,7 @@ Next exitRoutine(Session& s) {
   if (answer != "Y" && answer != "y") return Next::MainMenu;
 
   runStep(s, Location::ExitCloseFiles, [&] { closeDataFiles(s); });
+  closeReportChannel(s);
   Screen& scr = s.platform.screen;
   scr.writePage = 0;
   scr.shownPage = 0;
