@@ -128,6 +128,14 @@ struct ReportRange {
 enum class ExitChoice { None, MainMenu, Submenu };
 enum class ChannelKind { None, Screen, Printer, Disk };
 
+// Where report text goes (reports/channel.h).
+struct ReportChannel {
+  ChannelKind kind = ChannelKind::None;
+  int printerPort = 0;                       // 1-3
+  std::optional<Storage::Handle> diskHandle;
+  std::string pendingOutput;                 // disk output not yet handed to the file
+};
+
 struct ReportState {
   ReportRange range;
   float rangeStartKey = 0.0f;
@@ -135,10 +143,7 @@ struct ReportState {
   std::string lineEnd = "\r";
   // Channel: "SCRN:", "LPT1:".."LPT3:", or the disk file name.
   std::string reportDestination;
-  std::optional<Storage::Handle> diskHandle;
-  int printerPort = 0;
-  ChannelKind channelKind = ChannelKind::None;
-  std::string pendingOutput;  // disk output not yet handed to the file
+  ReportChannel channel;
   // Report definition.
   std::string lineTemplate;
   std::string reportCode;

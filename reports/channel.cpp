@@ -62,7 +62,7 @@ void screenWrite(Session& s, std::string_view text) {
 void printerWrite(Session& s, std::string_view text) {
   const std::string bytes(text);
   runStep(s, Location::ReportWrite,
-          [&] { s.platform.printers.write(s.report.printerPort, bytes); });
+          [&] { s.platform.printers.write(s.report.channel.printerPort, bytes); });
 }
 
 std::string baseName(const std::string& dosName) {
@@ -78,14 +78,14 @@ void openReportChannel(Session& s, const std::string& destination) {
   ReportState& r = s.report;
   r.reportDestination = destination;
   if (destination == kScreenDestination) {
-    r.channelKind = ChannelKind::Screen;
+    r.channel.kind = ChannelKind::Screen;
     return;
   }
   if (destination.size() == 5 && destination.starts_with(kPrinterPrefix) && destination[3] >= '1' &&
       destination[3] <= '3' && destination[4] == ':') {
     // A port is reached only when the first bytes are sent; its faults show there.
-    r.printerPort = destination[3] - '0';
-    r.channelKind = ChannelKind::Printer;
+    r.channel.printerPort = destination[3] - '0';
+    r.channel.kind = ChannelKind::Printer;
     return;
   }
   runStep(s, Location::ReportOpenChannel, [&] {
@@ -93,31 +93,31 @@ void openReportChannel(Session& s, const std::string& destination) {
     if (baseName(destination).size() <= kReportFileSuffix.size()) {
       throw Failure(code::BadFileName);
     }
-    r.diskHandle = s.platform.storage.createOutputFile(destination);
-    r.channelKind = ChannelKind::Disk;
+    r.channel.diskHandle = s.platform.storage.createOutputFile(destination);
+    r.channel.kind = ChannelKind::Disk;
   });
 }
 
 void closeReportChannel(Session& s) {
   ReportState& r = s.report;
-  if (r.channelKind == ChannelKind::Disk && r.diskHandle) {
+  if (r.channel.kind == ChannelKind::Disk && r.channel.diskHandle) {
     flushReportChannel(s, false);
-    const Storage::Handle h = *r.diskHandle;
-    r.diskHandle.reset();
-    r.channelKind = ChannelKind::None;
+    const Storage::Handle h = *r.channel.diskHandle;
+    r.channel.diskHandle.reset();
+    r.channel.kind = ChannelKind::None;
     // close syncs the file; a failure there is shown like any other write failure.
     runStep(s, Location::ReportWrite, [&] { s.platform.storage.close(h); });
   }
-  r.pendingOutput.clear();
-  r.diskHandle.reset();
-  r.channelKind = ChannelKind::None;
+  r.channel.pendingOutput.clear();
+  r.channel.diskHandle.reset();
+  r.channel.kind = ChannelKind::None;
 }
 
-bool channelIsScreen(const Session& s) { return s.report.channelKind == ChannelKind::Screen; }
+bool channelIsScreen(const Session& s) { return s.report.channel.kind == ChannelKind::Screen; }
 
 void channelWrite(Session& s, std::string_view text) {
   ReportState& r = s.report;
-  switch (r.channelKind) {
+  switch (r.channel.kind) {
     case ChannelKind::Screen:
       screenWrite(s, text);
       break;
@@ -125,8 +125,8 @@ void channelWrite(Session& s, std::string_view text) {
       printerWrite(s, text);
       break;
     case ChannelKind::Disk:
-      r.pendingOutput.append(text);
-      if (r.pendingOutput.size() >= kDiskBufferLimit) flushReportChannel(s, false);
+      r.channel.pendingOutput.append(text);
+      if (r.channel.pendingOutput.size() >= kDiskBufferLimit) flushReportChannel(s, false);
       break;
     case ChannelKind::None:
       break;
@@ -134,7 +134,7 @@ void channelWrite(Session& s, std::string_view text) {
 }
 
 void channelEndLine(Session& s) {
-  channelWrite(s, s.report.channelKind == ChannelKind::Disk ? "\r\n" : "\r");
+  channelWrite(s, s.report.channel.kind == ChannelKind::Disk ? "\r\n" : "\r");
 }
 
 void channelMoveToColumn(Session& s, int column) {
@@ -147,22 +147,23 @@ void channelMoveToColumn(Session& s, int column) {
 
 void flushReportChannel(Session& s, bool sync) {
   ReportState& r = s.report;
-  if (r.channelKind != ChannelKind::Disk || !r.diskHandle) return;
-  if (r.pendingOutput.empty() && !sync) return;
+  if (r.channel.kind != ChannelKind::Disk || !r.channel.diskHandle) return;
+  if (r.channel.pendingOutput.empty() && !sync) return;
   // Taken out first: after a failure the handler leaves the report, and the same bytes must
   // not be written a second time by a later flush.
-  std::string bytes = std::exchange(r.pendingOutput, std::string());
-  const Storage::Handle h = *r.diskHandle;
+  std::string bytes = std::exchange(r.channel.pendingOutput, std::string());
+  const Storage::Handle h = *r.channel.diskHandle;
   runStep(s, Location::ReportWrite, [&] { s.platform.storage.append(h, bytes, sync); });
-  if (r.pendingOutput.capacity() < kDiskBufferLimit) r.pendingOutput.reserve(kDiskBufferLimit);
+  if (r.channel.pendingOutput.capacity() < kDiskBufferLimit)
+    r.channel.pendingOutput.reserve(kDiskBufferLimit);
 }
 
 void flushReportChannelQuietly(Session& s) {
   ReportState& r = s.report;
-  if (r.channelKind != ChannelKind::Disk || !r.diskHandle) return;
-  std::string bytes = std::exchange(r.pendingOutput, std::string());
+  if (r.channel.kind != ChannelKind::Disk || !r.channel.diskHandle) return;
+  std::string bytes = std::exchange(r.channel.pendingOutput, std::string());
   try {
-    s.platform.storage.append(*r.diskHandle, bytes, true);
+    s.platform.storage.append(*r.channel.diskHandle, bytes, true);
   } catch (const Failure&) {
   }
 }

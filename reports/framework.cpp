@@ -89,7 +89,8 @@ bool checkRangeForm(Session& s) {
   const auto& v = s.editor.fieldValue;
   for (;;) {
     if (v[1] == kEscAnswer) return false;
-    const std::string option = upperFirst(v[kOptionField]);
+    // After Home, PgUp or PgDn the fields keep what an earlier form left, possibly nothing.
+    const std::string option = v[kOptionField].empty() ? "" : upperFirst(v[kOptionField]);
     if (option != "P" && option != "S" && option != "D") {
       reEditField(s, kOptionField);
       continue;

@@ -29,6 +29,8 @@ TEST(ReportRangeForm, EachBadFieldIsEditedAgainThenTheReportRuns) {
   };
   const std::vector<Case> cases = {
       {rangeKeys("", "X"), 14, 52, "s", titleLine(kRegisterTitle)},
+      // Home keeps the other fields as an earlier form left them: here, empty.
+      {"{Home}", 14, 52, "", titleLine(kRegisterTitle)},
       {rangeKeys("", "", "4"), 18, 52, "1", titleLine(kRegisterTitle)},
       {rangeKeys("130190", ""), 10, 41, "02", titleLine(kRegisterTitle, 2, 1, 90)},
       {rangeKeys("013290", ""), 10, 44, "05", titleLine(kRegisterTitle, 1, 5, 90)},
@@ -70,7 +72,7 @@ TEST(ReportRangeForm, EscLeavesForTheMainMenuWithNothingOpened) {
     EXPECT_EQ(run.result, Next::MainMenu);
     EXPECT_FALSE(run.h.fileExists("JA.QWP"));
     EXPECT_FALSE(run.h.fileExists("JA.-.QWP"));
-    EXPECT_EQ(run.h.session.report.channelKind, ChannelKind::None);
+    EXPECT_EQ(run.h.session.report.channel.kind, ChannelKind::None);
   }
   // "." and "-" are refused in the file name.
   ReportRun refused("1{Enter}" + rangeKeys("", "D") + ".-{Esc}", deposits(2));
