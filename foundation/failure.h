@@ -43,6 +43,7 @@ enum class Location : int {
   ChangeAccount = 1008,
   ExitCloseFiles = 1009,
   GraphingCloseFiles = 1010,
+  CheckingMenuScanBills = 1011,
 
   // Checking register: 3000-3999.
   EntrySave = 3000,

@@ -54,6 +54,9 @@ constexpr Next kCheckingTargets[] = {
 constexpr std::string_view kFailurePrompt = "Error:  ";
 constexpr int kFailurePromptRow = 12, kFailurePromptColumn = 35;
 
+// The reminder written over the banner of the checking-account menu.
+constexpr std::string_view kDueBillsMessage = "You have unpaid bills to pay ";
+
 // Hand-off.
 constexpr std::string_view kGraphingProgram = "plotaux.exe";
 
@@ -162,9 +165,17 @@ Next runFailureTest(Session& s) {
   return Next::MainMenu;
 }
 
-void scanForDueBills(Session&) {
-  // Deliberately empty: the unpaid-bills file is not kept by the program yet, so there is no
-  // bill that could be due and dueBillsMessage is left as it is.
+void scanForDueBills(Session& s) {
+  if (!s.screen.dueBillsMessage.empty()) return;
+  runStep(s, Location::CheckingMenuScanBills, [&] {
+    openUnpaidFile(s);
+    const float today = rangeDateKey(s);
+    // Every record counts, deleted bills and other accounts' bills included.
+    for (int r = kFirstTransactionRecord; r < s.files.nextRecord; ++r) {
+      readTransaction(s, r);
+      if (recordDateKey(s) <= today) s.screen.dueBillsMessage = std::string(kDueBillsMessage);
+    }
+  });
 }
 
 Next choiceNotAvailable(Session& s, Next back) {

@@ -27,8 +27,9 @@ Next startGraphingProgram(Session& s);
 // The hidden "e" choice of the main menu: asks for a failure number and raises it.
 Next runFailureTest(Session& s);
 
-// Looks for unpaid bills due by today and sets dueBillsMessage. The unpaid-bills screens are
-// not part of the program yet, so there are no bills to find: this does nothing for now.
+// Sets dueBillsMessage when a bill of unpaid.dat (any kind, any account) is due by
+// comparisonDate. Once set, the reminder stays until something clears it, so the file is
+// read only while the message is empty.
 void scanForDueBills(Session& s);
 
 // The screen for a menu choice whose screen is not part of the program yet: a one-line notice,

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "foundation/error_handler.h"
+#include "foundation/records.h"
+#include "foundation/screen.h"
 #include "shell/program.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
@@ -138,6 +140,62 @@ TEST(ShellCheckingMenu, EntrySetsTheBillDefaultsAndOpensTheActiveAccount) {
   EXPECT_EQ(shown(h, 2, 29, 29),
             "\xFE\xFE\xFE\xFE\xFE\xFE\xFE Quillbay-5.15 \xFE\xFE\xFE\xFE\xFE\xFE\xFE");
   EXPECT_EQ(shown(h, 16, 29, 33), "7. Change account or account name");
+}
+
+// unpaid.dat holding one bill per (kind, month, day, year, paying account).
+std::string unpaidFile(const std::vector<CurrentRecord>& bills) {
+  FileHeaderRecord header;
+  header.nextRecord = static_cast<int16_t>(kFirstTransactionRecord + bills.size());
+  const auto head = packFileHeader(header);
+  std::string bytes(head.begin(), head.end());
+  for (const CurrentRecord& bill : bills) {
+    const auto record = packRecord(bill);
+    bytes.append(record.begin(), record.end());
+  }
+  return bytes;
+}
+
+CurrentRecord bill(const char* kind, int month, int day, int year, int account) {
+  CurrentRecord r;
+  r.kind = kind;
+  r.month = static_cast<int16_t>(month);
+  r.day = static_cast<int16_t>(day);
+  r.year = static_cast<int16_t>(year);
+  r.taxFlag = "N";
+  r.verifiedFlag = "N";
+  r.checkNumber = static_cast<int16_t>(account);
+  r.amount = 12.5;
+  return r;
+}
+
+TEST(ShellCheckingMenu, BillsDueByTodayAreAnnouncedOverTheBanner) {
+  const std::string banner =
+      "\xFE\xFE\xFE\xFE\xFE\xFE\xFE Quillbay-5.15 \xFE\xFE\xFE\xFE\xFE\xFE\xFE";
+  const std::string reminder = "You have unpaid bills to pay ";
+  struct Case {
+    const char* what;
+    std::vector<CurrentRecord> bills;
+    bool announced;
+  } cases[] = {
+      {"no file", {}, false},
+      {"due today", {bill("U", 3, 4, 27, 1)}, true},
+      {"due tomorrow only", {bill("U", 3, 5, 27, 1)}, false},
+      {"overdue, after one not due", {bill("U", 12, 1, 27, 1), bill("U", 1, 9, 27, 1)}, true},
+      {"deleted, still counts", {bill("Z", 2, 1, 27, 1)}, true},
+      {"another account's", {bill("U", 2, 1, 27, 4)}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h("x1{Enter}", "03-04-2027");
+    if (!c.bills.empty()) h.writeFile("UNPAID.DAT", unpaidFile(c.bills));
+    h.runProgram();
+    EXPECT_EQ(shown(h, 2, 29, 29), c.announced ? reminder : banner);
+    if (c.announced) {
+      const Colors& colors = h.session.screen.colors;
+      EXPECT_EQ(h.attrAt(2, 29), attributeFor(colors.alertColor, colors.alertBackground));
+    }
+    EXPECT_EQ(h.session.files.openTransactionFileName, "check1.dat") << "the account's files";
+  }
 }
 
 TEST(ShellCheckingMenu, WrongChoicesReEditAndEscGoesBack) {
