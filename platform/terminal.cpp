@@ -36,6 +36,15 @@ constexpr const char* kTooSmallNotice[] = {
     "Please make this window larger; the program goes on as soon as it fits.",
 };
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// DECSCUSR style of the cursor the program shows: a blinking block, as the display's full-cell
+// cursor (scan lines 0-7) looks. Terminals that cannot set a style keep their own.
+constexpr int kBlockCursorStyle = 1;
+
+// A terminfo string capability, or null when the terminal lacks it.
+char* capability(const char* name) {
+  char* s = tigetstr(name);
+  return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
 
 void onEndingSignal(int sig) {
   if (!isendwin()) endwin();
@@ -89,6 +98,10 @@ Terminal::~Terminal() { restore(); }
 
 void Terminal::restore() {
   if (!active_) return;
+  if (cursorStyled_) {
+    if (char* reset = capability("Se")) putp(reset);
+    cursorStyled_ = false;
+  }
   curs_set(1);
   endwin();
   active_ = false;
@@ -174,6 +187,10 @@ void Terminal::paint() {
   if (cursorShown) {
     move(screen_.cursorRow - 1, screen_.cursorColumn - 1);
     if (curs_set(2) == ERR) curs_set(1);
+    if (!cursorStyled_) {
+      if (char* style = capability("Ss")) putp(tiparm(style, kBlockCursorStyle));
+      cursorStyled_ = true;
+    }
   } else {
     curs_set(0);
   }

@@ -53,7 +53,8 @@ class Terminal {
   Screen& screen_;
   bool active_ = false;
   bool colors_ = false;
-  bool sixteen_ = false;  // 16 colours: bright foregrounds as colours rather than bold
+  bool sixteen_ = false;       // 16 colours: bright foregrounds as colours rather than bold
+  bool cursorStyled_ = false;  // the block cursor style has been sent
   Keys keys_{*this};
   Beeper speaker_{*this};
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "tests/support/binary.h"
@@ -80,6 +81,42 @@ TEST_F(PlatformTerminal, PaintsWhatTheScriptedFrontEndDumps) {
   if (std::string(shown) == "visible") {
     EXPECT_EQ(t.cursor(), std::make_pair(column - 1, row - 1));
   }
+}
+
+// The colour numbers of the configuration reach the terminal in the display's colour order
+// (1 is blue, 2 green, 3 cyan, 4 red), and an edited field shows a block cursor.
+TEST_F(PlatformTerminal, ColoursAndBlockCursor) {
+  BinarySandbox box;
+  // text 2 on background 1, border 4, frame 3, highlight 14
+  box.writeFile("config.qw", "\"\",\"1\",\"2\",\"1\",\"4\",\"3\",\"14\",\"0\",\"15\"\r\n");
+  const std::string output = box.root + "/terminal-output";
+  TmuxSession t("TERM=xterm-256color " + programCommand(), box.directory);
+  ASSERT_TRUE(t.waitForText("Press any key"));
+  t.recordOutput(output);
+  t.sendText("x");
+  ASSERT_TRUE(t.waitForText("MAIN MENU"));
+  const std::vector<std::string> pane = t.captureWithAttributes();
+  ASSERT_EQ(pane.size(), 25u);
+  auto has = [](const std::string& row, const char* sequence) {
+    return row.find(sequence) != std::string::npos;
+  };
+  EXPECT_TRUE(has(pane[0], "\x1b[36m") && has(pane[0], "\x1b[44m")) << pane[0];  // frame
+  EXPECT_TRUE(has(pane[5], "\x1b[32m")) << pane[5];                              // title
+  EXPECT_TRUE(has(pane[24], "\x1b[93m")) << pane[24];                            // status
+  t.sendKeys({"6", "Enter", "y", "Enter"});
+  // A blinking block while the menu waits, the terminal's own style given back at the end.
+  size_t block = std::string::npos, reset = std::string::npos;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (reset == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(output, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    block = written.find("\x1b[1 q");
+    if (block != std::string::npos) reset = written.find("\x1b[2 q", block);
+  }
+  EXPECT_NE(block, std::string::npos);
+  EXPECT_NE(reset, std::string::npos);
 }
 
 TEST_F(PlatformTerminal, TooSmallTerminalGetsANoticeUntilItFits) {

@@ -72,6 +72,17 @@ std::vector<std::string> TmuxSession::capture() {
   return rows;
 }
 
+std::vector<std::string> TmuxSession::captureWithAttributes() {
+  std::stringstream in(tmux("capture-pane -e -p -t 0"));
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+void TmuxSession::recordOutput(const std::string& path) {
+  tmux("pipe-pane -O -t 0 " + quoted("cat > " + quoted(path)));
+}
+
 std::pair<int, int> TmuxSession::cursor() {
   const std::string out = tmux("display-message -p -t 0 '#{cursor_x},#{cursor_y}'");
   int x = -1, y = -1;

@@ -24,6 +24,10 @@ class TmuxSession {
   void sendText(const std::string& text);
   // The pane's rows as UTF-8, trailing blanks kept as tmux gives them.
   std::vector<std::string> capture();
+  // The pane's rows with tmux's escape sequences for colours and attributes.
+  std::vector<std::string> captureWithAttributes();
+  // From now on copies everything the command writes to the terminal into `path`.
+  void recordOutput(const std::string& path);
   // The cursor as {column, row}, both from 0.
   std::pair<int, int> cursor();
   // Polls the pane until some row contains `text`; false on time-out.
