@@ -243,6 +243,21 @@ TEST(EntryScreen, CancelledCheckStillAdvancesTheNumberThatReachesTheNextHeader) 
   EXPECT_EQ(int16At(r.record("CHECK1.DAT", 1), 1), 3);
 }
 
+TEST(EntryScreen, ActionOtherThanSaveOrCancelIsRefusedOnEveryForm) {
+  // The action is the last field of each form although it sits on row 6.
+  for (const std::string& keys :
+       {"C{Enter}" + fill(kCheckWidths, {"101", "01", "02", "87", "X", "5", "N", "1", "1", "3"}),
+        "W{Enter}" + fill(kGeneralWidths, {"01", "02", "87", "X", "5", "N", "1", "1", " "}),
+        "D{Enter}" + fill(kDepositWidths, {"01", "02", "87", "X", "5", "1", "9"})}) {
+    SCOPED_TRACE(keys.substr(0, 1));
+    EntryRun r;
+    r.enter(keys);
+    EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+    EXPECT_TRUE(r.dataError());
+    r.expectCursor(6, 78);
+  }
+}
+
 TEST(EntryScreen, AmountZeroOrNegativeIsRefused) {
   for (const char* amount : {"0", "-5", "abc"}) {
     SCOPED_TRACE(amount);
