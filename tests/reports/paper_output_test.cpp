@@ -56,7 +56,9 @@ TEST(ReportPaperOutput, DiskFilePagesMatchByteForByte) {
     SCOPED_TRACE(n);
     ReportRun run("1{Enter}" + toDisk("jan"), deposits(n), 0, "A:");
     run.run();
-    EXPECT_EQ(run.h.readFile("A:JAN.QWP"), depositReport(n, kCrLf));
+    const std::string file = run.h.readFile("A:JAN.QWP");
+    EXPECT_EQ(file, depositReport(n, kCrLf));
+    EXPECT_TRUE(file.ends_with(std::string(11, ' ') + "\r\r\n"));
     EXPECT_EQ(run.h.rowText(24).substr(0, 44), " Done. Home for Main Menu, Esc for submenu  ");
   }
 }
