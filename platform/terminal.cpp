@@ -36,9 +36,9 @@ constexpr const char* kTooSmallNotice[] = {
     "Please make this window larger; the program goes on as soon as it fits.",
 };
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-// DECSCUSR style of the cursor the program shows: a blinking block, as the display's full-cell
+// DECSCUSR style of the cursor the program shows: a steady block, as the display's full-cell
 // cursor (scan lines 0-7) looks. Terminals that cannot set a style keep their own.
-constexpr int kBlockCursorStyle = 1;
+constexpr int kBlockCursorStyle = 2;
 
 // A terminfo string capability, or null when the terminal lacks it.
 char* capability(const char* name) {
@@ -186,7 +186,9 @@ void Terminal::paint() {
                            screen_.cursorColumn <= kColumns;
   if (cursorShown) {
     move(screen_.cursorRow - 1, screen_.cursorColumn - 1);
-    if (curs_set(2) == ERR) curs_set(1);
+    // The normal cursor, not the "very visible" one: on several terminals (screen, tmux) the
+    // latter does not undo a hidden cursor.
+    curs_set(1);
     if (!cursorStyled_) {
       if (char* style = capability("Ss")) putp(tiparm(style, kBlockCursorStyle));
       cursorStyled_ = true;

@@ -104,7 +104,7 @@ TEST_F(PlatformTerminal, ColoursAndBlockCursor) {
   EXPECT_TRUE(has(pane[5], "\x1b[32m")) << pane[5];                              // title
   EXPECT_TRUE(has(pane[24], "\x1b[93m")) << pane[24];                            // status
   t.sendKeys({"6", "Enter", "y", "Enter"});
-  // A blinking block while the menu waits, the terminal's own style given back at the end.
+  // A block while the menu waits, the terminal's own style given back at the end.
   size_t block = std::string::npos, reset = std::string::npos;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (reset == std::string::npos && std::chrono::steady_clock::now() < deadline) {
@@ -112,11 +112,28 @@ TEST_F(PlatformTerminal, ColoursAndBlockCursor) {
     std::ifstream in(output, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
-    block = written.find("\x1b[1 q");
-    if (block != std::string::npos) reset = written.find("\x1b[2 q", block);
+    block = written.find("\x1b[2 q");
+    if (block != std::string::npos) reset = written.find("\x1b[2 q", block + 1);
   }
   EXPECT_NE(block, std::string::npos);
   EXPECT_NE(reset, std::string::npos);
+}
+
+// The title page hides the cursor; the menu after it must show it again, also on the
+// terminal type tmux gives its panes.
+TEST_F(PlatformTerminal, CursorComesBackAfterBeingHidden) {
+  BinarySandbox box;
+  TmuxSession t(programCommand(), box.directory);
+  ASSERT_TRUE(t.waitForText("Press any key"));
+  t.sendText("x");
+  ASSERT_TRUE(t.waitForText("Make a selection"));
+  bool shown = false;
+  for (int attempt = 0; attempt < 40 && !shown; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shown = t.cursorShown();
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(t.cursor(), std::make_pair(28, 21));
 }
 
 TEST_F(PlatformTerminal, TooSmallTerminalGetsANoticeUntilItFits) {

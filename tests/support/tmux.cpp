@@ -90,6 +90,10 @@ std::pair<int, int> TmuxSession::cursor() {
   return {x, y};
 }
 
+bool TmuxSession::cursorShown() {
+  return tmux("display-message -p -t 0 '#{cursor_flag}'").rfind("1", 0) == 0;
+}
+
 bool TmuxSession::waitForText(const std::string& text, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < deadline) {

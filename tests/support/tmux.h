@@ -30,6 +30,8 @@ class TmuxSession {
   void recordOutput(const std::string& path);
   // The cursor as {column, row}, both from 0.
   std::pair<int, int> cursor();
+  // Whether the pane shows its cursor.
+  bool cursorShown();
   // Polls the pane until some row contains `text`; false on time-out.
   bool waitForText(const std::string& text, int timeoutMs = 5000);
   // Whether the command is still running in the pane.
