@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/failure.h"
+#include "foundation/screen.h"
 #include "tests/support/harness.h"
 
 namespace qb {
@@ -126,6 +127,31 @@ TEST(Dates, ReadDateFieldsStoresValidDatesWithoutReEditing) {
 
   s.editor.fieldValue[4] = "99999";
   EXPECT_EQ(failureCode([&] { readDateFields(s, 2, 3, 4); }), code::Overflow);
+}
+
+// Two dates on one form, as the report range has them: fields 1-3 and 4-6.
+TEST(Dates, ValidationReEditsOneBadFieldPerPassInOrder) {
+  const FieldLayout range{
+      {{5, 10, 11}, {5, 13, 14}, {5, 16, 17}, {6, 10, 11}, {6, 13, 14}, {6, 16, 17}}};
+  test::Harness h("{Enter}");
+  h.run([&](Session& s) {
+    writeAt(s, 5, 10, " 1/ 1/86");
+    writeAt(s, 6, 10, "13/ 0/86");
+    editForm(s, range);
+  });
+  const auto pass = [&](const std::string& keys) {
+    h.type(keys);
+    h.run([](Session& s) { validateDateFields(s, 4, 5, 6); });
+    return h.session.editor.currentField;
+  };
+  // The month first, though the day is bad too; what is typed lands in the re-edited field.
+  EXPECT_NE(pass("12{Enter}"), 0);
+  EXPECT_EQ(h.session.editor.fieldValue[4], "12");
+  EXPECT_EQ(h.session.editor.fieldValue[5], " 0");
+  EXPECT_NE(pass("15{Enter}"), 0);
+  EXPECT_EQ(h.session.editor.fieldValue[5], "15");
+  EXPECT_EQ(pass(""), 0);
+  EXPECT_EQ(h.session.editor.fieldValue[1], " 1");
 }
 
 TEST(Dates, AmountsMatchWithinSixThousandths) {
