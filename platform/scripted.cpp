@@ -120,6 +120,13 @@ bool ScriptedKeySource::exhausted() const {
   return true;
 }
 
+void ScriptedKeySource::takePendingDumps() {
+  while (!steps_.empty() && steps_.front().dump) {
+    steps_.pop_front();
+    if (dumpAction_) dumpAction_();
+  }
+}
+
 Key ScriptedKeySource::waitKey() {
   while (!steps_.empty()) {
     const ScriptStep step = steps_.front();

@@ -61,6 +61,9 @@ class ScriptedKeySource : public KeySource {
   void append(const std::vector<ScriptStep>& steps);
   void setDumpAction(std::function<void()> action) { dumpAction_ = std::move(action); }
   bool exhausted() const;  // no key left (dumps may remain)
+  // Runs the dumps that come before the next key: the program is ending without waiting again,
+  // and a {Dump} after the last key it read still shows the page it ends on.
+  void takePendingDumps();
   Key waitKey() override;
 
  private:

@@ -84,8 +84,9 @@ int run(int argc, char** argv) {
   }
   qb::DirectoryStorage storage(options.drives, ".");
   qb::PortPrinters printers(options.printers);
-  qb::ExecLauncher launcher([&terminal] {
+  qb::ExecLauncher launcher([&terminal, &scriptedKeys] {
     if (terminal) terminal->restore();
+    if (scriptedKeys) scriptedKeys->takePendingDumps();
   });
 
   qb::Session session(qb::Platform{screen, keyboard, speaker, *clock, storage, printers, launcher});
@@ -93,6 +94,7 @@ int run(int argc, char** argv) {
   try {
     const int status = qb::runProgram(session);
     if (terminal) terminal->restore();
+    if (scriptedKeys) scriptedKeys->takePendingDumps();
     return status;
   } catch (const qb::EndOfInput&) {
     if (terminal) terminal->restore();

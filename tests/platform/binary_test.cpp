@@ -65,5 +65,17 @@ TEST(PlatformBinary, KeysRunningOutEndWithAFinalDump) {
   EXPECT_EQ(r.dumps[0].header.substr(10), r.dumps[1].header.substr(10));
 }
 
+TEST(PlatformBinary, DumpAfterTheLastKeyOfAnEndingProgram) {
+  BinarySandbox box;
+  // The exit screen is answered and the program ends without waiting again: the dump after
+  // the last key shows the page it ends on, and no final dump follows.
+  const BinaryResult r = box.run("x6{Enter}{Dump}y{Enter}{Dump}{Dump}", {"--today", "12-22-2026"});
+  EXPECT_EQ(r.status, 0) << r.standardError;
+  ASSERT_EQ(r.dumps.size(), 3u) << r.dumpText;
+  EXPECT_NE(r.dumps[0].rows[11].find("Enter Y to return to DOS"), std::string::npos);
+  for (const auto& row : r.dumps[1].rows) EXPECT_EQ(row, std::string(80, ' '));
+  EXPECT_EQ(r.dumps[2].header.substr(10), r.dumps[1].header.substr(10));
+}
+
 }  // namespace
 }  // namespace qb::test

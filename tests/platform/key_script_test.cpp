@@ -103,6 +103,12 @@ TEST(PlatformKeyScript, SourceDumpsWhenReachedAndEndsWithEndOfInput) {
   EXPECT_THROW(source.waitKey(), EndOfInput);
   source.append(parseKeyScript("{F1}"));
   EXPECT_EQ(source.waitKey(), Key::special(ExtKey::F1));
+
+  // A program that ends takes the dumps before the next key, and only those.
+  source.append(parseKeyScript("{Dump}{Dump}b{Dump}"));
+  source.takePendingDumps();
+  EXPECT_EQ(events.size(), 4u);
+  EXPECT_EQ(source.waitKey(), Key::byte('b'));
 }
 
 TEST(PlatformKeyTable, TerminalCodesAndNamesAgree) {
