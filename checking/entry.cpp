@@ -9,6 +9,7 @@
 // never writes a record twice and the header never counts a record that is not on disk.
 #include "checking/entry.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -257,7 +258,11 @@ Checked checkForm(Session& s, const TransactionKind& kind, const EntryForm& f) {
     showAccountList(s, kAccountListRow);
     return reEdit(f.account);
   }
-  if (account < 1 || account > kHighestAccount) return reEdit(f.account);
+  // Accounts above 10 carry no name and cannot be chosen as a target, but the active account
+  // always can: otherwise the register of an active account 11-16 could never be written.
+  const bool target =
+      account >= 1 && (account <= kHighestAccount || account == activeAccountNumber(s));
+  if (!target) return reEdit(f.account);
   selectAccountFiles(s, account);
   return Checked::Passed;
 }
@@ -278,7 +283,12 @@ void save(Session& s, int activeAccount, int targetAccount) {
       openAccountFiles(s);
     }
   });
-  if (opened && runStep(s, Location::EntrySave, [&] { writeTransaction(s, s.files.nextRecord); })) {
+  // The record count is a 16-bit number: a file whose count cannot grow any more takes no
+  // further entry, rather than wrapping the count round and overwriting its first records.
+  if (opened && runStep(s, Location::EntrySave, [&] {
+        if (s.files.nextRecord >= INT16_MAX) throw Failure(code::Overflow);
+        writeTransaction(s, s.files.nextRecord);
+      })) {
     s.files.nextRecord++;
     applyToBalance(s, r.kind, r.amount);
     runStep(s, Location::EntryWriteHeader, [&] { writeHeader(s); });

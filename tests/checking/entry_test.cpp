@@ -370,6 +370,34 @@ TEST(EntryScreen, AccountZeroListsAccountsAndElevenIsRefused) {
   EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
 }
 
+TEST(EntryScreen, ActiveAccountAboveTenTakesItsOwnEntriesButNoOtherAccountAboveTen) {
+  EntryRun r;
+  r.account(12, 100.0, 0);
+  r.groups(12, 2);
+  r.account(13, 0.0, 0);
+  r.h.session.files.checkFileName = "check12.dat";
+  r.h.session.files.namesFileName = "group12.dat";
+  r.enter("D{Enter}" + fill(kDepositWidths, {"01", "02", "87", "PAY", "50", "", "1"}) + "D{Enter}" +
+          fill(kDepositWidths, {"01", "03", "87", "PAY", "50", "13", "1"}));
+
+  EXPECT_EQ(r.file("CHECK12.DAT").size(), 2u * 46u);
+  EXPECT_EQ(mbfIn(r.record("CHECK12.DAT", 1), 21), 150.0);
+  EXPECT_EQ(r.file("CHECK13.DAT").size(), 46u);
+  EXPECT_TRUE(r.dataError());
+  r.expectCursor(12, 56);
+}
+
+TEST(EntryScreen, FileWhoseRecordCountCannotGrowTakesNoEntry) {
+  EntryRun r;
+  r.h.writeFile("CHECK1.DAT", header(500.0, 100, 0, INT16_MAX));
+  const std::string before = r.file("CHECK1.DAT");
+  r.enter("D{Enter}" + fill(kDepositWidths, {"01", "02", "87", "PAY", "50", "", "1"}) + "{Dump}");
+
+  ASSERT_EQ(r.snapshots.size(), 1u);
+  EXPECT_EQ(r.shown(9, 25, 36, 0), "Error  6  has occurred in line  3000");
+  EXPECT_EQ(r.file("CHECK1.DAT"), before);
+}
+
 TEST(EntryScreen, EntrySentToAnotherAccountMovesOnlyThatAccount) {
   EntryRun r(500.0, 100);
   r.account(3, 1000.0, 7);
