@@ -239,11 +239,10 @@ void runEditor(Session& s) {
   }
 }
 
+// The message area takes the colours the screen is drawn in (text colours on a framed screen,
+// the alert colours on the exit screen), so clearing it never leaves a stripe of another colour.
 void writeMessage(Session& s, std::string_view text) {
-  const uint8_t saved = s.screen.currentAttr;
-  useHighlightColors(s);
   writeAt(s, kMessageRow, kMessageColumn, text);
-  s.screen.currentAttr = saved;
 }
 
 }  // namespace

@@ -201,6 +201,8 @@ TEST(ShellExit, ExitScreenIsInTheAlertColours) {
   EXPECT_EQ(shown(h, 11, 29, 23), "Quillbay-5 Exit Routine");
   EXPECT_EQ(h.attrAt(11, 29), 0x70);
   EXPECT_EQ(h.attrAt(1, 1), 0x70);
+  // The editor clears its message area in the screen's colours: no stripe on row 25.
+  for (int c = 29; c <= 58; ++c) EXPECT_EQ(h.attrAt(25, c), 0x70) << "column " << c;
 }
 
 }  // namespace
