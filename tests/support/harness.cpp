@@ -2,11 +2,9 @@
 
 #include <dirent.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,12 +16,6 @@
 
 namespace qb::test {
 namespace {
-
-std::string makeTemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quillbay-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
-  return pattern;
-}
 
 // The existing spelling of `name` in `dir` ignoring case, or `name` itself.
 std::string existingSpelling(const std::string& dir, const std::string& name) {
@@ -52,18 +44,13 @@ void RecordingLauncher::replaceWith(const std::string& program) {
 }
 
 Harness::Harness(const std::string& keyScript, const std::string& today)
-    : directory(makeTemporaryDirectory()),
+    : directory(home.path),
       keys(parseKeyScript(keyScript)),
       clock(today),
       storage({}, directory),
       launcher(directory),
       session(Platform{screen, keyboard, speaker, clock, storage, printers, launcher}) {
   keys.setDumpAction([this] { dumps.push_back(formatDump(screen, int(dumps.size()) + 1, true)); });
-}
-
-Harness::~Harness() {
-  std::error_code ec;
-  std::filesystem::remove_all(directory, ec);
 }
 
 void Harness::type(const std::string& keyScript) { keys.append(parseKeyScript(keyScript)); }

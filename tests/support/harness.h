@@ -18,6 +18,7 @@
 #include "platform/devices.h"
 #include "platform/file_storage.h"
 #include "platform/scripted.h"
+#include "tests/support/temp_dir.h"
 
 namespace qb::test {
 
@@ -64,7 +65,6 @@ enum class RunEnd { Returned, KeysExhausted, ProgramReplaced };
 
 struct Harness {
   explicit Harness(const std::string& keyScript = "", const std::string& today = "12-22-2026");
-  ~Harness();
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
 
@@ -89,7 +89,8 @@ struct Harness {
   std::string readFile(const std::string& name) const;  // throws when missing
   bool fileExists(const std::string& name) const;
 
-  std::string directory;           // the current directory of the run
+  TempDir home;                    // removed after everything else here has gone
+  std::string directory;           // the current directory of the run: home.path
   std::vector<std::string> dumps;  // one formatDump (with attributes) per {Dump} in the keys
   int returnedStatus = 0;          // set by runProgram()
 
