@@ -2,24 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "foundation/failure.h"
 #include "foundation/screen.h"
+#include "tests/support/doubles.h"
 #include "tests/support/harness.h"
 
 namespace qb {
 namespace {
 
-int failureCode(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.code;
-  }
-  return 0;
-}
+using test::codeOf;
 
 TEST(Dates, NumberFromTextReadsWhatFitsAndStops) {
   const struct {
@@ -37,8 +30,8 @@ TEST(Dates, NumberFromTextReadsWhatFitsAndStops) {
 }
 
 TEST(Dates, NumberFromTextTooLargeIsOverflow) {
-  EXPECT_EQ(failureCode([] { numberFromText("1e400"); }), code::Overflow);
-  EXPECT_EQ(failureCode([] { numberFromText(std::string(400, '9')); }), code::Overflow);
+  EXPECT_EQ(codeOf([] { numberFromText("1e400"); }), code::Overflow);
+  EXPECT_EQ(codeOf([] { numberFromText(std::string(400, '9')); }), code::Overflow);
 }
 
 TEST(Dates, IntegerFromTextRoundsHalvesAwayFromZeroWithinInt16) {
@@ -52,7 +45,7 @@ TEST(Dates, IntegerFromTextRoundsHalvesAwayFromZeroWithinInt16) {
   };
   for (const auto& c : cases) EXPECT_EQ(integerFromText(c.text), c.value) << '"' << c.text << '"';
   for (const char* text : {"32767.5", "-32768.5", "40000", "-99999", "1e10"}) {
-    EXPECT_EQ(failureCode([&] { integerFromText(text); }), code::Overflow) << text;
+    EXPECT_EQ(codeOf([&] { integerFromText(text); }), code::Overflow) << text;
   }
 }
 
@@ -126,7 +119,7 @@ TEST(Dates, ReadDateFieldsStoresValidDatesWithoutReEditing) {
   EXPECT_EQ(s.files.currentRecord.year, 86);
 
   s.editor.fieldValue[4] = "99999";
-  EXPECT_EQ(failureCode([&] { readDateFields(s, 2, 3, 4); }), code::Overflow);
+  EXPECT_EQ(codeOf([&] { readDateFields(s, 2, 3, 4); }), code::Overflow);
 }
 
 // Two dates on one form, as the report range has them: fields 1-3 and 4-6.
@@ -198,7 +191,7 @@ TEST(Dates, UpperFirstClearsBitFiveOfTheFirstCharacter) {
       {"\xE1", "\xC1"},
   };
   for (const auto& c : cases) EXPECT_EQ(upperFirst(c.text), c.result) << c.text;
-  EXPECT_EQ(failureCode([] { upperFirst(""); }), code::IllegalFunctionCall);
+  EXPECT_EQ(codeOf([] { upperFirst(""); }), code::IllegalFunctionCall);
 }
 
 }  // namespace

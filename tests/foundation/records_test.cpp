@@ -1,16 +1,15 @@
 #include "foundation/records.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "foundation/failure.h"
 #include "platform/file_storage.h"
+#include "tests/support/doubles.h"
 #include "tests/support/faulty_storage.h"
+#include "tests/support/temp_dir.h"
 
 namespace qb {
 namespace {
@@ -40,56 +39,15 @@ std::string padded(std::string text, size_t width) {
   return text;
 }
 
-struct NoKeys : KeySource {
-  Key waitKey() override { throw EndOfInput{}; }
-};
-struct QuietSpeaker : Speaker {
-  void tone(int, int) override {}
-};
-struct StillClock : Clock {
-  std::string today() override { return "01-01-1991"; }
-};
-struct NoPrinters : Printers {
-  void write(int, const std::string&) override { throw Failure(code::DeviceUnavailable); }
-};
-struct NoLauncher : Launcher {
-  void replaceWith(const std::string&) override { throw Failure(code::FileNotFound); }
-};
-
 // A session over real files in a fresh directory, seen through a FaultyStorage.
-class RecordFiles : public ::testing::Test {
+class RecordFiles : public test::TempDirTest {
  protected:
-  RecordFiles()
-      : dir_(fs::temp_directory_path() /
-             ("qb-records-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        disk_((fs::create_directories(dir_), std::map<char, std::string>{}), dir_.string()),
-        storage_(disk_),
-        keyboard_(keys_),
-        s(Platform{screen_, keyboard_, speaker_, clock_, storage_, printers_, launcher_}) {}
-  ~RecordFiles() override {
-    closeDataFiles(s);
-    fs::remove_all(dir_);
-  }
+  RecordFiles() : disk_({}, dir_.path), storage_(disk_), s(devices_.over(storage_)) {}
+  ~RecordFiles() override { closeDataFiles(s); }
 
-  void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path dir_;
-  Screen screen_;
-  NoKeys keys_;
-  QuietSpeaker speaker_;
-  StillClock clock_;
-  NoPrinters printers_;
-  NoLauncher launcher_;
   DirectoryStorage disk_;
   FaultyStorage storage_;
-  Keyboard keyboard_;
+  test::QuietDevices devices_;
 
  public:
   Session s;

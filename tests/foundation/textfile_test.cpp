@@ -1,21 +1,20 @@
 #include "foundation/textfile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 
 #include "foundation/failure.h"
 #include "platform/file_storage.h"
+#include "tests/support/doubles.h"
+#include "tests/support/temp_dir.h"
 
 namespace qb {
 namespace {
 
 namespace fs = std::filesystem;
+using test::codeOf;
 
 std::vector<std::string> allItems(std::string_view data) {
   TextItemReader reader(data);
@@ -70,59 +69,14 @@ TEST(TextItemWriter, QuotesEachItemOnItsOwnLine) {
   EXPECT_EQ(writeTextItems({}), "\x1A");
 }
 
-struct NoKeys : KeySource {
-  Key waitKey() override { throw EndOfInput{}; }
-};
-struct QuietSpeaker : Speaker {
-  void tone(int, int) override {}
-};
-struct StillClock : Clock {
-  std::string today() override { return "01-01-1991"; }
-};
-struct NoPrinters : Printers {
-  void write(int, const std::string&) override { throw Failure(code::DeviceUnavailable); }
-};
-struct NoLauncher : Launcher {
-  void replaceWith(const std::string&) override { throw Failure(code::FileNotFound); }
-};
-
-class TextFiles : public ::testing::Test {
+class TextFiles : public test::TempDirTest {
  protected:
   TextFiles()
-      : dir_(fs::temp_directory_path() /
-             ("qb-text-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        storage_((fs::create_directories(dir_ / "B"), std::map<char, std::string>{}),
-                 dir_.string()),
-        keyboard_(keys_),
-        s(Platform{screen_, keyboard_, speaker_, clock_, storage_, printers_, launcher_}) {}
-  ~TextFiles() override { fs::remove_all(dir_); }
+      : storage_((fs::create_directories(dir_ / "B"), std::map<char, std::string>{}), dir_.path),
+        s(devices_.over(storage_)) {}
 
-  void put(const fs::path& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string get(const fs::path& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static int codeOf(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const Failure& f) {
-      return f.code;
-    }
-    return 0;
-  }
-
-  fs::path dir_;
-  Screen screen_;
-  NoKeys keys_;
-  QuietSpeaker speaker_;
-  StillClock clock_;
-  NoPrinters printers_;
-  NoLauncher launcher_;
   DirectoryStorage storage_;
-  Keyboard keyboard_;
+  test::QuietDevices devices_;
   Session s;
 };
 

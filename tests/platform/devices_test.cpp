@@ -8,36 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "foundation/failure.h"
+#include "tests/support/doubles.h"
+#include "tests/support/temp_dir.h"
 
 namespace qb {
 namespace {
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillbay-dev-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string path;
-};
-
-int failureCode(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.code;
-  }
-  return 0;
-}
+using test::codeOf;
+using test::TempDir;
 
 TEST(PlatformPrinters, FileTargetAppendsWithLineFeedAfterEachReturn) {
   TempDir dir;
@@ -50,7 +30,7 @@ TEST(PlatformPrinters, FileTargetAppendsWithLineFeedAfterEachReturn) {
                    "\x0C"
                    "C\r\n");
   }
-  EXPECT_EQ(dir.read("lpt1.prn"),
+  EXPECT_EQ(dir.get("lpt1.prn"),
             "old\nA\r\nB\r\n\r\n\x0C"
             "C\r\n\n");
 }
@@ -61,20 +41,20 @@ TEST(PlatformPrinters, CommandTargetGetsTheBytes) {
     PortPrinters printers({{2, "|cat > '" + dir.path + "/piped.txt'"}});
     printers.write(2, "line\r");
   }  // closing the port waits for the command
-  EXPECT_EQ(dir.read("piped.txt"), "line\r\n");
+  EXPECT_EQ(dir.get("piped.txt"), "line\r\n");
 }
 
 TEST(PlatformPrinters, AbsentPortsAndFaults) {
   TempDir dir;
   PortPrinters printers({{1, dir.path}, {2, dir.path + "/missing/dir/file"}, {3, "/dev/full"}});
-  EXPECT_EQ(failureCode([&] { printers.write(1, "x"); }), code::DeviceFault);  // a directory
-  EXPECT_EQ(failureCode([&] { printers.write(2, "x"); }), code::DeviceFault);
+  EXPECT_EQ(codeOf([&] { printers.write(1, "x"); }), code::DeviceFault);  // a directory
+  EXPECT_EQ(codeOf([&] { printers.write(2, "x"); }), code::DeviceFault);
   if (std::filesystem::exists("/dev/full")) {
-    EXPECT_EQ(failureCode([&] { printers.write(3, "x"); }), code::DeviceFault);
+    EXPECT_EQ(codeOf([&] { printers.write(3, "x"); }), code::DeviceFault);
   }
   PortPrinters none({});
   for (int port : {0, 1, 2, 3, 4}) {
-    EXPECT_EQ(failureCode([&] { none.write(port, "x"); }), code::DeviceUnavailable) << port;
+    EXPECT_EQ(codeOf([&] { none.write(port, "x"); }), code::DeviceUnavailable) << port;
   }
 }
 
@@ -90,11 +70,11 @@ TEST(PlatformLauncher, FindsTheProgramWithoutRegardToCase) {
   TempDir dir;
   EXPECT_FALSE(findProgram(dir.path, "plotaux.exe"));
   ExecLauncher launcher({}, dir.path);
-  EXPECT_EQ(failureCode([&] { launcher.replaceWith("plotaux.exe"); }), code::FileNotFound);
+  EXPECT_EQ(codeOf([&] { launcher.replaceWith("plotaux.exe"); }), code::FileNotFound);
   std::ofstream(dir.path + "/PlotAux.EXE") << "#!/bin/sh\n";
   EXPECT_EQ(findProgram(dir.path, "plotaux.exe"), "PlotAux.EXE");
   // Present but not executable: the hand-off cannot start it.
-  EXPECT_EQ(failureCode([&] { launcher.replaceWith("plotaux.exe"); }), code::PathFileAccess);
+  EXPECT_EQ(codeOf([&] { launcher.replaceWith("plotaux.exe"); }), code::PathFileAccess);
 }
 
 TEST(PlatformLauncher, ReplacesTheProcessAfterRestoringTheTerminal) {
@@ -116,7 +96,7 @@ TEST(PlatformLauncher, ReplacesTheProcessAfterRestoringTheTerminal) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(dir.read("ran.txt"), "restored\nstarted " + program + "\n");
+  EXPECT_EQ(dir.get("ran.txt"), "restored\nstarted " + program + "\n");
 }
 
 }  // namespace

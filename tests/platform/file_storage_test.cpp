@@ -1,49 +1,29 @@
 #include "platform/file_storage.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 
 #include "foundation/failure.h"
+#include "tests/support/doubles.h"
+#include "tests/support/temp_dir.h"
 
 namespace qb {
 namespace {
 
 namespace fs = std::filesystem;
+using test::codeOf;
 
-class Storage_ : public ::testing::Test {
+class Storage_ : public test::TempDirTest {
  protected:
   Storage_()
-      : dir_(fs::temp_directory_path() /
-             ("qb-storage-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        storage_((fs::create_directories(dir_ / "mapped-a"), fs::create_directories(dir_ / "B"),
+      : storage_((fs::create_directories(dir_ / "mapped-a"), fs::create_directories(dir_ / "B"),
                   std::map<char, std::string>{{'a', (dir_ / "mapped-a").string()},
                                               {'D', (dir_ / "missing").string()}}),
-                 dir_.string()) {}
-  ~Storage_() override { fs::remove_all(dir_); }
+                 dir_.path) {}
 
-  void put(const fs::path& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string get(const fs::path& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static int codeOf(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const Failure& f) {
-      return f.code;
-    }
-    return 0;
-  }
   std::vector<std::string> entries(const fs::path& sub = {}) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir_ / sub)) out.push_back(e.path().filename());
@@ -51,7 +31,6 @@ class Storage_ : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
   DirectoryStorage storage_;
 };
 
