@@ -8,18 +8,11 @@
 
 #include "foundation/dates.h"
 #include "foundation/failure.h"
+#include "foundation/glyphs.h"
 #include "foundation/templates.h"
 
 namespace qb {
 namespace {
-
-// Code page 437 bytes of the frame.
-constexpr char kDoubleHorizontal = '\xCD';  // ═
-constexpr char kDoubleVertical = '\xBA';    // ║
-constexpr char kTopLeft = '\xC9';           // ╔
-constexpr char kTopRight = '\xBB';          // ╗
-constexpr char kBottomLeft = '\xC8';        // ╚
-constexpr char kBottomRight = '\xBC';       // ╝
 
 constexpr std::string_view kEscToQuit = "Esc to quit";
 constexpr int kDriveLabelColumn = 63;
@@ -110,10 +103,11 @@ void drawFrame(Session& s) {
   setBorder(s, s.screen.colors.borderColor);
   clearScreen(s);
 
-  const std::string rule(78, kDoubleHorizontal);
-  writeAt(s, 1, 1, std::string(1, kTopLeft) + rule + kTopRight);
-  writeAt(s, 2, 1, std::string(1, kDoubleVertical) + std::string(78, ' ') + kDoubleVertical);
-  writeAt(s, 3, 1, std::string(1, kBottomLeft) + rule + kBottomRight);
+  const std::string rule(78, glyph::kDoubleHorizontal);
+  writeAt(s, 1, 1, std::string(1, glyph::kDoubleTopLeft) + rule + glyph::kDoubleTopRight);
+  writeAt(s, 2, 1,
+          std::string(1, glyph::kDoubleVertical) + std::string(78, ' ') + glyph::kDoubleVertical);
+  writeAt(s, 3, 1, std::string(1, glyph::kDoubleBottomLeft) + rule + glyph::kDoubleBottomRight);
   writeAt(s, 24, 1, rule);
 
   useHighlightColors(s);

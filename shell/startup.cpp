@@ -8,6 +8,7 @@
 
 #include "foundation/dates.h"
 #include "foundation/error_handler.h"
+#include "foundation/glyphs.h"
 #include "foundation/layouts.h"
 #include "foundation/records.h"
 #include "foundation/screen.h"
@@ -17,17 +18,6 @@
 
 namespace qb {
 namespace {
-
-// Code page 437 box-drawing bytes of the title picture.
-constexpr char kH = '\xCD';           // ═
-constexpr char kV = '\xBA';           // ║
-constexpr char kTopLeft = '\xC9';     // ╔
-constexpr char kTopRight = '\xBB';    // ╗
-constexpr char kLowLeft = '\xC8';     // ╚
-constexpr char kLowRight = '\xBC';    // ╝
-constexpr char kTeeDown = '\xD1';     // ╤
-constexpr char kTeeUp = '\xCF';       // ╧
-constexpr char kPillarLine = '\xB3';  // │
 
 // The pillars stand on columns 11-17 and 64-70, between a band at the top and one at the
 // bottom of the screen; the texts are centred in the hall between them.
@@ -67,7 +57,7 @@ constexpr int kExitTitleRow = 11, kExitPromptRow = 12, kExitColumn = 29;
 
 // A full-width band edge; `tee` (when not 0) marks where the pillars meet it.
 std::string band(char left, char right, char tee) {
-  std::string row = std::string(1, left) + std::string(78, kH) + right;
+  std::string row = std::string(1, left) + std::string(78, glyph::kDoubleHorizontal) + right;
   if (tee != 0) {
     for (int column : kPillarColumns) row[column - 1] = tee;
   }
@@ -75,16 +65,18 @@ std::string band(char left, char right, char tee) {
 }
 
 void drawTitlePicture(Session& s) {
-  const std::string inside = std::string(1, kV) + std::string(78, ' ') + kV;
-  writeAt(s, kUpperBandRow, 1, band(kTopLeft, kTopRight, 0));
+  using namespace glyph;
+  const std::string inside =
+      std::string(1, kDoubleVertical) + std::string(78, ' ') + kDoubleVertical;
+  writeAt(s, kUpperBandRow, 1, band(kDoubleTopLeft, kDoubleTopRight, 0));
   writeAt(s, kUpperBandRow + 1, 1, inside);
-  writeAt(s, kUpperBandRow + 2, 1, band(kLowLeft, kLowRight, kTeeDown));
+  writeAt(s, kUpperBandRow + 2, 1, band(kDoubleBottomLeft, kDoubleBottomRight, kDoubleTeeDown));
   for (int row = kPillarTop; row <= kPillarBottom; ++row) {
-    for (int column : kPillarColumns) writeAt(s, row, column, std::string(1, kPillarLine));
+    for (int column : kPillarColumns) writeAt(s, row, column, std::string(1, kSingleVertical));
   }
-  writeAt(s, kLowerBandRow, 1, band(kTopLeft, kTopRight, kTeeUp));
+  writeAt(s, kLowerBandRow, 1, band(kDoubleTopLeft, kDoubleTopRight, kDoubleTeeUp));
   writeAt(s, kLowerBandRow + 1, 1, inside);
-  writeAt(s, kLowerBandRow + 2, 1, band(kLowLeft, kLowRight, 0));
+  writeAt(s, kLowerBandRow + 2, 1, band(kDoubleBottomLeft, kDoubleBottomRight, 0));
 }
 
 void writeCentred(Session& s, int row, std::string_view text) {
