@@ -13,12 +13,6 @@ namespace {
 
 constexpr const char* kToAccountScreen = "x1{Enter}7{Enter}";
 
-std::string accountFile(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += "\"" + name + "\"\r\n";
-  return text + "\x1A";
-}
-
 TEST(ShellAccounts, FileNamesOfAnAccountUseItsLastDigits) {
   struct Case {
     int account;
@@ -39,7 +33,7 @@ TEST(ShellAccounts, FileNamesOfAnAccountUseItsLastDigits) {
 
 TEST(ShellAccounts, ChoosingAccount12CreatesItsFilesAndHasNoName) {
   Harness h(std::string(kToAccountScreen) + "12{Enter}");
-  h.writeFile("account.qw", accountFile({"One", "Two"}));
+  h.writeFile("account.qw", quotedItems({"One", "Two"}));
   h.runProgram();
   EXPECT_TRUE(h.fileExists("CHECK12.DAT"));
   EXPECT_TRUE(h.fileExists("GROUP12.DAT"));
@@ -67,13 +61,13 @@ TEST(ShellAccounts, AccountScreenOffersTheFormAgainUntilANumberFrom1To16) {
 
 TEST(ShellAccounts, RenamingSavesAllTenNamesPadded) {
   Harness h(std::string(kToAccountScreen) + "3{Down}{Down}{Down}Savings{Enter}");
-  h.writeFile("account.qw", accountFile({"Household", "Business"}));
+  h.writeFile("account.qw", quotedItems({"Household", "Business"}));
   h.runProgram();
   std::vector<std::string> expected(10, std::string(20, ' '));
   expected[0] = "Household           ";
   expected[1] = "Business            ";
   expected[2] = "Savings             ";
-  EXPECT_EQ(h.readFile("account.qw"), accountFile(expected));
+  EXPECT_EQ(h.readFile("account.qw"), quotedItems(expected));
   EXPECT_EQ(h.session.shell.accountName, "Savings             ");
   EXPECT_EQ(h.session.files.checkFileName, "check3.dat");
   EXPECT_EQ(shown(h, 2, 3, 21), "Savings              ");
@@ -100,7 +94,7 @@ TEST(ShellAccounts, AccountNamesFileMissingOrShortKeepsTheNamesHeld) {
   EXPECT_EQ(h.session.shell.accountNames[1], "Kept one");
   EXPECT_EQ(h.session.shell.accountName, "Kept one") << "a missing file ends the load at once";
 
-  h.writeFile("account.qw", accountFile({"New one", "New two"}));
+  h.writeFile("account.qw", quotedItems({"New one", "New two"}));
   h.run([](Session& s) { loadOwnerAndAccountNames(s); });
   EXPECT_EQ(h.session.shell.accountNames[1], "New one");
   EXPECT_EQ(h.session.shell.accountNames[3], "Kept three");
@@ -110,7 +104,7 @@ TEST(ShellAccounts, AccountNamesFileMissingOrShortKeepsTheNamesHeld) {
 TEST(ShellAccounts, LoadingNamesLeavesAccountOnesFilesOpenAndTheActiveNames) {
   Harness h;
   h.writeFile("GROUP1.DAT", namesFileBytes({"Food"}, "Pat Owner"));
-  h.writeFile("account.qw", accountFile({"A", "B", "C", "D", "E"}));
+  h.writeFile("account.qw", quotedItems({"A", "B", "C", "D", "E"}));
   selectAccountFiles(h.session, 5);
   h.run([](Session& s) { loadOwnerAndAccountNames(s); });
   const Session& s = h.session;

@@ -23,12 +23,6 @@ const std::string kDataError =
     "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB DATA ERROR \xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0";
 constexpr const char* kNotAvailable = "This choice is not available yet.";
 
-std::string quotedItems(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += "\"" + item + "\"\r\n";
-  return text + "\x1A";
-}
-
 bool showsDataError(const Harness& h) { return shown(h, 25, 29, 28) == kDataError; }
 
 TEST(ShellMainMenu, ChoicesOutsideTheListBringTheDataErrorReEdit) {

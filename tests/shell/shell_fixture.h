@@ -30,6 +30,14 @@ inline std::string namesFileBytes(const std::vector<std::string>& names,
   return bytes;
 }
 
+// A text-items file as the program writes it (config.qw, chain.qw, account.qw): each item
+// quoted on its own line, then the end-of-file byte.
+inline std::string quotedItems(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += "\"" + item + "\"\r\n";
+  return text + "\x1A";
+}
+
 // The 25 rows of a dump made by formatDump, as code page 437 bytes.
 inline std::vector<std::string> dumpRows(const std::string& dump) {
   std::vector<std::string> rows;

@@ -12,12 +12,6 @@ namespace {
 
 constexpr const char* kMainMenuTitle = "        MAIN MENU";
 
-std::string configFile(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += "\"" + item + "\"\r\n";
-  return text + "\x1A";
-}
-
 TEST(ShellStartUp, FreshStartWithoutFilesShowsTheTitleOnAccountOne) {
   Harness h("{Dump}x");
   EXPECT_EQ(h.runProgram(), RunEnd::KeysExhausted);
@@ -74,8 +68,8 @@ TEST(ShellStartUp, ChainFileSkipsTheTitleKeepsItsDriveAndIsDeleted) {
   Harness h("{Dump}");
   h.makeDrive('A');
   h.makeDrive('B');
-  h.writeFile("config.qw", configFile({"A:"}));
-  h.writeFile("CHAIN.qw", configFile({"B:"}));
+  h.writeFile("config.qw", quotedItems({"A:"}));
+  h.writeFile("CHAIN.qw", quotedItems({"B:"}));
   h.runProgram();
   ASSERT_EQ(h.dumps.size(), 1u);
   EXPECT_EQ(columns(dumpRows(h.dumps[0])[5], 29, 45), kMainMenuTitle);
@@ -89,7 +83,7 @@ TEST(ShellStartUp, ChainFileSkipsTheTitleKeepsItsDriveAndIsDeleted) {
 TEST(ShellStartUp, EmptyChainFileIsDeletedAndTheConfiguredDriveStays) {
   Harness h("{Dump}");
   h.makeDrive('A');
-  h.writeFile("config.qw", configFile({"A:"}));
+  h.writeFile("config.qw", quotedItems({"A:"}));
   h.writeFile("CHAIN.qw", "");
   h.runProgram();
   EXPECT_EQ(columns(dumpRows(h.dumps.at(0))[5], 29, 45), kMainMenuTitle);
@@ -107,7 +101,7 @@ TEST(ShellStartUp, ConfiguredDriveMustLieWithinAToD) {
     SCOPED_TRACE(c.configured);
     Harness h("x");
     h.makeDrive('D');
-    h.writeFile("config.qw", configFile({c.configured}));
+    h.writeFile("config.qw", quotedItems({c.configured}));
     h.runProgram();
     EXPECT_EQ(h.session.files.dataDrive, c.drive);
     EXPECT_EQ(h.session.screen.dataDriveLabel, c.label);
@@ -116,7 +110,7 @@ TEST(ShellStartUp, ConfiguredDriveMustLieWithinAToD) {
 
 TEST(ShellStartUp, ConfigSetsAccountAndColoursAndRefusesColoursOutOfRange) {
   Harness h("x");
-  h.writeFile("config.qw", configFile({"", "3", "2", "1", "4", "40", "14", "99", "5"}));
+  h.writeFile("config.qw", quotedItems({"", "3", "2", "1", "4", "40", "14", "99", "5"}));
   h.runProgram();
   const Colors& c = h.session.screen.colors;
   EXPECT_EQ(c.textColor, 2);
@@ -134,7 +128,7 @@ TEST(ShellStartUp, ConfigSetsAccountAndColoursAndRefusesColoursOutOfRange) {
 TEST(ShellDataDrive, LetterGivesItsDriveAndWrongOnesOfferTheFieldAgain) {
   Harness h("x5{Enter}{Dump}1{Enter}{Dump}g{Enter}{Dump}{Esc}");
   h.makeDrive('A');
-  h.writeFile("config.qw", configFile({"A:"}));
+  h.writeFile("config.qw", quotedItems({"A:"}));
   h.runProgram();
   ASSERT_EQ(h.dumps.size(), 3u);
   for (const std::string& dump : h.dumps) {
@@ -160,7 +154,7 @@ TEST(ShellDataDrive, LetterGivesItsDriveAndWrongOnesOfferTheFieldAgain) {
 TEST(ShellDataDrive, NamesComeFromTheNewDrive) {
   Harness h("x5{Enter}b{Enter}{Dump}1{Enter}7{Enter}");
   h.writeFile("B:GROUP1.DAT", namesFileBytes({}, "Jane Owner"));
-  h.writeFile("B:account.qw", configFile({"Household", "Savings"}));
+  h.writeFile("B:account.qw", quotedItems({"Household", "Savings"}));
   h.runProgram();
   EXPECT_EQ(columns(dumpRows(h.dumps.at(0))[1], 3, 23), "Jane Owner           ");
   EXPECT_EQ(shown(h, 11, 2, 22), "ACCOUNT # 1: Household");
