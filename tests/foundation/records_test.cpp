@@ -42,7 +42,7 @@ std::string padded(std::string text, size_t width) {
 // A session over real files in a fresh directory, seen through a FaultyStorage.
 class RecordFiles : public test::TempDirTest {
  protected:
-  RecordFiles() : disk_({}, dir_.path), storage_(disk_), s(devices_.over(storage_)) {}
+  RecordFiles() : disk_({}, dir_.path), storage_(disk_), s(devices_.platformOver(storage_)) {}
   ~RecordFiles() override { closeDataFiles(s); }
 
   DirectoryStorage disk_;

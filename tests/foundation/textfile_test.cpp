@@ -73,7 +73,7 @@ class TextFiles : public test::TempDirTest {
  protected:
   TextFiles()
       : storage_((fs::create_directories(dir_ / "B"), std::map<char, std::string>{}), dir_.path),
-        s(devices_.over(storage_)) {}
+        s(devices_.platformOver(storage_)) {}
 
   DirectoryStorage storage_;
   test::QuietDevices devices_;

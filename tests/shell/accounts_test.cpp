@@ -120,7 +120,7 @@ TEST(ShellAccounts, AFailedLoadDoesNotSwitchTheActiveAccount) {
   Harness h("x");
   FaultyStorage faulty(h.storage);
   faulty.failOnName("group1", code::DiskFull, FaultyStorage::Op::Open);
-  Session s(Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher});
+  Session s(h.platformOver(faulty));
   selectAccountFiles(s, 5);
   bool unwound = false;
   h.run([&](Session&) {

@@ -263,7 +263,7 @@ TEST(ShellStuckStates, ADriveMadeReadyGoesOnWhereTheStepFailed) {
   h.makeDrive('B');
   FaultyStorage faulty(h.storage);
   faulty.failOnName("B:", code::DiskNotReady, FaultyStorage::Op::Open, 1);
-  Session s(Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher});
+  Session s(h.platformOver(faulty));
   h.run([&](Session&) { runProgram(s); });
   EXPECT_EQ(columns(dumpRows(h.dumps.at(0))[8], 30, 44), "DRIVE DOOR OPEN");
   EXPECT_EQ(s.files.dataDrive, "B:");
@@ -278,7 +278,7 @@ TEST(ShellStuckStates, NamesThatCannotBeReloadedFallBackToTheCurrentDrive) {
   h.writeFile("config.qw", quotedItems({"B:"}));
   FaultyStorage faulty(h.storage);
   faulty.failOnName("B:", code::WriteProtected, FaultyStorage::Op::Open);
-  Session s(Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher});
+  Session s(h.platformOver(faulty));
   h.run([&](Session&) { runProgram(s); });
   ASSERT_EQ(h.dumps.size(), 2u);
   EXPECT_EQ(columns(dumpRows(h.dumps[0])[8], 30, 49), "WRITE PROTECTED DISK");
@@ -292,7 +292,7 @@ TEST(ShellStuckStates, NamesThatCannotBeReadFromTheCurrentDriveStillLetAChoiceTh
   h.writeFile("config.qw", quotedItems({"", "2"}));  // account 2's own files open normally
   FaultyStorage faulty(h.storage);
   faulty.failOnName("group1", code::WriteProtected, FaultyStorage::Op::Open);
-  Session s(Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher});
+  Session s(h.platformOver(faulty));
   h.run([&](Session&) { runProgram(s); });
   ASSERT_EQ(h.dumps.size(), 1u);
   EXPECT_EQ(columns(dumpRows(h.dumps[0])[8], 30, 49), "WRITE PROTECTED DISK");
@@ -304,7 +304,7 @@ TEST(ShellStuckStates, EscAtDriveDoorOpenDuringTheReloadGoesBackToTheMainMenu) {
   h.makeDrive('B');
   h.writeFile("config.qw", quotedItems({"B:"}));
   FaultyStorage faulty(h.storage);
-  Session s(Platform{h.screen, h.keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher});
+  Session s(h.platformOver(faulty));
   h.run([&](Session&) { runProgram(s); });
   ASSERT_EQ(shown(h, 6, 29, 17), kMainMenuTitle);
 

@@ -3,7 +3,7 @@
 //
 //   DirectoryStorage storage({}, dir.path);
 //   QuietDevices devices;
-//   Session s(devices.over(storage));
+//   Session s(devices.platformOver(storage));
 #pragma once
 
 #include <functional>
@@ -31,7 +31,7 @@ struct NoLauncher : Launcher {
 
 // Every device of a Platform but its storage, the date standing at 01-01-1991.
 struct QuietDevices {
-  Platform over(Storage& storage) {
+  Platform platformOver(Storage& storage) {
     return Platform{screen, keyboard, speaker, clock, storage, printers, launcher};
   }
 

@@ -49,7 +49,7 @@ Harness::Harness(const std::string& keyScript, const std::string& today)
       clock(today),
       storage({}, directory),
       launcher(directory),
-      session(Platform{screen, keyboard, speaker, clock, storage, printers, launcher}) {
+      session(platformOver(storage)) {
   keys.setDumpAction([this] { dumps.push_back(formatDump(screen, int(dumps.size()) + 1, true)); });
 }
 

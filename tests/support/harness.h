@@ -74,6 +74,10 @@ struct Harness {
   RunEnd run(const std::function<void(Session&)>& body);
   // Runs the whole program (runProgram) the same way; its status lands in returnedStatus.
   RunEnd runProgram();
+  // These devices over another storage, such as a FaultyStorage wrapped around `storage`.
+  Platform platformOver(Storage& other) {
+    return Platform{screen, keyboard, speaker, clock, other, printers, launcher};
+  }
 
   // The shown page: row text as UTF-8 (byte 0 as a space) or as code page 437 bytes.
   std::string rowText(int row) const;
