@@ -134,17 +134,17 @@ int main() {
     qb::openAccountFiles(s);
     for (int k = 1; k <= kEntries; ++k) {
       const Entry e = entry(k);
-      qb::CurrentRecord& r = s.files.currentRecord;
-      r = qb::CurrentRecord{"C",
-                            static_cast<int16_t>(e.month),
-                            static_cast<int16_t>(e.day),
-                            static_cast<int16_t>(e.year),
-                            "N",
-                            "N",
-                            static_cast<int16_t>(e.number),
-                            1,
-                            e.amount,
-                            padded(e.payee, 25)};
+      qb::TransactionRecord& r = s.files.currentRecord;
+      r = qb::TransactionRecord{"C",
+                                static_cast<int16_t>(e.month),
+                                static_cast<int16_t>(e.day),
+                                static_cast<int16_t>(e.year),
+                                "N",
+                                "N",
+                                static_cast<int16_t>(e.number),
+                                1,
+                                e.amount,
+                                padded(e.payee, 25)};
       s.files.lastCheckNumber = r.checkNumber;
       qb::writeTransaction(s, s.files.nextRecord);
       s.files.nextRecord++;

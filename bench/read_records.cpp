@@ -45,7 +45,7 @@ void writeFile(const fs::path& path) {
   header.nextRecord = static_cast<int16_t>(kRecords + 1);
   const auto h = qb::packFileHeader(header);
   bytes.insert(bytes.end(), h.begin(), h.end());
-  qb::CurrentRecord r;
+  qb::TransactionRecord r;
   for (int i = 2; i <= kRecords; ++i) {
     r.kind = (i % 3) ? "C" : "D";
     r.month = static_cast<int16_t>(1 + i % 12);

@@ -69,7 +69,7 @@ void writeCheckingFile(const fs::path& path, const std::vector<Txn>& txns) {
   const auto h = qb::packFileHeader(header);
   bytes.append(h.begin(), h.end());
   for (const Txn& t : txns) {
-    qb::CurrentRecord r;
+    qb::TransactionRecord r;
     r.kind = std::string(1, t.kind);
     r.month = static_cast<int16_t>(t.month);
     r.day = static_cast<int16_t>(t.day);

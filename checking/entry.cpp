@@ -145,7 +145,7 @@ void drawDate(Session& s) {
 }
 
 void drawBill(Session& s) {
-  const CurrentRecord& bill = s.files.currentRecord;
+  const TransactionRecord& bill = s.files.currentRecord;
   writeAt(s, kPayeeRow, kPayeeColumn, bill.remarks);
   writeNumber(s, kAmountRow, kAmountColumn, kAmountTemplate, bill.amount);
   writeAt(s, kPayNextRow, kPayNextColumn, kPayNextLabel);
@@ -201,7 +201,7 @@ enum class Checked { Esc, Cancelled, ReEdit, Passed };
 // One pass of the form's tests; a failing test has already re-edited its field.
 Checked checkForm(Session& s, const TransactionKind& kind, const EntryForm& f) {
   const auto& v = s.editor.fieldValue;
-  CurrentRecord& r = s.files.currentRecord;
+  TransactionRecord& r = s.files.currentRecord;
   auto reEdit = [&](int field) {
     s.editor.currentField = field;
     reEditField(s, field);
@@ -270,7 +270,7 @@ Checked checkForm(Session& s, const TransactionKind& kind, const EntryForm& f) {
 // Writes the entry to the target account's file (bills to the unpaid-bills file) and makes
 // the active account's files the selected ones again.
 void save(Session& s, int activeAccount, int targetAccount) {
-  CurrentRecord& r = s.files.currentRecord;
+  TransactionRecord& r = s.files.currentRecord;
   s.entry.defaultEntryDate = DateValue{r.month, r.day, r.year};
   const TransactionKind* kind = findKind(r.kind);
   const bool toUnpaid = kind != nullptr && kind->file == KindFile::Unpaid;

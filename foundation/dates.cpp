@@ -122,7 +122,7 @@ float dateKey(int month, int day, int year) {
 }
 
 float recordDateKey(const Session& s) {
-  const CurrentRecord& r = s.files.currentRecord;
+  const TransactionRecord& r = s.files.currentRecord;
   return dateKey(r.month, r.day, r.year);
 }
 
@@ -163,7 +163,7 @@ void validateDateFields(Session& s, int monthField, int dayField, int yearField)
 
 void readDateFields(Session& s, int monthField, int dayField, int yearField) {
   const auto& v = s.editor.fieldValue;
-  CurrentRecord& r = s.files.currentRecord;
+  TransactionRecord& r = s.files.currentRecord;
   r.month = integerFromText(v.at(monthField));
   r.day = integerFromText(v.at(dayField));
   r.year = integerFromText(v.at(yearField));

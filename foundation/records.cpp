@@ -53,7 +53,7 @@ void assignText(std::string& target, const uint8_t* record, FieldSlot slot) {
 
 // ------------------------------------------------------------------ records
 
-std::array<uint8_t, kTransactionRecordSize> packRecord(const CurrentRecord& r) {
+std::array<uint8_t, kTransactionRecordSize> packRecord(const TransactionRecord& r) {
   std::array<uint8_t, kTransactionRecordSize> out{};
   putFlag(out.data(), txn::kind, r.kind);
   putInt16(out.data(), txn::month, r.month);
@@ -68,7 +68,7 @@ std::array<uint8_t, kTransactionRecordSize> packRecord(const CurrentRecord& r) {
   return out;
 }
 
-void unpackRecordInto(const uint8_t* b, CurrentRecord& r) {
+void unpackRecordInto(const uint8_t* b, TransactionRecord& r) {
   assignText(r.kind, b, txn::kind);
   r.month = int16At(b, txn::month);
   r.day = int16At(b, txn::day);
@@ -81,8 +81,8 @@ void unpackRecordInto(const uint8_t* b, CurrentRecord& r) {
   assignText(r.remarks, b, txn::remarks);
 }
 
-CurrentRecord unpackRecord(const uint8_t* bytes) {
-  CurrentRecord r;
+TransactionRecord unpackRecord(const uint8_t* bytes) {
+  TransactionRecord r;
   unpackRecordInto(bytes, r);
   return r;
 }

@@ -84,10 +84,10 @@ void putMbf(uint8_t* record, FieldSlot slot, double value);  // Failure 6 when o
 
 // ------------------------------------------------------------------ records
 // Raises Failure 6 when the amount does not fit an MBF double.
-std::array<uint8_t, kTransactionRecordSize> packRecord(const CurrentRecord& record);
-CurrentRecord unpackRecord(const uint8_t* bytes);
+std::array<uint8_t, kTransactionRecordSize> packRecord(const TransactionRecord& record);
+TransactionRecord unpackRecord(const uint8_t* bytes);
 // Unpacks into an existing record, reusing its strings' storage (the report scan's path).
-void unpackRecordInto(const uint8_t* bytes, CurrentRecord& record);
+void unpackRecordInto(const uint8_t* bytes, TransactionRecord& record);
 
 struct FileHeaderRecord {
   int16_t nextRecord = kFirstTransactionRecord;

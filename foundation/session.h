@@ -14,8 +14,8 @@
 namespace qb {
 
 // ------------------------------------------------------------ records and open files
-struct CurrentRecord {
-  std::string kind;          // one character, or empty
+struct TransactionRecord {
+  std::string kind;  // one character, or empty
   int16_t month = 0;
   int16_t day = 0;
   int16_t year = 0;
@@ -24,18 +24,18 @@ struct CurrentRecord {
   int16_t checkNumber = 0;
   int16_t group = 0;
   double amount = 0.0;
-  std::string remarks;       // 25 characters after unpacking
+  std::string remarks;  // 25 characters after unpacking
 };
 
 struct FileState {
-  std::string dataDrive;                // "" or "A:".."F:" (start-up may keep odd values)
+  std::string dataDrive;  // "" or "A:".."F:" (start-up may keep odd values)
   std::string checkFileName = "check1.dat";
   std::string namesFileName = "group1.dat";
   std::string openNamesFileName;        // empty when none is open
   std::string openTransactionFileName;  // empty when none is open
   std::optional<Storage::Handle> namesHandle;
   std::optional<Storage::Handle> transactionHandle;
-  int16_t nameCount = 3;                // nextNameRecord of the open names file
+  int16_t nameCount = 3;  // nextNameRecord of the open names file
   // Header values: nextRecord belongs to the open transaction file, the rest to the checking
   // file most recently opened by openAccountFiles.
   int16_t nextRecord = 2;
@@ -43,7 +43,7 @@ struct FileState {
   int16_t minimumBalance = 0;
   std::string lastBalancedDate = std::string(8, '\0');
   double balance = 0.0;
-  CurrentRecord currentRecord;
+  TransactionRecord currentRecord;
 };
 
 // ------------------------------------------------------------ dates
@@ -72,10 +72,10 @@ struct ScreenState {
   Colors colors;
   bool colorDisplay = true;
   std::string titleName;
-  std::string dataDriveLabel;   // "" or "Data Drive is "
+  std::string dataDriveLabel;  // "" or "Data Drive is "
   std::string dueBillsMessage;
   int pageToggle = 0;
-  uint8_t currentAttr = 7;      // colours last set by a screen ("textColor on backgroundColor")
+  uint8_t currentAttr = 7;  // colours last set by a screen ("textColor on backgroundColor")
 };
 
 // ------------------------------------------------------------ form editor
@@ -116,7 +116,7 @@ struct ShellState {
 struct EntryState {
   DateValue defaultEntryDate;  // zeros at program start
   int16_t payingAccount = 0;
-  std::string lastAction;      // the action typed on the last form tested
+  std::string lastAction;  // the action typed on the last form tested
 };
 
 // ------------------------------------------------------------ reports
@@ -131,9 +131,9 @@ enum class ChannelKind { None, Screen, Printer, Disk };
 // Where report text goes (reports/channel.h).
 struct ReportChannel {
   ChannelKind kind = ChannelKind::None;
-  int printerPort = 0;                       // 1-3
+  int printerPort = 0;  // 1-3
   std::optional<Storage::Handle> diskHandle;
-  std::string pendingOutput;                 // disk output not yet handed to the file
+  std::string pendingOutput;  // disk output not yet handed to the file
 };
 
 struct ReportState {

@@ -97,7 +97,7 @@ double balanceEffect(char kind, double amount) {
 // The check column: a check's number with a blank (or its minus sign) before the digits,
 // otherwise the kind's short name. A kind without a short name shows its letter, so an odd
 // record is at least visible.
-std::string checkColumn(const CurrentRecord& record) {
+std::string checkColumn(const TransactionRecord& record) {
   if (record.kind == "C") {
     const int number = record.checkNumber;
     return (number < 0 ? "-" : " ") + std::to_string(number < 0 ? -number : number);
@@ -110,7 +110,7 @@ std::string blankIfN(const std::string& flag) { return flag == "N" ? " " : flag;
 
 void handleRegisterRecord(Session& s) {
   ReportState& r = s.report;
-  const CurrentRecord& record = s.files.currentRecord;
+  const TransactionRecord& record = s.files.currentRecord;
   const char kind = record.kind.empty() ? ' ' : record.kind[0];
   auto& totals = r.reportTotals;
   bool listed = false;

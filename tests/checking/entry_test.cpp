@@ -514,7 +514,7 @@ struct PayingRun : EntryRun {
   void setBill(int16_t month, const std::string& payee, double amount, int16_t group) {
     Session& s = h.session;
     s.entry.payingAccount = 1;
-    CurrentRecord& b = s.files.currentRecord;
+    TransactionRecord& b = s.files.currentRecord;
     b.kind = "U";
     b.month = month;
     b.day = 1;

@@ -82,7 +82,7 @@ TEST_F(RecordFiles, ReadsAUsersCheckingAndNamesFiles) {
   EXPECT_EQ(s.files.nameCount, 5);
 
   readTransaction(s, 2);
-  const CurrentRecord& r = s.files.currentRecord;
+  const TransactionRecord& r = s.files.currentRecord;
   EXPECT_EQ(r.kind, "C");
   EXPECT_EQ(r.month, 1);
   EXPECT_EQ(r.day, 15);
@@ -115,8 +115,8 @@ TEST_F(RecordFiles, ReadsAUsersCheckingAndNamesFiles) {
 TEST_F(RecordFiles, WritesTheBytesUsersFilesHold) {
   put("CHECK1.DAT", kHeader + kCheck);
   openAccountFiles(s);
-  CurrentRecord& r = s.files.currentRecord;
-  r = CurrentRecord{};
+  TransactionRecord& r = s.files.currentRecord;
+  r = TransactionRecord{};
   r.kind = "Z";
   r.month = 2;
   r.day = 1;
@@ -133,7 +133,7 @@ TEST_F(RecordFiles, WritesTheBytesUsersFilesHold) {
   EXPECT_EQ(get("CHECK1.DAT"), expectedHeader + kCheck + kDeleted);
 
   // Empty one-letter fields become spaces; long remarks are cut.
-  r = CurrentRecord{};
+  r = TransactionRecord{};
   r.remarks = std::string(30, 'r');
   const auto bytes = packRecord(r);
   EXPECT_EQ(bytes[0], ' ');

@@ -53,7 +53,7 @@ inline std::string checkingFile(const std::vector<Txn>& txns, int16_t minimum = 
   const auto h = packFileHeader(header);
   std::string bytes(h.begin(), h.end());
   for (const Txn& t : txns) {
-    CurrentRecord r;
+    TransactionRecord r;
     r.kind = t.kind;
     r.month = static_cast<int16_t>(t.month);
     r.day = static_cast<int16_t>(t.day);

@@ -137,20 +137,20 @@ TEST(ShellCheckingMenu, EntrySetsTheBillDefaultsAndOpensTheActiveAccount) {
 }
 
 // unpaid.dat holding one bill per (kind, month, day, year, paying account).
-std::string unpaidFile(const std::vector<CurrentRecord>& bills) {
+std::string unpaidFile(const std::vector<TransactionRecord>& bills) {
   FileHeaderRecord header;
   header.nextRecord = static_cast<int16_t>(kFirstTransactionRecord + bills.size());
   const auto head = packFileHeader(header);
   std::string bytes(head.begin(), head.end());
-  for (const CurrentRecord& bill : bills) {
+  for (const TransactionRecord& bill : bills) {
     const auto record = packRecord(bill);
     bytes.append(record.begin(), record.end());
   }
   return bytes;
 }
 
-CurrentRecord bill(const char* kind, int month, int day, int year, int account) {
-  CurrentRecord r;
+TransactionRecord bill(const char* kind, int month, int day, int year, int account) {
+  TransactionRecord r;
   r.kind = kind;
   r.month = static_cast<int16_t>(month);
   r.day = static_cast<int16_t>(day);
@@ -168,7 +168,7 @@ TEST(ShellCheckingMenu, BillsDueByTodayAreAnnouncedOverTheBanner) {
   const std::string reminder = "You have unpaid bills to pay ";
   struct Case {
     const char* what;
-    std::vector<CurrentRecord> bills;
+    std::vector<TransactionRecord> bills;
     bool announced;
   } cases[] = {
       {"no file", {}, false},
