@@ -16,15 +16,17 @@ namespace qb {
 // Raises failure 5 for a number outside its range.
 uint8_t attributeFor(int foreground, int background);
 void setColors(Session& s, int foreground, int background);  // sets s.screen.currentAttr
+
 void useTextColors(Session& s);       // textColor on backgroundColor
 void useFrameColors(Session& s);      // frameColor on backgroundColor
 void useHighlightColors(Session& s);  // highlightColor on backgroundColor
 void useReversedColors(Session& s);   // backgroundColor on textColor
 void useAlertColors(Session& s);      // alertColor on alertBackground
+
 void setBorder(Session& s, int color);  // raises 5 outside 0-15
 
 // ---- writing (code page 437 text, on the page being written, in s.screen.currentAttr)
-void locate(Session& s, int row, int column);   // moves the cursor
+void locate(Session& s, int row, int column);        // moves the cursor
 void writeText(Session& s, std::string_view cp437);  // at the cursor; the cursor moves on
 void writeAt(Session& s, int row, int column, std::string_view cp437);
 void showCursor(Session& s, bool visible);

@@ -19,8 +19,8 @@ namespace qb {
 // ---------------------------------------------------------------- display
 
 struct Cell {
-  uint8_t ch = ' ';   // code page 437 byte
-  uint8_t attr = 7;   // (background & 7) * 16 + (foreground & 15) + 128 when blinking
+  uint8_t ch = ' ';  // code page 437 byte
+  uint8_t attr = 7;  // (background & 7) * 16 + (foreground & 15) + 128 when blinking
   bool operator==(const Cell&) const = default;
 };
 
@@ -32,8 +32,8 @@ using Page = std::array<std::array<Cell, kColumns>, kRows>;
 // Two display pages of 80x25 cells; rows and columns count from 1 in every call.
 struct Screen {
   std::array<Page, 2> pages{};
-  int writePage = 0;   // page that put/text write to
-  int shownPage = 0;   // page the user sees
+  int writePage = 0;  // page that put/text write to
+  int shownPage = 0;  // page the user sees
   int cursorRow = 1;
   int cursorColumn = 1;
   bool cursorVisible = false;
@@ -52,8 +52,10 @@ struct Screen {
 // ---------------------------------------------------------------- keyboard
 
 enum class ExtKey : uint8_t {
+  // clang-format off
   None, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10
+  // clang-format on
 };
 
 // One keystroke: a one-byte key with its code (0-255), or an extended key.
