@@ -11,6 +11,7 @@
 #include "foundation/records.h"
 #include "foundation/screen.h"
 #include "foundation/textfile.h"
+#include "reports/channel.h"
 #include "shell/accounts.h"
 
 namespace qb {
@@ -141,6 +142,7 @@ Next startGraphingProgram(Session& s) {
   useTextColors(s);
   clearScreen(s);
   runStep(s, Location::GraphingCloseFiles, [&] { closeDataFiles(s); });
+  closeReportChannel(s);  // a report file left open is completed and closed too
   runStep(s, Location::WriteChain, [&] { writeChainFile(s); });
   runStep(s, Location::StartGraphingProgram,
           [&] { s.platform.launcher.replaceWith(std::string(kGraphingProgram)); });

@@ -11,6 +11,7 @@
 #include "foundation/records.h"
 #include "foundation/screen.h"
 #include "shell/program.h"
+#include "tests/reports/report_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
 
@@ -244,6 +245,21 @@ TEST(ShellGraphing, HandOffWritesTheDriveToChainFirst) {
   EXPECT_EQ(h.readFile("CHAIN.qw"), quotedItems({"B:"}));
   EXPECT_FALSE(h.session.files.transactionHandle.has_value());
   EXPECT_FALSE(h.session.files.namesHandle.has_value());
+}
+
+TEST(ShellGraphing, HandOffClosesAReportFileLeftOpen) {
+  // The account summary goes to SUM.QWP; Home at its last prompt leaves the file open for the
+  // next report, and the hand-off must complete and close it.
+  Harness h("x1{Enter}6{Enter}2{Enter}" + toDisk("SUM") + "{Home}4{Enter}");
+  h.writeFile("check1.dat", checkingFile(deposits(2)));
+  h.writeFile("plotaux.exe", "#!/bin/sh\n");
+  EXPECT_EQ(h.runProgram(), RunEnd::ProgramReplaced);
+  EXPECT_FALSE(h.session.report.channel.diskHandle.has_value());
+  EXPECT_EQ(h.session.report.channel.kind, ChannelKind::None);
+  const std::string file = h.readFile("SUM.QWP");
+  EXPECT_NE(file.find("Deposits/Credits"), std::string::npos);
+  EXPECT_EQ(file.substr(file.size() - 14), std::string(11, ' ') + "\r\r\n")
+      << "the totals page is complete";
 }
 
 TEST(ShellStuckStates, ADriveThatIsNeverReadyCanBeGivenUpWithEsc) {
