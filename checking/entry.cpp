@@ -85,7 +85,6 @@ constexpr std::string_view kCheckNumberTemplate = "####";
 constexpr std::string_view kAccountTemplate = "##] \xDE";
 constexpr std::string_view kBalanceTemplate = "$########.##";
 
-const std::string kEscMarker = "\xDF";
 constexpr int kHighestAccount = 10;
 
 // ------------------------------------------------------------------ the three forms

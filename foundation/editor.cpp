@@ -25,12 +25,6 @@ constexpr std::string_view kPress = "Press";
 constexpr std::string_view kEnterKey = " ENTER KEY ";
 constexpr std::string_view kToContinue = "to continue ";
 
-// What fieldValue(1) holds when the edit ended with something other than Enter.
-constexpr std::string_view kEscMarker = "\xDF";  // ▀
-constexpr std::string_view kHomeMarker = "+";
-constexpr std::string_view kPgUpMarker = "-";
-constexpr std::string_view kPgDnMarker = " ";
-
 struct Tone {
   int frequency;
   int ticks;

@@ -37,9 +37,14 @@ void drawFrame(Session& s);
 void clearWorkArea(Session& s, int firstRow);
 
 // ---- form editor
+// What fieldValue[1] holds when an edit ended with Esc, Home, PgUp or PgDn.
+inline constexpr std::string_view kEscMarker = "\xDF";  // ▀
+inline constexpr std::string_view kHomeMarker = "+";
+inline constexpr std::string_view kPgUpMarker = "-";
+inline constexpr std::string_view kPgDnMarker = " ";
+
 // Runs the editor over a form the caller has drawn. Results in s.editor.fieldValue[1..n] and
-// s.editor.currentField; fieldValue[1] is "\xDF" (Esc), "+" (Home), "-" (PgUp) or " " (PgDn)
-// when the edit ended with those keys.
+// s.editor.currentField, or one of the markers above in fieldValue[1].
 void editForm(Session& s, const FieldLayout& layout);
 // Shows the DATA ERROR notice (when an edit has started) and edits again from `field`.
 void reEditField(Session& s, int field);

@@ -50,11 +50,6 @@ constexpr std::string_view kSubmenuPrompt = ", Esc for submenu  ";
 constexpr std::string_view kPreviousPagePrompt = ", PgUp for previous page";
 constexpr int kPromptRow = 24;
 
-// What the editor leaves in field 1 for the keys that end an edit.
-constexpr std::string_view kEscAnswer = "\xDF";
-constexpr std::string_view kHomeAnswer = "+";
-constexpr std::string_view kPgUpAnswer = "-";
-
 bool isRegisterCode(const Session& s) {
   return s.report.reportCode == "R" || s.report.reportCode == "I";
 }
@@ -88,7 +83,7 @@ void drawRangeForm(Session& s) {
 bool checkRangeForm(Session& s) {
   const auto& v = s.editor.fieldValue;
   for (;;) {
-    if (v[1] == kEscAnswer) return false;
+    if (v[1] == kEscMarker) return false;
     // After Home, PgUp or PgDn the fields keep what an earlier form left, possibly nothing.
     const std::string option = v[kOptionField].empty() ? "" : upperFirst(v[kOptionField]);
     if (option != "P" && option != "S" && option != "D") {
@@ -158,7 +153,7 @@ void pagePrompt(Session& s) {
     for (;;) {
       editForm(s, kReportPagePromptLayout);
       const std::string& answer = s.editor.fieldValue[1];
-      if (answer == kHomeAnswer) {
+      if (answer == kHomeMarker) {
         if (!atLast) {
           nextPage(s);
         } else {
@@ -166,12 +161,12 @@ void pagePrompt(Session& s) {
         }
         return;
       }
-      if (answer == kEscAnswer) {
+      if (answer == kEscMarker) {
         r.exitChoice = ExitChoice::Submenu;
         r.currentRecordNumber = r.lastTransaction;
         return;
       }
-      if (answer == kPgUpAnswer && screen) {
+      if (answer == kPgUpMarker && screen) {
         goBack(s);
         return;
       }
@@ -232,7 +227,7 @@ bool askReportRange(Session& s) {
       throw;
     }
     s.editor.fileNameMode = false;
-    if (v[1] == kEscAnswer) return false;
+    if (v[1] == kEscMarker) return false;
     destination = dataFileName(s, trimRight(v[1]) + std::string(kReportFileSuffix));
   }
   openReportChannel(s, destination);
