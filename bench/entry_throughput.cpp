@@ -12,7 +12,7 @@
 #include <string>
 
 #include "checking/entry.h"
-#include "checking/kinds.h"
+#include "foundation/kinds.h"
 #include "foundation/records.h"
 #include "platform/devices.h"
 #include "platform/file_storage.h"

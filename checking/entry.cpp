@@ -10,19 +10,18 @@
 #include "checking/entry.h"
 
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "checking/kinds.h"
 #include "foundation/dates.h"
 #include "foundation/error_handler.h"
-#include "foundation/layouts.h"
+#include "foundation/form.h"
+#include "foundation/kinds.h"
+#include "foundation/lists.h"
 #include "foundation/records.h"
 #include "foundation/screen.h"
 #include "foundation/templates.h"
-#include "shell/accounts.h"
 
 namespace qb {
 namespace {
@@ -30,13 +29,7 @@ namespace {
 // ------------------------------------------------------------------ screen texts
 // Code page 437: DE is the right half block, DF the upper half block, C4 a horizontal line,
 // FE a small square.
-struct ScreenText {
-  int row;
-  int column;
-  std::string_view text;
-};
-
-const ScreenText kFormTexts[] = {
+constexpr ScreenText kFormTexts[] = {
     {4, 21, "CHECKING ACCOUNT TRANSACTION ENTRY PROGRAM"},
     {6, 1, " Entry Type    [ ]      \xDE  Check Number             [    ] \xDE Action Desired [1]"},
     {7, 25, "\xDE  Date [MM/DD/YY]      [        ] \xDE 0  Cancel Data"},
@@ -48,18 +41,24 @@ const ScreenText kFormTexts[] = {
     {11, 1, " Unpaid Bill   Budget   \xDE  Purchase Group             [  ] \xDE Account Balance:"},
     {12, 1, " cash Purchase"},
     {12, 25, "\xDE  Send Entry to Account:     [ "},
+    {13, 1,
+     "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"
+     "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"
+     "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"
+     "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"},
+    // The key letter of each kind, in the order they are drawn.
+    {8, 2, "C", ColorRole::Highlight},
+    {9, 2, "D", ColorRole::Highlight},
+    {12, 7, "P", ColorRole::Highlight},
+    {10, 2, "W", ColorRole::Highlight},
+    {11, 2, "U", ColorRole::Highlight},
+    {8, 17, "R", ColorRole::Highlight},
+    {9, 16, "I", ColorRole::Highlight},
+    {10, 16, "S", ColorRole::Highlight},
+    {11, 16, "B", ColorRole::Highlight},
 };
-constexpr int kRuleRow = 13;
-constexpr int kRuleLength = 79;
-constexpr char kRuleCharacter = '\xDF';
-
-constexpr int kRecurrenceRow = 10;
-constexpr int kRecurrenceColumn = 28;
-constexpr std::string_view kRecurrenceLabel = "Recurring Bill (Y,M, or N)";
-
-constexpr int kPayNextRow = 9;
-constexpr int kPayNextColumn = 65;
-constexpr std::string_view kPayNextLabel = "Pay Next Bill ";
+constexpr ScreenText kRecurrenceLabel{10, 28, "Recurring Bill (Y,M, or N)"};
+constexpr ScreenText kPayNextLabel{9, 65, "Pay Next Bill "};
 
 constexpr std::string_view kGroupListTitle = "PURCHASE GROUPS        ";
 constexpr std::string_view kGroupListMore = "ENTER [0 ] TO PRINT MORE ";
@@ -87,21 +86,116 @@ constexpr std::string_view kBalanceTemplate = "$########.##";
 
 constexpr int kHighestAccount = 10;
 
-// ------------------------------------------------------------------ the three forms
-// Field numbers of each value in a form; 0 where the form has no such field.
+// ------------------------------------------------------------------ the forms
+// The kind field, then one form per entry form of the kind table.
+constexpr int kEntryTypeNumbers[] = {1, 6, 17, 17};
+const Form kEntryTypeForm = formFromNumbers<kEntryTypeNumbers>();
+
+// clang-format off
+constexpr int kCheckNumbers[] = {10, 6,54,57, 7,50,51, 7,53,54, 7,56,57, 8,33,57, 9,48,57,
+                                 10,57,57, 11,56,57, 12,56,57, 6,78,78};
+constexpr int kGeneralNumbers[] = {9, 7,50,51, 7,53,54, 7,56,57, 8,33,57, 9,48,57, 10,57,57,
+                                   11,56,57, 12,56,57, 6,78,78};
+constexpr int kDepositNumbers[] = {7, 7,50,51, 7,53,54, 7,56,57, 8,33,57, 9,48,57, 12,56,57,
+                                   6,78,78};
+// clang-format on
+
+// The values of an entry; each form maps them to its own field numbers.
+enum class Value { CheckNumber, Month, Day, Year, Payee, Amount, Tax, Group, Account, Action };
+
+// The field of each value in a form; 0 where the form has no such field.
 struct EntryForm {
-  const FieldLayout* layout;
+  Form form;
   int checkNumber, month, day, year, payee, amount, tax, group, account, action;
+  int operator[](Value v) const {
+    const int fields[] = {checkNumber, month, day,   year,    payee,
+                          amount,      tax,   group, account, action};
+    return fields[static_cast<int>(v)];
+  }
 };
 
-const EntryForm kCheckForm{&kCheckEntryLayout, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-const EntryForm kGeneralForm{&kOtherEntryLayout, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-const EntryForm kDepositForm{&kDepositEntryLayout, 0, 1, 2, 3, 4, 5, 0, 0, 6, 7};
+const EntryForm kCheckForm{formFromNumbers<kCheckNumbers>(), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+const EntryForm kGeneralForm{formFromNumbers<kGeneralNumbers>(), 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+const EntryForm kDepositForm{formFromNumbers<kDepositNumbers>(), 0, 1, 2, 3, 4, 5, 0, 0, 6, 7};
 
 const EntryForm& formFor(EntryFormKind kind) {
   if (kind == EntryFormKind::Check) return kCheckForm;
   if (kind == EntryFormKind::Deposit) return kDepositForm;
   return kGeneralForm;
+}
+
+// The helps a refused field may ask for.
+enum Help { kNoHelp = 0, kGroupHelp = 1, kAccountHelp = 2 };
+
+// ------------------------------------------------------------------ the checks
+// What the checks need besides the texts.
+struct EntryLimits {
+  int nameCount;      // nextNameRecord of the open names file
+  int activeAccount;  // always a valid target, even above 10
+};
+
+// The first character with bit 5 cleared; NUL for an empty text (a stale editor value).
+char firstUpper(const std::string& text) { return text.empty() ? '\0' : upperFirst(text).front(); }
+
+// The entry's tests in their order: action, check number, date, amount, group, account. Raises
+// failure 6 for a number too large for its field.
+Verdict checkEntry(const FieldTexts& v, const TransactionKind& kind, const EntryForm& f,
+                   const EntryLimits& limits) {
+  const std::string& action = v[f[Value::Action]];
+  if (action == "0") return Verdict::leave();
+  if (action != "1" && action != "2") return Verdict::refuse(f[Value::Action]);
+
+  if (kind.form == EntryFormKind::Check && integerFromText(v[f[Value::CheckNumber]]) <= 0) {
+    return Verdict::refuse(f[Value::CheckNumber]);
+  }
+
+  integerFromText(v[f[Value::Month]]);
+  integerFromText(v[f[Value::Day]]);
+  integerFromText(v[f[Value::Year]]);
+  if (Verdict date = checkDateFields(v, f[Value::Month], f[Value::Day], f[Value::Year]);
+      !date.passed()) {
+    return date;
+  }
+
+  if (numberFromText(v[f[Value::Amount]]) <= 0) return Verdict::refuse(f[Value::Amount]);
+
+  if (!kind.noGroup) {
+    const int group = integerFromText(v[f[Value::Group]]);
+    if (group < 0 || group > limits.nameCount - 2) return Verdict::refuse(f[Value::Group]);
+    if (group == 0) return Verdict::refuse(f[Value::Group], kGroupHelp);
+  }
+
+  const int account = integerFromText(v[f[Value::Account]]);
+  if (account == 0) return Verdict::refuse(f[Value::Account], kAccountHelp);
+  // Accounts above 10 carry no name and cannot be chosen as a target, but the active account
+  // always can: otherwise the register of an active account 11-16 could never be written.
+  const bool target =
+      account >= 1 && (account <= kHighestAccount || account == limits.activeAccount);
+  if (!target) return Verdict::refuse(f[Value::Account]);
+  return Verdict::pass();
+}
+
+// The record of a form that passed its checks.
+TransactionRecord entryRecord(const FieldTexts& v, const TransactionKind& kind,
+                              const EntryForm& f) {
+  TransactionRecord r;
+  r.kind = std::string(1, kind.letter);
+  // Only checks carry a number of their own (bills get their account when saved).
+  r.checkNumber = kind.form == EntryFormKind::Check ? integerFromText(v[f[Value::CheckNumber]]) : 0;
+  r.month = integerFromText(v[f[Value::Month]]);
+  r.day = integerFromText(v[f[Value::Day]]);
+  r.year = integerFromText(v[f[Value::Year]]);
+  r.amount = numberFromText(v[f[Value::Amount]]);
+  r.verifiedFlag = std::string(1, kind.verifiedFlag);
+  r.group = kind.noGroup ? 0 : integerFromText(v[f[Value::Group]]);
+  r.remarks = v[f[Value::Payee]];
+  if (kind.blankTaxFlag) {
+    r.taxFlag = " ";
+  } else {
+    const char tax = firstUpper(v[f[Value::Tax]]);
+    r.taxFlag = (tax == 'Y' || (tax == 'M' && kind.letter == 'U')) ? std::string(1, tax) : "N";
+  }
+  return r;
 }
 
 // Where a pass of the screen starts drawing.
@@ -113,9 +207,6 @@ enum class DrawFrom {
 };
 
 enum class PassEnd { Esc, Cancelled, Skipped, SavedData, SavedDuplicate };
-
-// The first character with bit 5 cleared; NUL for an empty text (a stale editor value).
-char firstUpper(const std::string& text) { return text.empty() ? '\0' : upperFirst(text).front(); }
 
 void writeNumber(Session& s, int row, int column, std::string_view tmpl, TemplateItem value) {
   writeAt(s, row, column, formatTemplate(tmpl, {std::move(value)}));
@@ -132,9 +223,7 @@ void openActiveFiles(Session& s) {
 
 void drawFormTexts(Session& s) {
   useTextColors(s);
-  for (const ScreenText& t : kFormTexts) writeAt(s, t.row, t.column, t.text);
-  writeAt(s, kRuleRow, 1, std::string(kRuleLength, kRuleCharacter));
-  highlightKeyLetters(s, kEntryKeyLetters);
+  drawTexts(s, kFormTexts);
 }
 
 void drawDate(Session& s) {
@@ -147,7 +236,7 @@ void drawBill(Session& s) {
   const TransactionRecord& bill = s.files.currentRecord;
   writeAt(s, kPayeeRow, kPayeeColumn, bill.remarks);
   writeNumber(s, kAmountRow, kAmountColumn, kAmountTemplate, bill.amount);
-  writeAt(s, kPayNextRow, kPayNextColumn, kPayNextLabel);
+  writeAt(s, kPayNextLabel.row, kPayNextLabel.column, kPayNextLabel.text);
   writeNumber(s, kGroupRow, kGroupColumn, kGroupTemplate, int{bill.group});
 }
 
@@ -180,90 +269,28 @@ void draw(Session& s, DrawFrom from, bool paying) {
 const TransactionKind* chooseKind(Session& s, bool paying, bool& skipped) {
   skipped = false;
   for (;;) {
-    editForm(s, kEntryTypeLayout);
-    const std::string& v = s.editor.fieldValue[1];
-    if (v == kEscMarker) return nullptr;
-    char letter = firstUpper(v);
+    const EditEnd end = editForm(s, kEntryTypeForm);
+    if (endedWithEsc(end, s.editor.fieldValue)) return nullptr;
+    char letter = firstUpper(s.editor.fieldValue[1]);
     if (letter == 'S' && paying) {
       skipped = true;
       return nullptr;
     }
     const TransactionKind* k = findKind(std::string_view(&letter, 1));
     if (k == nullptr || k->form == EntryFormKind::None) continue;
-    if (k->letter == 'U') writeAt(s, kRecurrenceRow, kRecurrenceColumn, kRecurrenceLabel);
+    if (k->letter == 'U')
+      writeAt(s, kRecurrenceLabel.row, kRecurrenceLabel.column, kRecurrenceLabel.text);
     return k;
   }
 }
 
-enum class Checked { Esc, Cancelled, ReEdit, Passed };
-
-// One pass of the form's tests; a failing test has already re-edited its field.
-Checked checkForm(Session& s, const TransactionKind& kind, const EntryForm& f) {
-  const auto& v = s.editor.fieldValue;
-  TransactionRecord& r = s.files.currentRecord;
-  auto reEdit = [&](int field) {
-    s.editor.currentField = field;
-    reEditField(s, field);
-    return Checked::ReEdit;
-  };
-
-  if (v[1] == kEscMarker) return Checked::Esc;
-  const std::string& action = v[f.action];
-  s.entry.lastAction = action;
-  if (action == "0") return Checked::Cancelled;
-  if (action != "1" && action != "2") return reEdit(f.action);
-
-  r.kind = std::string(1, kind.letter);
-  if (kind.form == EntryFormKind::Check) {
-    r.checkNumber = integerFromText(v[f.checkNumber]);
-    s.files.lastCheckNumber = r.checkNumber;
-    if (r.checkNumber <= 0) return reEdit(f.checkNumber);
-  } else {
-    // Only checks carry a number of their own (bills get their account when saved).
-    r.checkNumber = 0;
-  }
-
-  readDateFields(s, f.month, f.day, f.year);
-  if (s.editor.currentField != 0) return Checked::ReEdit;
-
-  r.amount = numberFromText(v[f.amount]);
-  if (r.amount <= 0) return reEdit(f.amount);
-
-  r.verifiedFlag = std::string(1, kind.verifiedFlag);
-
-  if (kind.noGroup) {
-    r.group = 0;
-  } else {
-    r.group = integerFromText(v[f.group]);
-    if (r.group < 0 || r.group > s.files.nameCount - 2) return reEdit(f.group);
-    if (r.group == 0) {
-      runStep(s, Location::EntryShowLists, [&] { showGroupList(s); });
-      return reEdit(f.group);
-    }
-  }
-
-  r.remarks = v[f.payee];
-
-  if (kind.blankTaxFlag) {
-    r.taxFlag = " ";
-  } else {
-    char tax = firstUpper(v[f.tax]);
-    r.taxFlag = (tax == 'Y' || (tax == 'M' && kind.letter == 'U')) ? std::string(1, tax) : "N";
-  }
-
-  int account = integerFromText(v[f.account]);
-  if (account == 0) {
+void showHelp(Session& s, int help) {
+  if (help == kGroupHelp) {
+    runStep(s, Location::EntryShowLists, [&] { showGroupList(s); });
+  } else if (help == kAccountHelp) {
     clearWorkArea(s, kListAreaRow);
     showAccountList(s, kAccountListRow);
-    return reEdit(f.account);
   }
-  // Accounts above 10 carry no name and cannot be chosen as a target, but the active account
-  // always can: otherwise the register of an active account 11-16 could never be written.
-  const bool target =
-      account >= 1 && (account <= kHighestAccount || account == activeAccountNumber(s));
-  if (!target) return reEdit(f.account);
-  selectAccountFiles(s, account);
-  return Checked::Passed;
 }
 
 // Writes the entry to the target account's file (bills to the unpaid-bills file) and makes
@@ -272,8 +299,16 @@ void save(Session& s, int activeAccount, int targetAccount) {
   TransactionRecord& r = s.files.currentRecord;
   s.entry.defaultEntryDate = DateValue{r.month, r.day, r.year};
   const TransactionKind* kind = findKind(r.kind);
-  const bool toUnpaid = kind != nullptr && kind->file == KindFile::Unpaid;
+  const bool toUnpaid = kind != nullptr && kind->inUnpaidFile;
   if (toUnpaid) r.checkNumber = static_cast<int16_t>(targetAccount);
+  // The active account's files are selected again however the save ends, so a failure that
+  // abandons the screen never leaves the rest of the run on the target account.
+  struct ActiveAgain {
+    Session& s;
+    int account;
+    ~ActiveAgain() { selectAccountFiles(s, account); }
+  } activeAgain{s, activeAccount};
+  selectAccountFiles(s, targetAccount);
   // A target that could not be opened is not written: the open file may be another one.
   const bool opened = runStep(s, Location::EntryOpenTarget, [&] {
     if (toUnpaid) {
@@ -294,18 +329,7 @@ void save(Session& s, int activeAccount, int targetAccount) {
   }
   r.kind.clear();
   runStep(s, Location::EntryCloseFiles, [&] { closeDataFiles(s); });
-  selectAccountFiles(s, activeAccount);
 }
-
-// Puts the active account's files back when a failure abandons the screen between choosing
-// the target account and the end of the save, so the rest of the run keeps the right account.
-struct ActiveAccountGuard {
-  Session& s;
-  int account;
-  ~ActiveAccountGuard() {
-    if (std::uncaught_exceptions() > 0) selectAccountFiles(s, account);
-  }
-};
 
 PassEnd runPass(Session& s, DrawFrom from, bool paying) {
   draw(s, from, paying);
@@ -316,24 +340,35 @@ PassEnd runPass(Session& s, DrawFrom from, bool paying) {
 
   const EntryForm& form = formFor(kind->form);
   showBalance(s);
-  editForm(s, *form.layout);
-
-  const int activeAccount = activeAccountNumber(s);
-  ActiveAccountGuard guard{s, activeAccount};
-  for (;;) {
-    Checked c = Checked::ReEdit;
-    // A check that fails outright (a number too large for its field) refuses the form.
-    if (!runStep(s, Location::EntryCheckFields, [&] { c = checkForm(s, *kind, form); })) {
-      reEditField(s, 1);
-      continue;
-    }
-    if (c == Checked::Esc) return PassEnd::Esc;
-    if (c == Checked::Cancelled) return PassEnd::Cancelled;
-    if (c == Checked::Passed) break;
+  const EntryLimits limits{s.files.nameCount, activeAccountNumber(s)};
+  const FormRun run{
+      form.form,
+      [&](const FieldTexts& v) {
+        s.entry.lastAction = v[form[Value::Action]];
+        const Verdict verdict = checkEntry(v, *kind, form, limits);
+        // The number typed is the account's last check number from the moment it is tested.
+        const bool actionPassed =
+            verdict.kind != Verdict::Kind::Leave &&
+            !(verdict.kind == Verdict::Kind::Refuse && verdict.field == form[Value::Action]);
+        if (actionPassed && kind->form == EntryFormKind::Check) {
+          s.files.lastCheckNumber = integerFromText(v[form[Value::CheckNumber]]);
+        }
+        return verdict;
+      },
+      [&](int help) { showHelp(s, help); },
+      Location::EntryCheckFields,
+  };
+  switch (runForm(s, run)) {
+    case FormEnd::Esc:
+      return PassEnd::Esc;
+    case FormEnd::Left:
+      return PassEnd::Cancelled;
+    case FormEnd::Passed:
+      break;
   }
-  const int target = activeAccountNumber(s);
+  s.files.currentRecord = entryRecord(s.editor.fieldValue, *kind, form);
   const bool duplicate = s.entry.lastAction == "2";
-  save(s, activeAccount, target);
+  save(s, limits.activeAccount, integerFromText(s.editor.fieldValue[form[Value::Account]]));
   if (!paying) openActiveFiles(s);
   return duplicate ? PassEnd::SavedDuplicate : PassEnd::SavedData;
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "foundation/screen.h"
 
 namespace qb {
@@ -150,24 +150,6 @@ int firstInvalidDateField(const std::string& month, const std::string& day,
   if (dateFieldBad(day, kDayLimit)) return 2;
   if (dateFieldBad(year, kYearLimit)) return 3;
   return 0;
-}
-
-void validateDateFields(Session& s, int monthField, int dayField, int yearField) {
-  s.editor.currentField = 0;
-  const auto& v = s.editor.fieldValue;
-  const int bad = firstInvalidDateField(v.at(monthField), v.at(dayField), v.at(yearField));
-  if (bad == 0) return;
-  const int fields[] = {monthField, dayField, yearField};
-  reEditField(s, fields[bad - 1]);
-}
-
-void readDateFields(Session& s, int monthField, int dayField, int yearField) {
-  const auto& v = s.editor.fieldValue;
-  TransactionRecord& r = s.files.currentRecord;
-  r.month = integerFromText(v.at(monthField));
-  r.day = integerFromText(v.at(dayField));
-  r.year = integerFromText(v.at(yearField));
-  validateDateFields(s, monthField, dayField, yearField);
 }
 
 bool amountsMatch(double typed, double stored) {

@@ -36,11 +36,6 @@ void setComparisonDateToToday(Session& s);
 // 0 when the three texts make a valid date, else the first bad one: 1 month, 2 day, 3 year.
 int firstInvalidDateField(const std::string& month, const std::string& day,
                           const std::string& year);
-// Sets s.editor.currentField to 0, then re-edits the first bad field of the form being edited;
-// currentField is non-zero afterwards when a field was bad.
-void validateDateFields(Session& s, int monthField, int dayField, int yearField);
-// Converts the three field texts into currentRecord's month, day and year, then validates them.
-void readDateFields(Session& s, int monthField, int dayField, int yearField);
 
 // ---- money
 // A typed amount matches a stored one within 0.006 (its single-precision value).

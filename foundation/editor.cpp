@@ -6,10 +6,11 @@
 // Within one edit the editor is either in a field (typing allowed) or past the last column of
 // the last field (end of form: message shown, typing refused) until Up, Left or Backspace.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "foundation/screen.h"
 
 namespace qb {
@@ -97,7 +98,12 @@ void readBack(Session& s) {
   }
 }
 
-void endWith(Session& s, std::string_view marker) { s.editor.fieldValue[1] = std::string(marker); }
+// Where the specification of a screen reads the way an edit ended from the first field, the
+// marker is there too.
+EditEnd endWith(Session& s, EditEnd end, std::string_view marker) {
+  s.editor.fieldValue[1] = std::string(marker);
+  return end;
+}
 
 enum class Action { Enter, Esc, Home, PgUp, PgDn, Up, Left, Right, Down, Type, Refuse, Ignore };
 
@@ -137,8 +143,8 @@ Action classify(const Session& s, const Key& key) {
   }
 }
 
-// Handles one key. Returns true when the edit has ended.
-bool handleKey(Session& s, const Key& key) {
+// Handles one key. Returns how the edit ended, or nothing while it goes on.
+std::optional<EditEnd> handleKey(Session& s, const Key& key) {
   EditorState& e = s.editor;
   const int n = fieldCount(s);
   const FieldSpec& area = field(s, e.currentField);
@@ -148,24 +154,20 @@ bool handleKey(Session& s, const Key& key) {
     case Action::Enter:
       readBack(s);
       s.platform.keyboard.unbindAll();
-      return true;
+      return EditEnd::Enter;
     case Action::Esc:
-      endWith(s, kEscMarker);
-      return true;
+      return endWith(s, EditEnd::Esc, kEscMarker);
     case Action::Home:
-      endWith(s, kHomeMarker);
-      return true;
+      return endWith(s, EditEnd::Home, kHomeMarker);
     case Action::PgUp:
-      endWith(s, kPgUpMarker);
-      return true;
+      return endWith(s, EditEnd::PgUp, kPgUpMarker);
     case Action::PgDn:
-      endWith(s, kPgDnMarker);
-      return true;
+      return endWith(s, EditEnd::PgDn, kPgDnMarker);
     case Action::Refuse:
       sound(s, kRefusedTone);
-      return false;
+      return std::nullopt;
     case Action::Ignore:
-      return false;
+      return std::nullopt;
     case Action::Up:
       e.typingAllowed = true;
       if (e.currentField > 1) {
@@ -220,16 +222,17 @@ bool handleKey(Session& s, const Key& key) {
       break;
   }
   if (show) showEditCursor(s);
-  return false;
+  return std::nullopt;
 }
 
-void runEditor(Session& s) {
+EditEnd runEditor(Session& s) {
   EditorState& e = s.editor;
   e.editStarted = true;
   e.currentColumn = field(s, e.currentField).firstColumn;
   e.typingAllowed = true;
   showEditCursor(s);
-  while (!handleKey(s, s.platform.keyboard.read())) {
+  for (;;) {
+    if (const std::optional<EditEnd> end = handleKey(s, s.platform.keyboard.read())) return *end;
   }
 }
 
@@ -241,21 +244,21 @@ void writeMessage(Session& s, std::string_view text) {
 
 }  // namespace
 
-void editForm(Session& s, const FieldLayout& layout) {
+EditEnd editForm(Session& s, const FieldLayout& layout) {
   if (layout.fields.empty() || layout.fields.size() > 11) throw Failure(code::IllegalFunctionCall);
   s.editor.currentField = 1;
   writeMessage(s, std::string(kMessageWidth, ' '));
   s.editor.layout = layout;
   s.editor.editStarted = false;
-  runEditor(s);
+  return runEditor(s);
 }
 
-void reEditField(Session& s, int fieldNumber) {
+EditEnd reEditField(Session& s, int fieldNumber) {
   if (fieldNumber < 1 || fieldNumber > fieldCount(s)) throw Failure(code::IllegalFunctionCall);
   s.editor.currentField = fieldNumber;
   locate(s, kMessageRow, kMessageColumn);
   if (s.editor.editStarted) writeMessage(s, kDataError);
-  runEditor(s);
+  return runEditor(s);
 }
 
 void bindMenuKeys(Session& s) {

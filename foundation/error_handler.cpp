@@ -148,7 +148,7 @@ bool runStep(Session& s, Location where, const std::function<void()>& step) {
       step();
       return true;
     } catch (const Failure& failure) {
-      const Location location = where != Location::Unknown ? where : failure.location;
+      const Location location = where != Location::Unknown ? where : locationOf(failure);
       next = handleError(s, failure.code, location);
     }
     switch (next) {
@@ -165,8 +165,9 @@ bool runStep(Session& s, Location where, const std::function<void()>& step) {
 }
 
 Next handleEscapedFailure(Session& s, const Failure& failure) {
-  return handleError(s, failure.code, failure.location) == Continuation::Restart ? Next::Restart
-                                                                                 : Next::MainMenu;
+  return handleError(s, failure.code, locationOf(failure)) == Continuation::Restart
+             ? Next::Restart
+             : Next::MainMenu;
 }
 
 }  // namespace qb

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "foundation/navigation.h"
 #include "foundation/session.h"
 

@@ -1,62 +1,43 @@
-// The field layouts of every form in the system. A layout is written once here, as the list of
-// numbers the form was designed with (a count, then row, first column, last column per field),
-// and every screen that shows the form uses the named constant.
+// The forms of the screens still to be written. Each moves into its screen's file (beside the
+// screen's texts and the names of its fields) when that screen is written.
 #pragma once
 
-#include "foundation/session.h"
+#include "foundation/form.h"
 
 namespace qb {
 
-// Builds a layout from its number list: count, then count triples (row, first, last).
-FieldLayout layoutFromNumbers(const int* numbers, int size);
-
-// Shell: start-up, menus, accounts.
-extern const FieldLayout kExitConfirmLayout;
-extern const FieldLayout kMenuChoiceLayout;
-extern const FieldLayout kDataDriveLayout;
-extern const FieldLayout kChangeAccountLayout;
-
-// Checking register: entry, lookup, change and delete, bills, balancing.
-extern const FieldLayout kEntryTypeLayout;
-extern const FieldLayout kCheckEntryLayout;
-// Withdrawal, cash purchase, unpaid bill, credit and budget entries.
-extern const FieldLayout kOtherEntryLayout;
-// Deposit and interest entries.
-extern const FieldLayout kDepositEntryLayout;
-extern const FieldLayout kCheckChangeLayout;
-extern const FieldLayout kIdentifyTransactionLayout;
-extern const FieldLayout kDeleteConfirmLayout;
-extern const FieldLayout kPayBillsLayout;
-extern const FieldLayout kStatementFiguresLayout;
-extern const FieldLayout kBalanceCheckLineLayout;
-extern const FieldLayout kBalanceOtherLineLayout;
-extern const FieldLayout kBalanceFinalChoiceLayout;
+// Checking register: lookup, change and delete, bills, balancing.
+extern const Form kCheckChangeForm;
+extern const Form kIdentifyTransactionForm;
+extern const Form kDeleteConfirmForm;
+extern const Form kPayBillsForm;
+extern const Form kStatementFiguresForm;
+extern const Form kBalanceCheckLineForm;
+extern const Form kBalanceOtherLineForm;
+extern const Form kBalanceFinalChoiceForm;
 
 // Reports.
-extern const FieldLayout kReportPagePromptLayout;
-extern const FieldLayout kReportRangeLayout;
-extern const FieldLayout kReportFileNameLayout;
-extern const FieldLayout kGroupDetailLayout;
-extern const FieldLayout kGroupSummaryNextPageLayout;
-extern const FieldLayout kGroupSummaryEndLayout;
+extern const Form kGroupDetailForm;
+extern const Form kGroupSummaryNextPageForm;
+extern const Form kGroupSummaryEndForm;
 
 // Investments.
-extern const FieldLayout kInvestmentEntryTypeLayout;
-extern const FieldLayout kInvestmentEntryLayout;
-extern const FieldLayout kInvestmentChangeLayout;
-extern const FieldLayout kIdentifyInvestmentLayout;
-extern const FieldLayout kInvestmentReportChoiceLayout;
-extern const FieldLayout kBulkDeleteAccountLayout;
-extern const FieldLayout kBulkDeleteConfirmLayout;
+extern const Form kInvestmentEntryTypeForm;
+extern const Form kInvestmentEntryForm;
+extern const Form kInvestmentChangeForm;
+extern const Form kIdentifyInvestmentForm;
+extern const Form kInvestmentReportChoiceForm;
+extern const Form kBulkDeleteAccountForm;
+extern const Form kBulkDeleteConfirmForm;
 
 // Utilities: names, owner, minimum balance.
-extern const FieldLayout kNameAddLayout;
-extern const FieldLayout kNameDeleteNumberLayout;
-extern const FieldLayout kNameDeleteConfirmLayout;
-extern const FieldLayout kNameChangeNumberLayout;
-extern const FieldLayout kNewNameLayout;
-extern const FieldLayout kNamesPagerLayout;
-extern const FieldLayout kMinimumBalanceLayout;
-extern const FieldLayout kOwnerNameLayout;
+extern const Form kNameAddForm;
+extern const Form kNameDeleteNumberForm;
+extern const Form kNameDeleteConfirmForm;
+extern const Form kNameChangeNumberForm;
+extern const Form kNewNameForm;
+extern const Form kNamesPagerForm;
+extern const Form kMinimumBalanceForm;
+extern const Form kOwnerNameForm;
 
 }  // namespace qb

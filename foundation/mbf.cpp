@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 
 namespace qb {
 

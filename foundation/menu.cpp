@@ -1,10 +1,7 @@
-// The menu page. On a colour display a menu is drawn on the page not being shown and then
-// flipped into view, so the user never watches it being built; a monochrome adapter has only
-// one page and draws in place.
-#include <string>
-#include <string_view>
+// The menu page and the choice rule.
+#include "foundation/menu.h"
 
-#include "foundation/layouts.h"
+#include "foundation/form.h"
 #include "foundation/screen.h"
 
 namespace qb {
@@ -19,13 +16,17 @@ constexpr int kDueBillsRow = 2;
 constexpr int kPromptRow = 22;
 constexpr int kPromptColumn = 28;
 constexpr std::string_view kPrompt = "[ ] Make a selection, then press ENTER key";
-// The checking-account menu is recognised by its second item; only it announces due bills.
-constexpr std::string_view kPayItemStart = "2. Pay";
+
+constexpr int kMenuChoiceNumbers[] = {1, 22, 29, 29};
+const Form kMenuChoiceForm = formFromNumbers<kMenuChoiceNumbers>();
+
+// Notice for choices whose screens the program does not have yet.
+constexpr std::string_view kNotAvailable = "This choice is not available yet. Press any key.";
+constexpr int kNotAvailableRow = 12;
 
 }  // namespace
 
-void runMenu(Session& s, const std::string& title, const std::string& subtitle,
-             const std::vector<std::string>& items) {
+void runMenu(Session& s, const MenuPage& page, std::span<const std::string_view> texts) {
   Screen& scr = s.platform.screen;
   scr.clearPage(scr.shownPage, s.screen.currentAttr);
   if (s.screen.colorDisplay) scr.writePage = s.screen.pageToggle;
@@ -33,15 +34,15 @@ void runMenu(Session& s, const std::string& title, const std::string& subtitle,
   bindMenuKeys(s);
   drawFrame(s);
 
-  if (items.size() >= 2 && items[1].starts_with(kPayItemStart)) {
+  if (page.announcesDueBills) {
     useAlertColors(s);
     writeAt(s, kDueBillsRow, kTextColumn, s.screen.dueBillsMessage);
     useTextColors(s);
   }
-  writeAt(s, kTitleRow, kTextColumn, title);
-  writeAt(s, kSubtitleRow, kTextColumn, subtitle);
-  for (int i = 0; i < kMaxItems && i < static_cast<int>(items.size()); ++i) {
-    writeAt(s, kFirstItemRow + i, kTextColumn, items[i]);
+  writeAt(s, kTitleRow, kTextColumn, page.title);
+  writeAt(s, kSubtitleRow, kTextColumn, page.subtitle);
+  for (int i = 0; i < kMaxItems && i < static_cast<int>(texts.size()); ++i) {
+    writeAt(s, kFirstItemRow + i, kTextColumn, texts[static_cast<size_t>(i)]);
   }
   writeAt(s, kPromptRow, kPromptColumn, kPrompt);
 
@@ -49,7 +50,30 @@ void runMenu(Session& s, const std::string& title, const std::string& subtitle,
     scr.shownPage = scr.writePage;
     s.screen.pageToggle = 1 - s.screen.pageToggle;
   }
-  editForm(s, kMenuChoiceLayout);
+  editForm(s, kMenuChoiceForm);
+}
+
+int dispatchChoice(Session& s, std::string_view choices,
+                   const std::function<void()>& beforeLookup) {
+  for (;;) {
+    if (beforeLookup) beforeLookup();
+    const std::string& choice = s.editor.fieldValue[1];
+    if (choice.size() == 1) {
+      const size_t position = choices.find(choice[0]);
+      if (position != std::string::npos) return static_cast<int>(position);
+    }
+    bindMenuKeys(s);
+    reEditField(s, 1);
+  }
+}
+
+Next choiceNotAvailable(Session& s, Next back) {
+  drawFrame(s);
+  writeAt(s, kNotAvailableRow, (kColumns - static_cast<int>(kNotAvailable.size())) / 2 + 1,
+          kNotAvailable);
+  showCursor(s, false);
+  s.platform.keyboard.read();
+  return back;
 }
 
 }  // namespace qb

@@ -18,6 +18,7 @@ enum class Next {
   ChangeAccount,
   ChangeDataDrive,
   ExitScreen,
+  FailureTest,  // the hidden failure test of the main menu
   GraphingProgram,
   Restart,  // start-up from its first step
   Quit,     // end the program with status 0

@@ -1,9 +1,10 @@
 #include "foundation/records.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "foundation/mbf.h"
 
 namespace qb {
@@ -137,8 +138,33 @@ bool sameFileName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string checkFileNameFor(int account) { return "check" + std::to_string(account) + ".dat"; }
-std::string namesFileNameFor(int account) { return "group" + std::to_string(account) + ".dat"; }
+namespace {
+
+// The number part of an account's file names: the last digit below 10, the last two digits
+// otherwise.
+std::string accountDigits(int account) {
+  if (account < 10) return std::to_string(std::abs(account) % 10);
+  const int lastTwo = account % 100;
+  return std::string(1, static_cast<char>('0' + lastTwo / 10)) +
+         static_cast<char>('0' + lastTwo % 10);
+}
+
+}  // namespace
+
+std::string checkFileNameFor(int account) { return "check" + accountDigits(account) + ".dat"; }
+std::string namesFileNameFor(int account) { return "group" + accountDigits(account) + ".dat"; }
+
+void selectAccountFiles(Session& s, int account) {
+  s.files.checkFileName = checkFileNameFor(account);
+  s.files.namesFileName = namesFileNameFor(account);
+}
+
+void activateAccount(Session& s, int account) {
+  // Forgetting the names (not the handles) makes openAccountFiles close and reopen both.
+  s.files.openNamesFileName.clear();
+  s.files.openTransactionFileName.clear();
+  selectAccountFiles(s, account);
+}
 
 // ------------------------------------------------------------------ open files of the session
 

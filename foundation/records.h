@@ -111,6 +111,14 @@ bool sameFileName(std::string_view a, std::string_view b);  // ignoring letter c
 std::string checkFileNameFor(int account);                  // "check<n>.dat"
 std::string namesFileNameFor(int account);                  // "group<n>.dat"
 
+// ------------------------------------------------------------------ the active account
+// Names the files of account n (check<n>.dat, group<n>.dat: the last digit below 10, the last
+// two digits otherwise) as the active account's files. Nothing is opened or closed.
+void selectAccountFiles(Session& s, int account);
+// Makes account n the active one: selectAccountFiles after forgetting which files are open,
+// so that the next openAccountFiles reopens and rereads both even when the names are the same.
+void activateAccount(Session& s, int account);
+
 // ------------------------------------------------------------------ open files of the session
 // Makes the active account's names file and checking file the open ones; a file that is
 // already open is not read again.

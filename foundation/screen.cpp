@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "foundation/dates.h"
-#include "foundation/failure.h"
 #include "foundation/glyphs.h"
+#include "foundation/locations.h"
 #include "foundation/templates.h"
 
 namespace qb {
@@ -92,12 +92,8 @@ void clearScreen(Session& s) {
 
 void drawFrame(Session& s) {
   // Every screen starts here, so this is where per-screen output state starts afresh.
-  s.report.lineEnd = "\r";
-  s.shell.namesListContinued = false;
-  s.shell.namesListNext = 3;
-  s.report.pageIndex = 0;
-  if (s.report.pageStartRecord.empty()) s.report.pageStartRecord.resize(1);
-  s.report.pageStartRecord[0] = 0;
+  s.report.startScreen();
+  s.namesList.restart();
 
   useFrameColors(s);
   setBorder(s, s.screen.colors.borderColor);

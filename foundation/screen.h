@@ -37,22 +37,20 @@ void drawFrame(Session& s);
 void clearWorkArea(Session& s, int firstRow);
 
 // ---- form editor
-// What fieldValue[1] holds when an edit ended with Esc, Home, PgUp or PgDn.
+// How an edit ended.
+enum class EditEnd { Enter, Esc, Home, PgUp, PgDn };
+// What fieldValue[1] also holds when an edit ended with Esc, Home, PgUp or PgDn.
 inline constexpr std::string_view kEscMarker = "\xDF";  // ▀
 inline constexpr std::string_view kHomeMarker = "+";
 inline constexpr std::string_view kPgUpMarker = "-";
 inline constexpr std::string_view kPgDnMarker = " ";
 
-// Runs the editor over a form the caller has drawn. Results in s.editor.fieldValue[1..n] and
-// s.editor.currentField, or one of the markers above in fieldValue[1].
-void editForm(Session& s, const FieldLayout& layout);
+// Runs the editor over a form the caller has drawn and returns how the edit ended. After Enter
+// the results are in s.editor.fieldValue[1..n]; otherwise fieldValue[1] holds the marker.
+EditEnd editForm(Session& s, const FieldLayout& layout);
 // Shows the DATA ERROR notice (when an edit has started) and edits again from `field`.
-void reEditField(Session& s, int field);
+EditEnd reEditField(Session& s, int field);
+// Binds F1-F9 to type their digit and Enter, as every menu does.
 void bindMenuKeys(Session& s);
-
-// ---- menu page
-// Draws a menu page (on the hidden page on a colour display) and edits its one-character choice.
-void runMenu(Session& s, const std::string& title, const std::string& subtitle,
-             const std::vector<std::string>& items);
 
 }  // namespace qb

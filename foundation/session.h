@@ -106,10 +106,18 @@ struct ShellState {
   std::string ownerName;
   std::array<std::string, 11> accountNames{};  // 1..10 used
   std::string accountName;
-  // Names-list position (help lists below the forms).
-  bool namesListContinued = false;
-  int namesListNext = 3;
   int nextBillNumber = 1;
+};
+
+// ------------------------------------------------------------ help lists below the forms
+// Where the names list goes on at its next call (foundation/lists.h).
+struct NamesListState {
+  bool continued = false;
+  int next = 3;  // record number of the next name to show
+  void restart() {
+    continued = false;
+    next = 3;
+  }
 };
 
 // ------------------------------------------------------------ checking entry
@@ -128,7 +136,14 @@ struct ReportRange {
 enum class ExitChoice { None, MainMenu, Submenu };
 enum class ChannelKind { None, Screen, Printer, Disk };
 
-// Where report text goes (reports/channel.h).
+// Where a report is to go, as the range form chose it.
+struct ReportDestination {
+  ChannelKind kind = ChannelKind::Screen;
+  int printerPort = 0;   // 1-3 for the printer
+  std::string fileName;  // the data-drive file name for the disk
+};
+
+// Where report text goes (foundation/report_channel.h).
 struct ReportChannel {
   ChannelKind kind = ChannelKind::None;
   int printerPort = 0;  // 1-3
@@ -136,24 +151,17 @@ struct ReportChannel {
   std::string pendingOutput;  // disk output not yet handed to the file
 };
 
+struct ReportDefinition;  // foundation/report_framework.h
+
 struct ReportState {
   ReportRange range;
   float rangeStartKey = 0.0f;
   float rangeEndKey = 0.0f;
   std::string lineEnd = "\r";
-  // Channel: "SCRN:", "LPT1:".."LPT3:", or the disk file name.
-  std::string reportDestination;
   ReportChannel channel;
-  // Report definition.
-  std::string lineTemplate;
-  std::string reportCode;
+  // The report running and its title line as composed for this run.
+  const ReportDefinition* definition = nullptr;
   std::string reportTitle;
-  std::string columnHeading1;
-  std::string columnHeading2;
-  std::string reportMode;
-  bool depositsOnly = false;
-  bool budgetMode = false;
-  std::array<std::string, 6> totalsLabels{};
   // Scan and pager.
   int currentRecordNumber = 0;
   int lastTransaction = 0;
@@ -168,6 +176,14 @@ struct ReportState {
   int highestRecordTotalled = 1;
   ExitChoice exitChoice = ExitChoice::None;
   std::array<double, 101> reportTotals{};
+
+  // Every screen starts with the screen's line end and the page table at its first page.
+  void startScreen() {
+    lineEnd = "\r";
+    pageIndex = 0;
+    if (pageStartRecord.empty()) pageStartRecord.resize(1);
+    pageStartRecord[0] = 0;
+  }
 };
 
 // ------------------------------------------------------------ the whole run
@@ -179,6 +195,7 @@ struct Session {
   ScreenState screen;
   EditorState editor;
   ShellState shell;
+  NamesListState namesList;
   EntryState entry;
   ReportState report;
 };

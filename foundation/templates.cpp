@@ -15,7 +15,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 
 namespace qb {
 

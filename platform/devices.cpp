@@ -11,7 +11,7 @@
 #include <ctime>
 #include <vector>
 
-#include "foundation/failure.h"
+#include "platform/failure.h"
 
 namespace qb {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/failure.h"
+#include "platform/failure.h"
 
 namespace qb {
 

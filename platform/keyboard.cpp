@@ -2,7 +2,7 @@
 // key per read, so every screen sees "1" then Enter exactly as if they had been typed.
 #include <algorithm>
 
-#include "foundation/failure.h"
+#include "platform/failure.h"
 #include "platform/platform.h"
 
 namespace qb {

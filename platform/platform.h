@@ -126,7 +126,7 @@ class Clock {
 // Files by their DOS name: "A:CHECK1.DAT", "check1.dat", "CHAIN.qw". A leading drive letter and
 // colon pick the drive's directory; no drive means the current directory. Names are matched
 // without regard to case; files the system creates get upper-case names. Every failure is raised
-// as a Failure (foundation/failure.h) with the failure code of the condition.
+// as a Failure (platform/failure.h) with the failure code of the condition.
 class Storage {
  public:
   virtual ~Storage() = default;

@@ -1,6 +1,6 @@
 // The display model. Coordinates outside the page are an illegal function call (5), as they
 // are for the display routines the program was written against; text is cut at column 80.
-#include "foundation/failure.h"
+#include "platform/failure.h"
 #include "platform/platform.h"
 
 namespace qb {

@@ -1,17 +1,13 @@
-// The check register in its three forms (reports 1, 2 and 6 of the checking reports menu) and
-// the totals page that ends them, which the investment register shares with its own labels.
+// The check register in its three forms, each a report definition: the register with its
+// account summary, the account summary alone, and the list of deposits (and credits).
 #pragma once
 
-#include "foundation/navigation.h"
-#include "foundation/session.h"
+#include "foundation/report_framework.h"
 
 namespace qb {
 
-// The menu has set reportMode ("" or "A") and depositsOnly.
-Next runRegisterReport(Session& s);
-
-// Completes the computed slots, writes the account's balance into the header (checking
-// register), writes the totals page and gives its prompt with the answers of the pager.
-void showTotalsPage(Session& s);
+extern const ReportDefinition kCheckRegisterReport;
+extern const ReportDefinition kAccountSummaryReport;
+extern const ReportDefinition kDepositListReport;
 
 }  // namespace qb

@@ -6,64 +6,50 @@
 #include <charconv>
 #include <string_view>
 
+#include "checking/bills.h"
 #include "foundation/dates.h"
 #include "foundation/error_handler.h"
+#include "foundation/menu.h"
 #include "foundation/records.h"
+#include "foundation/report_channel.h"
 #include "foundation/screen.h"
 #include "foundation/textfile.h"
-#include "reports/channel.h"
 #include "shell/accounts.h"
 
 namespace qb {
 namespace {
 
-// "\xDF" is what the editor returns for Esc; it is the first choice of every menu.
-constexpr std::string_view kMainTitle = "        MAIN MENU";
-constexpr std::string_view kMainSubtitle = "SELECT A PROGRAM:";
-const std::vector<std::string> kMainItems = {
-    "1. Checking Account",       "2. Savings & Investment Accounts",
-    "3. Program Utilities",      "4. Graphing & Additional Utilities",
-    "5. Change Data Disk Drive", "6. Program Exit",
+constexpr MenuPage kMainPage{"        MAIN MENU", "SELECT A PROGRAM:"};
+constexpr MenuRow<Next> kMainRows[] = {
+    {kEscChoice, "", Next::ExitScreen},
+    {'1', "1. Checking Account", Next::CheckingMenu},
+    {'2', "2. Savings & Investment Accounts", Next::InvestmentMenu},
+    {'3', "3. Program Utilities", Next::UtilitiesMenu},
+    {'4', "4. Graphing & Additional Utilities", Next::GraphingProgram},
+    {'5', "5. Change Data Disk Drive", Next::ChangeDataDrive},
+    {'6', "6. Program Exit", Next::ExitScreen},
+    {'e', "", Next::FailureTest},  // hidden
 };
-constexpr std::string_view kMainChoices =
-    "\xDF"
-    "123456e";
-constexpr Next kMainTargets[] = {Next::ExitScreen,    Next::CheckingMenu,    Next::InvestmentMenu,
-                                 Next::UtilitiesMenu, Next::GraphingProgram, Next::ChangeDataDrive,
-                                 Next::ExitScreen};
-constexpr int kFailureTestChoice = 7;
 
-constexpr std::string_view kCheckingTitle = "    CHECKING ACCOUNT MENU";
-constexpr std::string_view kCheckingSubtitle = "CHOOSE A PROGRAM:";
-const std::vector<std::string> kCheckingItems = {
-    "1. Enter a new check, deposit, etc.",
-    "2. Pay Bills",
-    "3. Change entries",
-    "4. Delete entries",
-    "5. Balance checkbook",
-    "6. Print reports",
-    "7. Change account or account name",
+constexpr MenuPage kCheckingPage{"    CHECKING ACCOUNT MENU", "CHOOSE A PROGRAM:",
+                                 /*announcesDueBills=*/true};
+constexpr MenuRow<Next> kCheckingRows[] = {
+    {kEscChoice, "", Next::MainMenu},
+    {'1', "1. Enter a new check, deposit, etc.", Next::TransactionEntry},
+    {'2', "2. Pay Bills", Next::PayBills},
+    {'3', "3. Change entries", Next::ChangeEntries},
+    {'4', "4. Delete entries", Next::DeleteEntries},
+    {'5', "5. Balance checkbook", Next::BalanceCheckbook},
+    {'6', "6. Print reports", Next::ReportsMenu},
+    {'7', "7. Change account or account name", Next::ChangeAccount},
 };
-constexpr std::string_view kCheckingChoices =
-    "\xDF"
-    "1234567";
-constexpr Next kCheckingTargets[] = {
-    Next::MainMenu,      Next::TransactionEntry, Next::PayBills,    Next::ChangeEntries,
-    Next::DeleteEntries, Next::BalanceCheckbook, Next::ReportsMenu, Next::ChangeAccount};
 
 // Failure test.
 constexpr std::string_view kFailurePrompt = "Error:  ";
 constexpr int kFailurePromptRow = 12, kFailurePromptColumn = 35;
 
-// The reminder written over the banner of the checking-account menu.
-constexpr std::string_view kDueBillsMessage = "You have unpaid bills to pay ";
-
 // Hand-off.
 constexpr std::string_view kGraphingProgram = "plotaux.exe";
-
-// Notice for choices whose screens the program does not have yet.
-constexpr std::string_view kNotAvailable = "This choice is not available yet. Press any key.";
-constexpr int kNotAvailableRow = 12;
 
 // A whole number typed on its own: optional blanks, an optional sign, digits, optional blanks.
 bool parseWholeNumber(std::string_view text, int& value) {
@@ -97,28 +83,9 @@ void reloadNamesForMainMenu(Session& s) {
 
 }  // namespace
 
-int dispatchChoice(Session& s, const std::string& choices,
-                   const std::function<void()>& beforeLookup) {
-  for (;;) {
-    if (beforeLookup) beforeLookup();
-    const std::string& choice = s.editor.fieldValue[1];
-    if (choice.size() == 1) {
-      const size_t position = choices.find(choice[0]);
-      if (position != std::string::npos) return static_cast<int>(position);
-    }
-    bindMenuKeys(s);
-    s.editor.currentField = 1;
-    reEditField(s, 1);
-  }
-}
-
 Next mainMenu(Session& s) {
   s.screen.titleName = s.shell.ownerName;
-  runMenu(s, std::string(kMainTitle), std::string(kMainSubtitle), kMainItems);
-  const int choice =
-      dispatchChoice(s, std::string(kMainChoices), [&] { reloadNamesForMainMenu(s); });
-  if (choice == kFailureTestChoice) return runFailureTest(s);
-  return kMainTargets[choice];
+  return chooseFromMenu(s, kMainPage, kMainRows, [&] { reloadNamesForMainMenu(s); });
 }
 
 Next checkingMenu(Session& s) {
@@ -128,8 +95,7 @@ Next checkingMenu(Session& s) {
   runStep(s, Location::CheckingMenuOpenFiles, [&] { openAccountFiles(s); });
 
   s.screen.titleName = s.shell.accountName;
-  runMenu(s, std::string(kCheckingTitle), std::string(kCheckingSubtitle), kCheckingItems);
-  const Next target = kCheckingTargets[dispatchChoice(s, std::string(kCheckingChoices))];
+  const Next target = chooseFromMenu(s, kCheckingPage, kCheckingRows);
   if (target == Next::TransactionEntry) {
     // A new entry starts with no kind chosen and no bill being paid.
     s.files.currentRecord.kind.clear();
@@ -141,8 +107,7 @@ Next checkingMenu(Session& s) {
 Next startGraphingProgram(Session& s) {
   useTextColors(s);
   clearScreen(s);
-  runStep(s, Location::GraphingCloseFiles, [&] { closeDataFiles(s); });
-  closeReportChannel(s);  // a report file left open is completed and closed too
+  closeAllOutputs(s, Location::GraphingCloseFiles);  // a report file left open is completed too
   runStep(s, Location::WriteChain, [&] { writeChainFile(s); });
   runStep(s, Location::StartGraphingProgram,
           [&] { s.platform.launcher.replaceWith(std::string(kGraphingProgram)); });
@@ -165,28 +130,6 @@ Next runFailureTest(Session& s) {
   showCursor(s, false);
   runStep(s, Location::MainMenuFailureTest, [&] { throw Failure(failureCode); });
   return Next::MainMenu;
-}
-
-void scanForDueBills(Session& s) {
-  if (!s.screen.dueBillsMessage.empty()) return;
-  runStep(s, Location::CheckingMenuScanBills, [&] {
-    openUnpaidFile(s);
-    const float today = rangeDateKey(s);
-    // Every record counts, deleted bills and other accounts' bills included.
-    for (int r = kFirstTransactionRecord; r < s.files.nextRecord; ++r) {
-      readTransaction(s, r);
-      if (recordDateKey(s) <= today) s.screen.dueBillsMessage = std::string(kDueBillsMessage);
-    }
-  });
-}
-
-Next choiceNotAvailable(Session& s, Next back) {
-  drawFrame(s);
-  writeAt(s, kNotAvailableRow, (kColumns - static_cast<int>(kNotAvailable.size())) / 2 + 1,
-          kNotAvailable);
-  showCursor(s, false);
-  s.platform.keyboard.read();
-  return back;
 }
 
 }  // namespace qb

@@ -8,12 +8,12 @@
 
 #include "foundation/dates.h"
 #include "foundation/error_handler.h"
+#include "foundation/form.h"
 #include "foundation/glyphs.h"
-#include "foundation/layouts.h"
 #include "foundation/records.h"
+#include "foundation/report_channel.h"
 #include "foundation/screen.h"
 #include "foundation/textfile.h"
-#include "reports/channel.h"
 #include "shell/accounts.h"
 
 namespace qb {
@@ -24,36 +24,39 @@ namespace {
 constexpr int kPillarColumns[] = {11, 17, 64, 70};
 constexpr int kUpperBandRow = 1, kLowerBandRow = 21, kPillarTop = 4, kPillarBottom = 20;
 
-constexpr std::string_view kBanner = "Quillbay-5.15";
-constexpr int kBannerRow = 5, kBannerColumn = 33;
-constexpr std::string_view kSubtitle = "Personal Finance Manager";
-constexpr int kSubtitleRow = 7, kSubtitleColumn = 28;
-struct TitleLine {
-  int row;
-  std::string_view text;
+// Centred on the middle of the hall between the pillars (columns 18-63).
+constexpr ScreenText inHall(int row, std::string_view text) {
+  return {row, 18 + (46 - static_cast<int>(text.size())) / 2, text};
+}
+
+constexpr ScreenText kTitleTexts[] = {
+    {5, 33, "Quillbay-5.15"},
+    {7, 28, "Personal Finance Manager"},
+    inHall(11, "You may copy this program and give it away"),
+    inHall(12, "freely, as long as every copy is complete,"),
+    inHall(13, "unchanged and carries this notice."),
+    inHall(15, "It is provided as it is, without warranty"),
+    inHall(16, "of any kind."),
+    {25, 27, " Press any key to continue ", ColorRole::Reversed},
 };
-constexpr TitleLine kNotice[] = {
-    {11, "You may copy this program and give it away"},
-    {12, "freely, as long as every copy is complete,"},
-    {13, "unchanged and carries this notice."},
-    {15, "It is provided as it is, without warranty"},
-    {16, "of any kind."},
-};
-constexpr std::string_view kPressAnyKey = " Press any key to continue ";
-constexpr int kPressAnyKeyColumn = 27;
 
 // Data-drive screen.
 constexpr std::string_view kDrivePrompt = "Enter new data disk drive: [";
 constexpr std::string_view kDrivePromptEnd = ":]";
 constexpr int kDrivePromptRow = 8, kDrivePromptColumn = 29;
+constexpr int kDriveNumbers[] = {1, 8, 57, 57};
+const Form kDriveForm = formFromNumbers<kDriveNumbers>();
 // Start-up accepts a configured drive that occurs within these characters.
 constexpr std::string_view kStartUpDrives = "A:B:C:D:";
 constexpr std::string_view kDriveLabel = "Data Drive is ";
 
 // Exit screen.
-constexpr std::string_view kExitTitle = "Quillbay-5 Exit Routine";
-constexpr std::string_view kExitPrompt = "Enter Y to return to DOS [ ]";
-constexpr int kExitTitleRow = 11, kExitPromptRow = 12, kExitColumn = 29;
+constexpr ScreenText kExitTexts[] = {
+    {11, 29, "Quillbay-5 Exit Routine", ColorRole::Alert},
+    {12, 29, "Enter Y to return to DOS [ ]", ColorRole::Alert},
+};
+constexpr int kExitConfirmNumbers[] = {1, 12, 55, 55};
+const Form kExitConfirmForm = formFromNumbers<kExitConfirmNumbers>();
 
 // A full-width band edge; `tee` (when not 0) marks where the pillars meet it.
 std::string band(char left, char right, char tee) {
@@ -77,12 +80,6 @@ void drawTitlePicture(Session& s) {
   writeAt(s, kLowerBandRow, 1, band(kDoubleTopLeft, kDoubleTopRight, kDoubleTeeUp));
   writeAt(s, kLowerBandRow + 1, 1, inside);
   writeAt(s, kLowerBandRow + 2, 1, band(kDoubleBottomLeft, kDoubleBottomRight, 0));
-}
-
-void writeCentred(Session& s, int row, std::string_view text) {
-  // Centred on the middle of the hall between the pillars (columns 18-63).
-  const int column = 18 + (46 - static_cast<int>(text.size())) / 2;
-  writeAt(s, row, column, text);
 }
 
 }  // namespace
@@ -130,12 +127,7 @@ void showTitleScreen(Session& s) {
   showCursor(s, false);
 
   drawTitlePicture(s);
-  writeAt(s, kBannerRow, kBannerColumn, kBanner);
-  writeAt(s, kSubtitleRow, kSubtitleColumn, kSubtitle);
-  for (const TitleLine& line : kNotice) writeCentred(s, line.row, line.text);
-  useReversedColors(s);
-  writeAt(s, kRows, kPressAnyKeyColumn, kPressAnyKey);
-  useTextColors(s);
+  drawTexts(s, kTitleTexts);
 
   if (s.screen.colorDisplay) scr.shownPage = scr.writePage;
   const Key key = s.platform.keyboard.read();
@@ -154,9 +146,9 @@ Next changeDataDrive(Session& s) {
           std::string(kDrivePrompt) + shown + std::string(kDrivePromptEnd));
 
   for (;;) {
-    editForm(s, kDataDriveLayout);
+    const EditEnd end = editForm(s, kDriveForm);
     const std::string& choice = s.editor.fieldValue[1];
-    if (choice == "\xDF") return Next::MainMenu;  // Esc
+    if (endedWithEsc(end, s.editor.fieldValue)) return Next::MainMenu;
     if (choice.empty() || choice == " ") continue;
     const char letter = upperFirst(choice)[0];
     if (letter < 'A' || letter > 'F') continue;
@@ -170,14 +162,13 @@ Next changeDataDrive(Session& s) {
 Next exitRoutine(Session& s) {
   useAlertColors(s);
   clearScreen(s);
-  writeAt(s, kExitTitleRow, kExitColumn, kExitTitle);
-  writeAt(s, kExitPromptRow, kExitColumn, kExitPrompt);
-  editForm(s, kExitConfirmLayout);
+  drawTexts(s, kExitTexts);
+  useAlertColors(s);  // the answer is typed in the colours of the screen
+  editForm(s, kExitConfirmForm);
   const std::string& answer = s.editor.fieldValue[1];
   if (answer != "Y" && answer != "y") return Next::MainMenu;
 
-  runStep(s, Location::ExitCloseFiles, [&] { closeDataFiles(s); });
-  closeReportChannel(s);
+  closeAllOutputs(s, Location::ExitCloseFiles);
   Screen& scr = s.platform.screen;
   scr.writePage = 0;
   scr.shownPage = 0;

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "foundation/navigation.h"
 #include "foundation/records.h"
 #include "foundation/screen.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace qb {
@@ -57,8 +58,7 @@ std::string header(double balance, int16_t lastCheck, int16_t minimum, int16_t n
   h.lastCheckNumber = lastCheck;
   h.minimumBalance = minimum;
   h.nextRecord = nextRecord;
-  auto bytes = packFileHeader(h);
-  return std::string(bytes.begin(), bytes.end());
+  return test::transactionFile(h);
 }
 
 int16_t int16At(const std::string& bytes, size_t offset) {
@@ -69,9 +69,6 @@ int16_t int16At(const std::string& bytes, size_t offset) {
 double mbfIn(const std::string& bytes, size_t offset) {
   return mbfAt(reinterpret_cast<const uint8_t*>(bytes.data()) + offset, FieldSlot{0, 8});
 }
-
-const std::string kDataError =
-    "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB DATA ERROR \xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0";
 
 // One run of the entry screen over account files built in a fresh directory. Each {Dump} in
 // the keys keeps a copy of the screen as it was while waiting for the next key.
@@ -114,7 +111,7 @@ struct EntryRun {
     }
     return out;
   }
-  bool dataError(int k = -1) const { return shown(25, 29, 28, k) == kDataError; }
+  bool dataError(int k = -1) const { return shown(25, 29, 28, k) == test::kDataErrorNotice; }
   void expectCursor(int row, int column, int k = -1) const {
     EXPECT_EQ(screen(k).cursorRow, row);
     EXPECT_EQ(screen(k).cursorColumn, column);
@@ -182,38 +179,65 @@ TEST(EntryScreen, SavesACheckRecordThenTheHeader) {
   r.expectCursor(6, 17);
 }
 
-TEST(EntryScreen, DateFieldsRefusedAndAccepted) {
+// Every refusal of a field: the form is shown again with the DATA ERROR notice and the cursor
+// at the first column of the refused field, and nothing reaches the file.
+TEST(EntryScreen, RefusedFieldsAreEditedAgainAndNothingIsSaved) {
   struct Case {
-    const char *month, *day, *year;
-    int errorColumn;  // 0: saved
+    const char* what;
+    std::string keys;
+    int row, column;  // the refused field
   };
-  for (const Case& c : {Case{"02", "31", "86", 0}, Case{"12", "15", "00", 56},
-                        Case{"13", "01", "86", 50}, Case{"12", "00", "86", 53}}) {
-    SCOPED_TRACE(std::string(c.month) + "/" + c.day + "/" + c.year);
-    EntryRun r;
-    r.enter("C{Enter}" +
-            fill(kCheckWidths, {"101", c.month, c.day, c.year, "X", "5", "N", "1", "1", "1"}));
-    if (c.errorColumn == 0) {
-      const std::string rec = r.record("CHECK1.DAT", 2);
-      EXPECT_EQ(int16At(rec, 1), 2);
-      EXPECT_EQ(int16At(rec, 3), 31);
-      EXPECT_FALSE(r.dataError());
-    } else {
-      EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
-      EXPECT_TRUE(r.dataError());
-      r.expectCursor(7, c.errorColumn);
-    }
+  const auto check = [](std::vector<std::string> v) { return "C{Enter}" + fill(kCheckWidths, v); };
+  const auto other = [](std::vector<std::string> v) {
+    return "W{Enter}" + fill(kGeneralWidths, v);
+  };
+  const auto deposit = [](std::vector<std::string> v) {
+    return "D{Enter}" + fill(kDepositWidths, v);
+  };
+  const Case cases[] = {
+      {"year 00", check({"101", "12", "15", "00", "X", "5", "N", "1", "1", "1"}), 7, 56},
+      {"month 13", check({"101", "13", "01", "86", "X", "5", "N", "1", "1", "1"}), 7, 50},
+      {"day 00", check({"101", "12", "00", "86", "X", "5", "N", "1", "1", "1"}), 7, 53},
+      {"check number 0", checkKeys("0"), 6, 54},
+      {"check number blank", checkKeys(" "), 6, 54},
+      {"check number -3", checkKeys("-3"), 6, 54},
+      // The action is the last field of each form although it sits on row 6.
+      {"check action 3", check({"101", "01", "02", "87", "X", "5", "N", "1", "1", "3"}), 6, 78},
+      {"withdrawal action blank", other({"01", "02", "87", "X", "5", "N", "1", "1", " "}), 6, 78},
+      {"deposit action 9", deposit({"01", "02", "87", "X", "5", "1", "9"}), 6, 78},
+      {"amount 0", other({"01", "02", "87", "ATM", "0", "N", "1", "1", "1"}), 9, 48},
+      {"amount -5", other({"01", "02", "87", "ATM", "-5", "N", "1", "1", "1"}), 9, 48},
+      {"amount abc", other({"01", "02", "87", "ATM", "abc", "N", "1", "1", "1"}), 9, 48},
+      // Five groups defined: 6 is the number the next group will get, 7 is one too many.
+      {"group 7", other({"01", "02", "87", "ATM", "5", "N", "7", "1", "1"}), 11, 56},
+      {"group -1", other({"01", "02", "87", "ATM", "5", "N", "-1", "1", "1"}), 11, 56},
+      {"account 11", other({"01", "02", "87", "ATM", "5", "N", "1", "11", "1"}), 12, 56},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EntryRun r(500.0, 100, 0, 5);
+    r.enter(c.keys);
+    EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
+    EXPECT_TRUE(r.dataError());
+    r.expectCursor(c.row, c.column);
   }
 }
 
-TEST(EntryScreen, CheckNumberZeroOrBlankIsRefused) {
-  for (const char* number : {"0", " ", "-3"}) {
-    SCOPED_TRACE(number);
+TEST(EntryScreen, DatesAndGroupsAtTheEdgesAreAccepted) {
+  {
+    // The month length is never checked.
     EntryRun r;
-    r.enter(checkKeys(number));
-    EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
-    EXPECT_TRUE(r.dataError());
-    r.expectCursor(6, 54);
+    r.enter("C{Enter}" +
+            fill(kCheckWidths, {"101", "02", "31", "86", "X", "5", "N", "1", "1", "1"}));
+    const std::string rec = r.record("CHECK1.DAT", 2);
+    EXPECT_EQ(int16At(rec, 1), 2);
+    EXPECT_EQ(int16At(rec, 3), 31);
+    EXPECT_FALSE(r.dataError());
+  }
+  {
+    EntryRun r(500.0, 100, 0, 5);
+    r.enter("W{Enter}" + fill(kGeneralWidths, {"01", "02", "87", "ATM", "5", "N", "6", "1", "1"}));
+    EXPECT_EQ(int16At(r.record("CHECK1.DAT", 2), 11), 6);
   }
 }
 
@@ -243,33 +267,6 @@ TEST(EntryScreen, CancelledCheckStillAdvancesTheNumberThatReachesTheNextHeader) 
   EXPECT_EQ(int16At(r.record("CHECK1.DAT", 1), 1), 3);
 }
 
-TEST(EntryScreen, ActionOtherThanSaveOrCancelIsRefusedOnEveryForm) {
-  // The action is the last field of each form although it sits on row 6.
-  for (const std::string& keys :
-       {"C{Enter}" + fill(kCheckWidths, {"101", "01", "02", "87", "X", "5", "N", "1", "1", "3"}),
-        "W{Enter}" + fill(kGeneralWidths, {"01", "02", "87", "X", "5", "N", "1", "1", " "}),
-        "D{Enter}" + fill(kDepositWidths, {"01", "02", "87", "X", "5", "1", "9"})}) {
-    SCOPED_TRACE(keys.substr(0, 1));
-    EntryRun r;
-    r.enter(keys);
-    EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
-    EXPECT_TRUE(r.dataError());
-    r.expectCursor(6, 78);
-  }
-}
-
-TEST(EntryScreen, AmountZeroOrNegativeIsRefused) {
-  for (const char* amount : {"0", "-5", "abc"}) {
-    SCOPED_TRACE(amount);
-    EntryRun r;
-    r.enter("W{Enter}" +
-            fill(kGeneralWidths, {"01", "02", "87", "ATM", amount, "N", "1", "1", "1"}));
-    EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
-    EXPECT_TRUE(r.dataError());
-    r.expectCursor(9, 48);
-  }
-}
-
 TEST(EntryScreen, AmountWiderThanItsTemplateIsStored) {
   EntryRun r;
   r.enter("R{Enter}" +
@@ -291,26 +288,6 @@ TEST(EntryScreen, GroupZeroShowsTheNextPageOfGroups) {
   EXPECT_EQ(r.shown(15, 2, 12), "  1 GROUP 1 ");
   r.expectCursor(11, 56);
   EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
-}
-
-TEST(EntryScreen, GroupUpToOneAboveTheHighestIsAccepted) {
-  // Five groups defined: 6 is the number the next group will get.
-  struct Case {
-    const char* group;
-    bool saved;
-  };
-  for (const Case& c : {Case{"6", true}, Case{"7", false}, Case{"-1", false}}) {
-    SCOPED_TRACE(c.group);
-    EntryRun r(500.0, 100, 0, 5);
-    r.enter("W{Enter}" +
-            fill(kGeneralWidths, {"01", "02", "87", "ATM", "5", "N", c.group, "1", "1"}));
-    if (c.saved) {
-      EXPECT_EQ(int16At(r.record("CHECK1.DAT", 2), 11), 6);
-    } else {
-      EXPECT_EQ(r.file("CHECK1.DAT").size(), 46u);
-      r.expectCursor(11, 56);
-    }
-  }
 }
 
 TEST(EntryScreen, EachKindStoresItsFlagsAndMovesTheBalance) {

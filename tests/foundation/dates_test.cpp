@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "foundation/failure.h"
+#include "foundation/form.h"
+#include "foundation/locations.h"
 #include "foundation/screen.h"
 #include "tests/support/doubles.h"
 #include "tests/support/harness.h"
@@ -105,45 +107,53 @@ TEST(Dates, ComparisonDateComesFromTheClock) {
   }
 }
 
-TEST(Dates, ReadDateFieldsStoresValidDatesWithoutReEditing) {
-  test::Harness h;
-  Session& s = h.session;
-  s.editor.currentField = 7;
-  s.editor.fieldValue[2] = " 2";
-  s.editor.fieldValue[3] = "29.6";
-  s.editor.fieldValue[4] = "86";
-  readDateFields(s, 2, 3, 4);
-  EXPECT_EQ(s.editor.currentField, 0);
-  EXPECT_EQ(s.files.currentRecord.month, 2);
-  EXPECT_EQ(s.files.currentRecord.day, 30);
-  EXPECT_EQ(s.files.currentRecord.year, 86);
-
-  s.editor.fieldValue[4] = "99999";
-  EXPECT_EQ(codeOf([&] { readDateFields(s, 2, 3, 4); }), code::Overflow);
+TEST(Dates, DateFieldsPassAndReadAsRoundedWholeNumbers) {
+  FieldTexts v{};
+  v[2] = " 2";
+  v[3] = "29.6";
+  v[4] = "86";
+  EXPECT_TRUE(checkDateFields(v, 2, 3, 4).passed());
+  EXPECT_EQ(integerFromText(v[2]), 2);
+  EXPECT_EQ(integerFromText(v[3]), 30);
+  EXPECT_EQ(integerFromText(v[4]), 86);
+  EXPECT_EQ(codeOf([] { integerFromText("99999"); }), code::Overflow);
 }
 
-// Two dates on one form, as the report range has them: fields 1-3 and 4-6.
+// Two dates on one form, as the report range has them: fields 1-3 and 4-6. The form loop
+// re-edits one bad field per pass, the month before the day.
 TEST(Dates, ValidationReEditsOneBadFieldPerPassInOrder) {
-  const FieldLayout range{
-      {{5, 10, 11}, {5, 13, 14}, {5, 16, 17}, {6, 10, 11}, {6, 13, 14}, {6, 16, 17}}};
+  static constexpr int kRange[] = {6, 5,  10, 11, 5,  13, 14, 5,  16, 17,
+                                   6, 10, 11, 6,  13, 14, 6,  16, 17};
+  const Form range = formFromNumbers<kRange>();
+  const auto check = [](const FieldTexts& v) {
+    if (Verdict start = checkDateFields(v, 1, 2, 3); !start.passed()) return start;
+    return checkDateFields(v, 4, 5, 6);
+  };
   test::Harness h("{Enter}");
   h.run([&](Session& s) {
     writeAt(s, 5, 10, " 1/ 1/86");
     writeAt(s, 6, 10, "13/ 0/86");
     editForm(s, range);
   });
+  // Each call types one answer, then the loop checks again and stops for the next key.
+  std::vector<int> refused;
   const auto pass = [&](const std::string& keys) {
     h.type(keys);
-    h.run([](Session& s) { validateDateFields(s, 4, 5, 6); });
-    return h.session.editor.currentField;
+    h.run([&](Session& s) {
+      checkForm(s, FormRun{range, [&](const FieldTexts& v) {
+                             const Verdict verdict = check(v);
+                             refused.push_back(verdict.field);
+                             return verdict;
+                           }});
+    });
   };
-  // The month first, though the day is bad too; what is typed lands in the re-edited field.
-  EXPECT_NE(pass("12{Enter}"), 0);
+  pass("12{Enter}");  // month 13 refused first, though the day is bad too
   EXPECT_EQ(h.session.editor.fieldValue[4], "12");
   EXPECT_EQ(h.session.editor.fieldValue[5], " 0");
-  EXPECT_NE(pass("15{Enter}"), 0);
+  refused.clear();
+  pass("15{Enter}");
+  EXPECT_EQ(refused, (std::vector<int>{5, 0}));
   EXPECT_EQ(h.session.editor.fieldValue[5], "15");
-  EXPECT_EQ(pass(""), 0);
   EXPECT_EQ(h.session.editor.fieldValue[1], " 1");
 }
 

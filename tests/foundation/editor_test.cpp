@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "foundation/screen.h"
 #include "tests/support/harness.h"
 
@@ -20,13 +20,6 @@ using test::Tone;
 const FieldLayout kForm{{{5, 10, 12}, {5, 20, 21}, {7, 30, 33}}};
 const std::string kBlankMessage(28, ' ');
 const std::string kEndMessage = "Press ENTER KEY to continue ";
-const std::string kDataError =
-    "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB DATA ERROR \xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0";
-
-std::string cells(const Harness& h, int row, int first, int last) {
-  return h.rowBytes(row).substr(first - 1, last - first + 1);
-}
-
 void drawForm(Session& s) {
   useTextColors(s);
   writeAt(s, 5, 10, "abc");
@@ -39,7 +32,7 @@ struct Fields {
 };
 
 Fields shownFields(const Harness& h) {
-  return {cells(h, 5, 10, 12), cells(h, 5, 20, 21), cells(h, 7, 30, 33)};
+  return {h.cells(5, 10, 12), h.cells(5, 20, 21), h.cells(7, 30, 33)};
 }
 
 // Keys that leave the edit running: what the screen shows, where the cursor is, the message
@@ -115,7 +108,7 @@ TEST(Editor, KeysMoveTypeAndSound) {
       EXPECT_EQ(h.screen.cursorRow, c.row);
       EXPECT_EQ(h.screen.cursorColumn, c.column);
     }
-    EXPECT_EQ(cells(h, 25, 29, 56), c.message);
+    EXPECT_EQ(h.cells(25, 29, 56), c.message);
     EXPECT_EQ(h.speaker.tones, c.tones);
     // Nothing ended the edit, so the values of the previous form are untouched.
     EXPECT_EQ(h.session.editor.fieldValue[1], "1");
@@ -187,7 +180,7 @@ TEST(Editor, EndOfFormMessageColours) {
     drawForm(s);
     editForm(s, kForm);
   });
-  EXPECT_EQ(cells(h, 25, 29, 56), kEndMessage);
+  EXPECT_EQ(h.cells(25, 29, 56), kEndMessage);
   EXPECT_EQ(h.attrAt(25, 29), attributeFor(2, 1));  // "Press"
   EXPECT_EQ(h.attrAt(25, 35), attributeFor(1, 2));  // " ENTER KEY "
   EXPECT_EQ(h.attrAt(25, 45), attributeFor(2, 1));  // "to continue "
@@ -225,12 +218,12 @@ TEST(Editor, ReEditShowsDataErrorOnlyAfterAnEdit) {
     editForm(s, kForm);
   });
   // A fresh form clears the message area and never shows the notice.
-  EXPECT_EQ(cells(h, 25, 29, 58), std::string(30, ' '));
+  EXPECT_EQ(h.cells(25, 29, 58), std::string(30, ' '));
 
   h.type("Q");
   h.run([](Session& s) { reEditField(s, 2); });
-  EXPECT_EQ(cells(h, 25, 29, 56), kDataError);
-  EXPECT_EQ(cells(h, 5, 20, 21), "Qe");
+  EXPECT_EQ(h.cells(25, 29, 56), test::kDataErrorNotice);
+  EXPECT_EQ(h.cells(5, 20, 21), "Qe");
   EXPECT_EQ(h.screen.cursorRow, 5);
   EXPECT_EQ(h.screen.cursorColumn, 21);
 
@@ -242,7 +235,7 @@ TEST(Editor, ReEditShowsDataErrorOnlyAfterAnEdit) {
   // The next form starts clean again.
   h.type("{Enter}");
   h.run([](Session& s) { editForm(s, kForm); });
-  EXPECT_EQ(cells(h, 25, 29, 58), std::string(30, ' '));
+  EXPECT_EQ(h.cells(25, 29, 58), std::string(30, ' '));
 }
 
 TEST(Editor, ReEditStartsAtFirstColumnOfTheField) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "foundation/screen.h"
 #include "tests/support/harness.h"
 
@@ -15,10 +15,6 @@ using test::Harness;
 const std::string kRule(78, '\xCD');
 const std::string kBanner =
     "\xFE\xFE\xFE\xFE\xFE\xFE\xFE Quillbay-5.15 \xFE\xFE\xFE\xFE\xFE\xFE\xFE";
-
-std::string cells(const Harness& h, int row, int first, int last) {
-  return h.rowBytes(row).substr(first - 1, last - first + 1);
-}
 
 TEST(Colors, AttributeRule) {
   struct Case {
@@ -138,12 +134,12 @@ TEST(Frame, TitleLine) {
     SCOPED_TRACE(c.name);
     FrameFixture f(c.name, "03-07-2031");
     const Harness& h = f.h;
-    EXPECT_EQ(cells(h, 2, 3, 23), c.shown);
-    EXPECT_EQ(cells(h, 2, 24, 28), "     ");
-    EXPECT_EQ(cells(h, 2, 29, 57), kBanner);
-    EXPECT_EQ(cells(h, 2, 58, 66), std::string(9, ' '));
-    EXPECT_EQ(cells(h, 2, 67, 76), "03-07-2031");
-    EXPECT_EQ(cells(h, 2, 77, 80), "   \xBA");
+    EXPECT_EQ(h.cells(2, 3, 23), c.shown);
+    EXPECT_EQ(h.cells(2, 24, 28), "     ");
+    EXPECT_EQ(h.cells(2, 29, 57), kBanner);
+    EXPECT_EQ(h.cells(2, 58, 66), std::string(9, ' '));
+    EXPECT_EQ(h.cells(2, 67, 76), "03-07-2031");
+    EXPECT_EQ(h.cells(2, 77, 80), "   \xBA");
   }
 }
 
@@ -151,14 +147,14 @@ TEST(Frame, ResetsPerScreenOutputState) {
   Harness h;
   Session& s = h.session;
   s.report.lineEnd = "\r\n";
-  s.shell.namesListContinued = true;
-  s.shell.namesListNext = 17;
+  s.namesList.continued = true;
+  s.namesList.next = 17;
   s.report.pageIndex = 4;
   s.report.pageStartRecord = {9, 12, 30};
   drawFrame(s);
   EXPECT_EQ(s.report.lineEnd, "\r");
-  EXPECT_FALSE(s.shell.namesListContinued);
-  EXPECT_EQ(s.shell.namesListNext, 3);
+  EXPECT_FALSE(s.namesList.continued);
+  EXPECT_EQ(s.namesList.next, 3);
   EXPECT_EQ(s.report.pageIndex, 0);
   EXPECT_EQ(s.report.pageStartRecord.at(0), 0);
 }

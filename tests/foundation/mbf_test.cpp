@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 
 namespace qb {
 namespace {

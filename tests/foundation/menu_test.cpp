@@ -1,4 +1,6 @@
 // The menu page: its texts, the bills-due notice, the function keys and the page flipping.
+#include "foundation/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,10 +14,6 @@ namespace {
 
 using test::Harness;
 
-std::string cells(const Harness& h, int row, int first, int last) {
-  return h.rowBytes(row).substr(first - 1, last - first + 1);
-}
-
 std::string pageCells(const Harness& h, int page, int row, int first, int last) {
   std::string out;
   for (int c = first; c <= last; ++c)
@@ -23,30 +21,32 @@ std::string pageCells(const Harness& h, int page, int row, int first, int last) 
   return out;
 }
 
-const std::vector<std::string> kItems = {"1. First thing", "2. Second thing", "", "4. Last"};
+const std::vector<std::string_view> kItems = {"1. First thing", "2. Second thing", "", "4. Last"};
 
-void menu(Session& s, const std::string& title) { runMenu(s, title, "Choose one", kItems); }
+void menu(Session& s, const std::string& title) {
+  runMenu(s, MenuPage{title, "Choose one"}, kItems);
+}
 
 TEST(Menu, DrawsTextsPromptAndReturnsTheChoice) {
   Harness h("3{Enter}");
   h.session.screen.titleName = "Pat Owner";
   h.run([](Session& s) { menu(s, "MAIN MENU"); });
   EXPECT_EQ(h.session.editor.fieldValue[1], "3");
-  EXPECT_EQ(cells(h, 6, 29, 37), "MAIN MENU");
-  EXPECT_EQ(cells(h, 8, 29, 38), "Choose one");
-  EXPECT_EQ(cells(h, 10, 29, 42), "1. First thing");
-  EXPECT_EQ(cells(h, 11, 29, 43), "2. Second thing");
-  EXPECT_EQ(cells(h, 12, 2, 78), std::string(77, ' '));
-  EXPECT_EQ(cells(h, 13, 29, 35), "4. Last");
-  EXPECT_EQ(cells(h, 22, 28, 69), "[3] Make a selection, then press ENTER key");
-  EXPECT_EQ(cells(h, 2, 3, 11), "Pat Owner");
+  EXPECT_EQ(h.cells(6, 29, 37), "MAIN MENU");
+  EXPECT_EQ(h.cells(8, 29, 38), "Choose one");
+  EXPECT_EQ(h.cells(10, 29, 42), "1. First thing");
+  EXPECT_EQ(h.cells(11, 29, 43), "2. Second thing");
+  EXPECT_EQ(h.cells(12, 2, 78), std::string(77, ' '));
+  EXPECT_EQ(h.cells(13, 29, 35), "4. Last");
+  EXPECT_EQ(h.cells(22, 28, 69), "[3] Make a selection, then press ENTER key");
+  EXPECT_EQ(h.cells(2, 3, 11), "Pat Owner");
   EXPECT_EQ(h.attrAt(6, 29), attributeFor(7, 0));
 }
 
 TEST(Menu, PromptAndCursorBeforeTheChoice) {
   Harness h("");
   h.run([](Session& s) { menu(s, "MAIN MENU"); });
-  EXPECT_EQ(cells(h, 22, 28, 69), "[ ] Make a selection, then press ENTER key");
+  EXPECT_EQ(h.cells(22, 28, 69), "[ ] Make a selection, then press ENTER key");
   EXPECT_TRUE(h.screen.cursorVisible);
   EXPECT_EQ(h.screen.cursorRow, 22);
   EXPECT_EQ(h.screen.cursorColumn, 29);
@@ -69,27 +69,43 @@ TEST(Menu, FunctionKeysChooseAndAreRemovedByEnterOnly) {
   EXPECT_EQ(h.session.editor.fieldValue[1], "9");
 }
 
-TEST(Menu, BillsDueNoticeOnlyOnTheCheckingMenu) {
+TEST(Menu, BillsDueNoticeOnlyWhereThePageAnnouncesIt) {
   const std::string notice = "** 2 bills are due for payment **";
-  struct Case {
-    std::string second;
-    bool shown;
-  };
-  const Case cases[] = {
-      {"2. Pay bills", true}, {"2. Payments", true}, {"2. Change", false}, {" 2. Pay", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.second);
+  const std::vector<std::string_view> items = {"1. Enter", "2. Pay bills"};
+  for (const bool announces : {true, false}) {
+    SCOPED_TRACE(announces);
     Harness h("{Esc}");
     h.session.screen.dueBillsMessage = notice;
     h.session.screen.colors.alertColor = 4;
     h.session.screen.colors.alertBackground = 6;
-    h.run([&](Session& s) { runMenu(s, "ACCOUNT", "", {"1. Enter", c.second}); });
-    if (c.shown) {
-      EXPECT_EQ(cells(h, 2, 29, 28 + notice.size()), notice);
+    h.run([&](Session& s) { runMenu(s, MenuPage{"ACCOUNT", "", announces}, items); });
+    if (announces) {
+      EXPECT_EQ(h.cells(2, 29, 28 + notice.size()), notice);
       EXPECT_EQ(h.attrAt(2, 29), attributeFor(4, 6));
     } else {
-      EXPECT_EQ(cells(h, 2, 29, 57).substr(0, 7), std::string(7, '\xFE'));
+      EXPECT_EQ(h.cells(2, 29, 57).substr(0, 7), std::string(7, '\xFE'));
     }
+  }
+}
+
+// A menu table: hidden rows take no line, the choice returns its row's target, and a key of
+// no row is refused until one is typed.
+TEST(Menu, RowsTableGivesTheTargetOfTheChosenRow) {
+  const MenuRow<int> rows[] = {
+      {kEscChoice, "", 0}, {'1', "1. One", 10}, {'2', "2. Two", 20}, {'x', "", 99}};
+  const struct {
+    const char* keys;
+    int target;
+  } cases[] = {{"2{Enter}", 20}, {"{Esc}", 0}, {"x{Enter}", 99}, {"7{Enter}1{Enter}", 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Harness h(c.keys);
+    int target = -1;
+    h.run([&](Session& s) { target = chooseFromMenu(s, MenuPage{"M", "S"}, rows); });
+    EXPECT_EQ(target, c.target);
+    EXPECT_EQ(h.cells(10, 29, 34), "1. One");
+    EXPECT_EQ(h.cells(11, 29, 34), "2. Two");
+    EXPECT_EQ(h.cells(12, 29, 34), std::string(6, ' '));
   }
 }
 
@@ -113,7 +129,7 @@ TEST(Menu, FirstMenuAfterTheTitleScreen) {
   h.screen.shownPage = 1;
   h.screen.writePage = 1;
   h.screen.text(6, 29, "TITLE SCREEN", 7);
-  h.run([&](Session& s) { runMenu(s, "MAIN MENU", "", {}); });
+  h.run([&](Session& s) { runMenu(s, MenuPage{"MAIN MENU", ""}, {}); });
   EXPECT_EQ(h.screen.shownPage, 0);
   EXPECT_EQ(h.screen.writePage, 0);
   EXPECT_EQ(pageCells(h, 0, 6, 29, 37), "MAIN MENU");

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "platform/file_storage.h"
 #include "tests/support/doubles.h"
 #include "tests/support/faulty_storage.h"

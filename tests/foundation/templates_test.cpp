@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 
 namespace qb {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <filesystem>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "platform/file_storage.h"
 #include "tests/support/doubles.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <regex>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "tests/support/doubles.h"
 #include "tests/support/temp_dir.h"
 

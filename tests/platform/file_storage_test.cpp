@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "tests/support/doubles.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 
 namespace qb::test {
 namespace {

@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/faulty_storage.h"
 
 namespace qb::test {
 namespace {
-
-const std::string kDataError =
-    "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB DATA ERROR \xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0";
 
 std::string trimmed(const std::string& row) {
   const size_t end = row.find_last_not_of(' ');
@@ -113,7 +110,7 @@ TEST(ReportsMenu, ShowsTheReportsAndAnnouncesThoseNotYetAvailable) {
   EXPECT_EQ(esc.result, Next::CheckingMenu);
   ReportRun bad("0{Enter}");
   EXPECT_EQ(bad.run(), RunEnd::KeysExhausted);
-  EXPECT_EQ(bad.h.rowBytes(25).substr(28, 28), kDataError);
+  EXPECT_EQ(bad.h.rowBytes(25).substr(28, 28), test::kDataErrorNotice);
 }
 
 // ------------------------------------------------------------------ faults of the channel

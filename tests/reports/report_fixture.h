@@ -11,64 +11,10 @@
 #include "foundation/navigation.h"
 #include "foundation/records.h"
 #include "reports/reports_menu.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace qb::test {
-
-struct Txn {
-  std::string kind;
-  int month = 1, day = 1, year = 90;
-  double amount = 0.0;
-  int checkNumber = 0;
-  int group = 0;
-  std::string remarks;
-  std::string tax = "N";
-  std::string verified = "N";
-};
-
-inline Txn txn(const std::string& kind, int month, int day, int year, double amount,
-               int checkNumber = 0, int group = 0, const std::string& remarks = "",
-               const std::string& tax = "N", const std::string& verified = "N") {
-  Txn t;
-  t.kind = kind;
-  t.month = month;
-  t.day = day;
-  t.year = year;
-  t.amount = amount;
-  t.checkNumber = checkNumber;
-  t.group = group;
-  t.remarks = remarks;
-  t.tax = tax;
-  t.verified = verified;
-  return t;
-}
-
-inline std::string checkingFile(const std::vector<Txn>& txns, int16_t minimum = 0,
-                                double balance = 0.0) {
-  FileHeaderRecord header;
-  header.nextRecord = static_cast<int16_t>(txns.size() + 2);
-  header.minimumBalance = minimum;
-  header.balance = balance;
-  header.lastCheckNumber = 7;
-  const auto h = packFileHeader(header);
-  std::string bytes(h.begin(), h.end());
-  for (const Txn& t : txns) {
-    TransactionRecord r;
-    r.kind = t.kind;
-    r.month = static_cast<int16_t>(t.month);
-    r.day = static_cast<int16_t>(t.day);
-    r.year = static_cast<int16_t>(t.year);
-    r.taxFlag = t.tax;
-    r.verifiedFlag = t.verified;
-    r.checkNumber = static_cast<int16_t>(t.checkNumber);
-    r.group = static_cast<int16_t>(t.group);
-    r.amount = t.amount;
-    r.remarks = t.remarks;
-    const auto b = packRecord(r);
-    bytes.append(b.begin(), b.end());
-  }
-  return bytes;
-}
 
 // `count` deposits of 1.00 to 1.00 * count, dated 1/1/90 onwards.
 inline std::vector<Txn> deposits(int count) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "foundation/records.h"
+#include "foundation/report_channel.h"
 #include "foundation/screen.h"
 #include "platform/cp437.h"
-#include "reports/channel.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -219,7 +219,7 @@ TEST(ReportScreen, ScreenChannelMovesToNextLineAndScrolls) {
   Harness h;
   Session& s = h.session;
   s.platform.screen.clearPage(0, 7);
-  openReportChannel(s, "SCRN:");
+  openReportChannel(s, ReportDestination{});
   locate(s, 1, 1);
   for (int i = 1; i <= 30; ++i) channelWrite(s, "L" + std::to_string(i) + (i % 2 ? "\r" : "\r\n"));
   writeAt(s, 25, 1, "status");

@@ -209,7 +209,7 @@ TEST(ShellRunStep, TheStepsLocationIsTheOneShown) {
   Harness h("x");
   h.run([&](Session& s) {
     try {
-      runStep(s, Location::ChangeAccount, [] { throw Failure(11, Location::ReadHeader); });
+      runStep(s, Location::ChangeAccount, [] { throw failureAt(11, Location::ReadHeader); });
     } catch (const Unwind&) {
     }
   });
@@ -219,7 +219,7 @@ TEST(ShellRunStep, TheStepsLocationIsTheOneShown) {
 TEST(ShellRunStep, AnEscapedFailureIsHandledWithItsOwnLocation) {
   Harness h("x");
   Next next{};
-  h.run([&](Session& s) { next = handleEscapedFailure(s, Failure(11, Location::WriteHeader)); });
+  h.run([&](Session& s) { next = handleEscapedFailure(s, failureAt(11, Location::WriteHeader)); });
   EXPECT_EQ(next, Next::MainMenu);
   EXPECT_EQ(shown(h, 9, 25, 36), "Error 11  has occurred in line   205");
 }

@@ -7,10 +7,10 @@
 
 #include <optional>
 
+#include "app/program.h"
 #include "foundation/error_handler.h"
 #include "foundation/records.h"
 #include "foundation/screen.h"
-#include "shell/program.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
@@ -20,11 +20,7 @@ namespace {
 
 constexpr const char* kMainMenuTitle = "        MAIN MENU";
 constexpr const char* kCheckingTitle = "    CHECKING ACCOUNT MENU";
-const std::string kDataError =
-    "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB DATA ERROR \xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0";
 constexpr const char* kNotAvailable = "This choice is not available yet.";
-
-bool showsDataError(const Harness& h) { return shown(h, 25, 29, 28) == kDataError; }
 
 TEST(ShellMainMenu, ChoicesOutsideTheListBringTheDataErrorReEdit) {
   for (const char* keys : {"E{Enter}", "7{Enter}", "{Home}", "{PgUp}", "{PgDn}", "{Enter}"}) {
@@ -32,7 +28,7 @@ TEST(ShellMainMenu, ChoicesOutsideTheListBringTheDataErrorReEdit) {
     Harness h(std::string("x") + keys);
     h.runProgram();
     EXPECT_EQ(shown(h, 6, 29, 17), kMainMenuTitle);
-    EXPECT_TRUE(showsDataError(h));
+    EXPECT_TRUE(h.showsDataError());
     EXPECT_EQ(h.screen.cursorRow, 22);
     EXPECT_EQ(h.screen.cursorColumn, 29);
   }
@@ -141,13 +137,7 @@ TEST(ShellCheckingMenu, EntrySetsTheBillDefaultsAndOpensTheActiveAccount) {
 std::string unpaidFile(const std::vector<TransactionRecord>& bills) {
   FileHeaderRecord header;
   header.nextRecord = static_cast<int16_t>(kFirstTransactionRecord + bills.size());
-  const auto head = packFileHeader(header);
-  std::string bytes(head.begin(), head.end());
-  for (const TransactionRecord& bill : bills) {
-    const auto record = packRecord(bill);
-    bytes.append(record.begin(), record.end());
-  }
-  return bytes;
+  return test::transactionFile(header, bills);
 }
 
 TransactionRecord bill(const char* kind, int month, int day, int year, int account) {
@@ -199,7 +189,7 @@ TEST(ShellCheckingMenu, WrongChoicesReEditAndEscGoesBack) {
     Harness h(std::string("x1{Enter}") + keys);
     h.runProgram();
     EXPECT_EQ(shown(h, 6, 29, 25), kCheckingTitle);
-    EXPECT_TRUE(showsDataError(h));
+    EXPECT_TRUE(h.showsDataError());
   }
   Harness h("x1{Enter}{Esc}");
   h.runProgram();

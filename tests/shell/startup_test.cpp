@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/program.h"
+#include "app/program.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace qb::test {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure.h"
+#include "foundation/locations.h"
 #include "platform/platform.h"
 
 namespace qb {

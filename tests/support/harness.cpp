@@ -10,9 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "foundation/failure.h"
+#include "app/program.h"
+#include "foundation/locations.h"
 #include "platform/cp437.h"
-#include "shell/program.h"
 
 namespace qb::test {
 namespace {
@@ -74,6 +74,11 @@ std::string Harness::rowBytes(int row) const {
   std::string out;
   for (int c = 1; c <= kColumns; ++c) out += static_cast<char>(screen.shownCell(row, c).ch);
   return out;
+}
+
+std::string Harness::cells(int row, int first, int last) const {
+  return rowBytes(row).substr(static_cast<size_t>(first - 1),
+                              static_cast<size_t>(last - first + 1));
 }
 
 std::string Harness::rowText(int row) const { return cp437ToUtf8(rowBytes(row)); }

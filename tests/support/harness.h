@@ -63,6 +63,10 @@ class RecordingLauncher : public Launcher {
 
 enum class RunEnd { Returned, KeysExhausted, ProgramReplaced };
 
+// The notice of a refused field, as code page 437 bytes: columns 29-56 of row 25.
+inline const std::string kDataErrorNotice =
+    "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB DATA ERROR \xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0";
+
 struct Harness {
   explicit Harness(const std::string& keyScript = "", const std::string& today = "12-22-2026");
   Harness(const Harness&) = delete;
@@ -82,6 +86,9 @@ struct Harness {
   // The shown page: row text as UTF-8 (byte 0 as a space) or as code page 437 bytes.
   std::string rowText(int row) const;
   std::string rowBytes(int row) const;
+  // Columns first..last of a row of the shown page as code page 437 bytes.
+  std::string cells(int row, int first, int last) const;
+  bool showsDataError() const { return cells(25, 29, 56) == kDataErrorNotice; }
   uint8_t attrAt(int row, int column) const;
   char charAt(int row, int column) const;
 

@@ -2,20 +2,19 @@
 // scrolling done here; the printer gets every piece at once, so a fault shows where it
 // happens; a disk file gets large pieces from a buffer in the session, flushed before every
 // wait for a key so that what the user is told is finished is on disk.
-#include "reports/channel.h"
+#include "foundation/report_channel.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "foundation/error_handler.h"
-#include "foundation/failure.h"
+#include "foundation/locations.h"
+#include "foundation/records.h"
 #include "foundation/screen.h"
 
 namespace qb {
 namespace {
 
-constexpr std::string_view kScreenDestination = "SCRN:";
-constexpr std::string_view kPrinterPrefix = "LPT";
 constexpr std::string_view kReportFileSuffix = ".QWP";
 // Gathered disk output is handed to the file once it reaches this size.
 constexpr size_t kDiskBufferLimit = 64 * 1024;
@@ -73,28 +72,30 @@ std::string baseName(const std::string& dosName) {
 
 }  // namespace
 
-void openReportChannel(Session& s, const std::string& destination) {
+void openReportChannel(Session& s, const ReportDestination& destination) {
   closeReportChannel(s);
-  ReportState& r = s.report;
-  r.reportDestination = destination;
-  if (destination == kScreenDestination) {
-    r.channel.kind = ChannelKind::Screen;
-    return;
-  }
-  if (destination.size() == 5 && destination.starts_with(kPrinterPrefix) && destination[3] >= '1' &&
-      destination[3] <= '3' && destination[4] == ':') {
-    // A port is reached only when the first bytes are sent; its faults show there.
-    r.channel.printerPort = destination[3] - '0';
-    r.channel.kind = ChannelKind::Printer;
-    return;
+  ReportChannel& channel = s.report.channel;
+  switch (destination.kind) {
+    case ChannelKind::None:
+      return;
+    case ChannelKind::Screen:
+      channel.kind = ChannelKind::Screen;
+      return;
+    case ChannelKind::Printer:
+      // A port is reached only when the first bytes are sent; its faults show there.
+      channel.printerPort = destination.printerPort;
+      channel.kind = ChannelKind::Printer;
+      return;
+    case ChannelKind::Disk:
+      break;
   }
   runStep(s, Location::ReportOpenChannel, [&] {
     // DOS refuses a file name that is only an extension; the host would make a hidden file.
-    if (baseName(destination).size() <= kReportFileSuffix.size()) {
+    if (baseName(destination.fileName).size() <= kReportFileSuffix.size()) {
       throw Failure(code::BadFileName);
     }
-    r.channel.diskHandle = s.platform.storage.createOutputFile(destination);
-    r.channel.kind = ChannelKind::Disk;
+    channel.diskHandle = s.platform.storage.createOutputFile(destination.fileName);
+    channel.kind = ChannelKind::Disk;
   });
 }
 
@@ -166,6 +167,11 @@ void flushReportChannelQuietly(Session& s) {
     s.platform.storage.append(*r.channel.diskHandle, bytes, true);
   } catch (const Failure&) {
   }
+}
+
+void closeAllOutputs(Session& s, Location where) {
+  runStep(s, where, [&] { closeDataFiles(s); });
+  closeReportChannel(s);
 }
 
 }  // namespace qb

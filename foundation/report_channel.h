@@ -18,16 +18,20 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/locations.h"
 #include "foundation/session.h"
 
 namespace qb {
 
-// Closes the previous channel (if any) and opens the one named by `destination`: "SCRN:",
-// "LPT1:" to "LPT3:", or a DOS file name such as "A:JAN.QWP", created empty. A file name
-// without a name before ".QWP" is refused as a bad file name.
-void openReportChannel(Session& s, const std::string& destination);
+// Closes the previous channel (if any) and opens `destination`: the screen, printer port 1-3,
+// or a DOS file name such as "A:JAN.QWP", created empty. A file name without a name before
+// ".QWP" is refused as a bad file name.
+void openReportChannel(Session& s, const ReportDestination& destination);
 // Hands gathered disk output to the file, syncs and closes it; nothing to do for the others.
 void closeReportChannel(Session& s);
+// Closes every open output of the run: both data files (as the step `where`) and the report
+// channel, a report file left open being completed first.
+void closeAllOutputs(Session& s, Location where);
 
 bool channelIsScreen(const Session& s);
 

@@ -1,8 +1,7 @@
-#include "checking/kinds.h"
+#include "foundation/kinds.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/screen.h"
 #include "tests/support/harness.h"
 
 namespace qb {
@@ -40,17 +39,29 @@ TEST(TransactionKinds, ShortNames) {
   }
 }
 
-TEST(TransactionKinds, HighlightKeyLettersEndsInTextColours) {
-  test::Harness h;
-  Session& s = h.session;
-  s.screen.colors.highlightColor = 14;
-  s.screen.colors.backgroundColor = 1;
-  const KeyLetter table[] = {{3, 4, 'Q'}, {20, 79, 'x'}};
-  highlightKeyLetters(s, table);
-  EXPECT_EQ(h.charAt(3, 4), 'Q');
-  EXPECT_EQ(h.charAt(20, 79), 'x');
-  EXPECT_EQ(h.attrAt(3, 4), attributeFor(14, 1));
-  EXPECT_EQ(s.screen.currentAttr, attributeFor(s.screen.colors.textColor, 1));
+// The register's view of each kind: its running balance and the totals slots, read from the
+// same rows as the header balance.
+TEST(TransactionKinds, RegisterEffectsAndTotalsSlots) {
+  struct Case {
+    char kind;
+    double signedThirty;
+    int slot;
+    bool accountBank;
+  };
+  for (const Case& c : {Case{'R', 30, 1, true}, Case{'D', 30, 2, true}, Case{'I', 30, 4, true},
+                        Case{'W', -30, 5, true}, Case{'C', -30, 6, true}, Case{'P', 0, 7, true},
+                        Case{'B', 0, 8, false}, Case{'T', 30, 0, true}, Case{'U', 0, 0, true}}) {
+    SCOPED_TRACE(c.kind);
+    const TransactionKind* k = findKind(std::string_view(&c.kind, 1));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(signedAmount(k->registerEffect, 30), c.signedThirty);
+    EXPECT_EQ(k->totalsSlot, c.slot);
+    EXPECT_EQ(k->inAccountTotals, c.accountBank);
+  }
+  // Which file may hold a kind: bills only in unpaid.dat, a deleted record in either.
+  EXPECT_TRUE(findKind("U")->inUnpaidFile && !findKind("U")->inAccountFile);
+  EXPECT_TRUE(findKind("Z")->inUnpaidFile && findKind("Z")->inAccountFile);
+  EXPECT_TRUE(!findKind("C")->inUnpaidFile && findKind("C")->inAccountFile);
 }
 
 }  // namespace

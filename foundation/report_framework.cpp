@@ -4,35 +4,49 @@
 // reads the records of the page again instead of keeping output in memory. Amounts are added
 // to the totals only for records above highestRecordTotalled, so reading a page again never
 // counts it twice.
-#include "reports/framework.h"
+#include "foundation/report_framework.h"
 
 #include <string>
 #include <string_view>
 
 #include "foundation/dates.h"
 #include "foundation/error_handler.h"
-#include "foundation/layouts.h"
+#include "foundation/form.h"
+#include "foundation/locations.h"
 #include "foundation/records.h"
+#include "foundation/report_channel.h"
 #include "foundation/screen.h"
-#include "reports/channel.h"
-#include "reports/register_report.h"
 
 namespace qb {
 namespace {
 
 // ---- the report range form
-constexpr std::string_view kRangeHeading = "PRINT ACCOUNT TRANSACTIONS BETWEEN:";
+enum class RangeField {
+  StartMonth = 1,
+  StartDay,
+  StartYear,
+  EndMonth,
+  EndDay,
+  EndYear,
+  Option,
+  Port
+};
+constexpr int kRangeNumbers[] = {8,  10, 41, 42, 10, 44, 45, 10, 47, 48, 11, 41, 42,
+                                 11, 44, 45, 11, 47, 48, 14, 52, 52, 18, 52, 52};
+const Form kRangeForm = formFromNumbers<kRangeNumbers>();
+constexpr int kFileNameNumbers[] = {1, 18, 52, 59};
+const Form kFileNameForm = formFromNumbers<kFileNameNumbers>(/*fileNameMode=*/true);
+
+constexpr ScreenText kRangeTexts[] = {
+    {8, 29, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"},
+    {14, 29, "Select Print Option:  [S]"},
+    {16, 29, "[D]isk, [P]rinter, or [S]creen"},
+    {18, 29, "Select printer port:  [1]"},
+};
+constexpr ScreenText kFileNamePrompt{18, 29, "Enter Disk File Name: [        ]"};
 constexpr std::string_view kStartDateTemplate = "Start date: ##/##/##  [MM/DD/YY]";
 constexpr std::string_view kEndDateTemplate = "End date:   ##/##/##";
-constexpr std::string_view kPrintOption = "Select Print Option:  [S]";
-constexpr std::string_view kDestinationChoices = "[D]isk, [P]rinter, or [S]creen";
-constexpr std::string_view kPrinterPort = "Select printer port:  [1]";
-constexpr std::string_view kFileNamePrompt = "Enter Disk File Name: [        ]";
-constexpr int kFormColumn = 29;
-constexpr int kHeadingRow = 8, kStartRow = 10, kEndRow = 11, kOptionRow = 14, kChoicesRow = 16,
-              kPortRow = 18;
-constexpr int kOptionField = 7, kPortField = 8;
-constexpr std::string_view kScreenDestination = "SCRN:";
+constexpr int kStartRow = 10, kEndRow = 11, kDateColumn = 29;
 constexpr std::string_view kReportFileSuffix = ".QWP";
 
 // ---- page heading
@@ -42,6 +56,13 @@ constexpr char kScreenRule = '\xCD';  // ═
 constexpr char kPaperRule = '-';
 constexpr size_t kRuleLength = 79;
 
+// ---- totals page
+constexpr std::string_view kTotalsHeading =
+    "TRANSACTION TYPE   TOTAL FOR PERIOD    TOTAL FOR ACCOUNT";
+constexpr std::string_view kTotalsRowTemplate =
+    "\\              \\    $########.##        $########.##";
+constexpr int kTotalsColumn = 12;
+
 // ---- end-of-page prompt
 constexpr std::string_view kNextPagePrompt = " PgDn for next page";
 constexpr std::string_view kSummaryPrompt = " Press ENTER for summary";
@@ -49,10 +70,10 @@ constexpr std::string_view kDonePrompt = " Done. Home for Main Menu";
 constexpr std::string_view kSubmenuPrompt = ", Esc for submenu  ";
 constexpr std::string_view kPreviousPagePrompt = ", PgUp for previous page";
 constexpr int kPromptRow = 24;
+constexpr int kPagePromptNumbers[] = {1, 24, 1, 1};
+const Form kPagePromptForm = formFromNumbers<kPagePromptNumbers>();
 
-bool isRegisterCode(const Session& s) {
-  return s.report.reportCode == "R" || s.report.reportCode == "I";
-}
+bool hasTotalsPage(const Session& s) { return currentReport(s).endPage.showTotals != nullptr; }
 
 bool atLastTransaction(const Session& s) {
   return s.report.currentRecordNumber >= s.report.lastTransaction;
@@ -66,40 +87,29 @@ std::string trimRight(const std::string& text) {
 void drawRangeForm(Session& s) {
   const ReportRange& range = s.report.range;
   drawFrame(s);
-  writeAt(s, kHeadingRow, kFormColumn, kRangeHeading);
-  locate(s, kStartRow, kFormColumn);
+  drawTexts(s, kRangeTexts);
+  locate(s, kStartRow, kDateColumn);
   writeText(s, formatTemplate(kStartDateTemplate,
                               {int{range.startMonth}, int{range.startDay}, int{range.startYear}}));
-  locate(s, kEndRow, kFormColumn);
+  locate(s, kEndRow, kDateColumn);
   writeText(s, formatTemplate(kEndDateTemplate,
                               {int{range.endMonth}, int{range.endDay}, int{range.endYear}}));
-  writeAt(s, kOptionRow, kFormColumn, kPrintOption);
-  writeAt(s, kChoicesRow, kFormColumn, kDestinationChoices);
-  writeAt(s, kPortRow, kFormColumn, kPrinterPort);
 }
 
-// Runs the checks in order until all pass; each failure re-edits its field and starts over.
-// False for Esc.
-bool checkRangeForm(Session& s) {
-  const auto& v = s.editor.fieldValue;
-  for (;;) {
-    if (v[1] == kEscMarker) return false;
-    // After Home, PgUp or PgDn the fields keep what an earlier form left, possibly nothing.
-    const std::string option = v[kOptionField].empty() ? "" : upperFirst(v[kOptionField]);
-    if (option != "P" && option != "S" && option != "D") {
-      reEditField(s, kOptionField);
-      continue;
-    }
-    if (v[kPortField] != "1" && v[kPortField] != "2" && v[kPortField] != "3") {
-      reEditField(s, kPortField);
-      continue;
-    }
-    validateDateFields(s, 1, 2, 3);
-    if (s.editor.currentField != 0) continue;
-    validateDateFields(s, 4, 5, 6);
-    if (s.editor.currentField != 0) continue;
-    return true;
+// The destination, the port, then the two dates.
+Verdict checkRange(const FieldTexts& v) {
+  using F = RangeField;
+  // After Home, PgUp or PgDn the fields keep what an earlier form left, possibly nothing.
+  const std::string& optionText = fieldText(v, F::Option);
+  const std::string option = optionText.empty() ? "" : upperFirst(optionText);
+  if (option != "P" && option != "S" && option != "D") return Verdict::refuse(F::Option);
+  const std::string& port = fieldText(v, F::Port);
+  if (port != "1" && port != "2" && port != "3") return Verdict::refuse(F::Port);
+  if (Verdict start = checkDateFields(v, F::StartMonth, F::StartDay, F::StartYear);
+      !start.passed()) {
+    return start;
   }
+  return checkDateFields(v, F::EndMonth, F::EndDay, F::EndYear);
 }
 
 // Entry `index` of the page table, growing the table as the report gets longer.
@@ -132,15 +142,15 @@ void pagePrompt(Session& s) {
   ReportState& r = s.report;
   const bool screen = channelIsScreen(s);
   const bool atLast = atLastTransaction(s);
-  bool totalsPage = atLast && isRegisterCode(s) && (r.reportMode == "A" || !screen);
+  bool totalsPage = atLast && hasTotalsPage(s) && (currentReport(s).summaryOnly || !screen);
   for (;;) {
     useTextColors(s);
     if (totalsPage) {
-      showTotalsPage(s);  // ends with its own first piece of the prompt
+      currentReport(s).endPage.showTotals(s);  // ends with its own first piece of the prompt
       useTextColors(s);
     } else {
       locate(s, kPromptRow, 1);
-      writeText(s, !atLast ? kNextPagePrompt : isRegisterCode(s) ? kSummaryPrompt : kDonePrompt);
+      writeText(s, !atLast ? kNextPagePrompt : hasTotalsPage(s) ? kSummaryPrompt : kDonePrompt);
     }
     writeText(s, kSubmenuPrompt);
     if (screen) {
@@ -151,7 +161,7 @@ void pagePrompt(Session& s) {
     flushReportChannel(s, true);
 
     for (;;) {
-      editForm(s, kReportPagePromptLayout);
+      editForm(s, kPagePromptForm);
       const std::string& answer = s.editor.fieldValue[1];
       if (answer == kHomeMarker) {
         if (!atLast) {
@@ -174,7 +184,7 @@ void pagePrompt(Session& s) {
         nextPage(s);
         return;
       }
-      if (isRegisterCode(s)) break;  // the totals page (again)
+      if (hasTotalsPage(s)) break;  // the totals page (again)
       // Other reports: the prompt stays and waits for another answer.
     }
     totalsPage = true;
@@ -186,19 +196,19 @@ void pagePrompt(Session& s) {
 // ------------------------------------------------------------------ the range form
 
 bool askReportRange(Session& s) {
+  using F = RangeField;
   ReportState& r = s.report;
   drawRangeForm(s);
-  editForm(s, kReportRangeLayout);
   r.linesOnPage = 100;
-  if (!checkRangeForm(s)) return false;
+  if (runForm(s, FormRun{kRangeForm, checkRange}) == FormEnd::Esc) return false;
 
-  const auto& v = s.editor.fieldValue;
-  r.range.startMonth = integerFromText(v[1]);
-  r.range.startDay = integerFromText(v[2]);
-  r.range.startYear = integerFromText(v[3]);
-  r.range.endMonth = integerFromText(v[4]);
-  r.range.endDay = integerFromText(v[5]);
-  r.range.endYear = integerFromText(v[6]);
+  const FieldTexts& v = s.editor.fieldValue;
+  r.range.startMonth = integerFromText(fieldText(v, F::StartMonth));
+  r.range.startDay = integerFromText(fieldText(v, F::StartDay));
+  r.range.startYear = integerFromText(fieldText(v, F::StartYear));
+  r.range.endMonth = integerFromText(fieldText(v, F::EndMonth));
+  r.range.endDay = integerFromText(fieldText(v, F::EndDay));
+  r.range.endYear = integerFromText(fieldText(v, F::EndYear));
   r.rangeStartKey = dateKey(r.range.startMonth, r.range.startDay, r.range.startYear);
   r.rangeEndKey = dateKey(r.range.endMonth, r.range.endDay, r.range.endYear);
   r.runningBalance = 0.0;
@@ -210,28 +220,44 @@ bool askReportRange(Session& s) {
   ensurePageEntry(r, 0);
   r.pageStartBalance[0] = 0.0;
 
-  std::string destination;
-  const std::string option = upperFirst(v[kOptionField]);
+  ReportDestination destination;
+  const std::string option = upperFirst(fieldText(v, F::Option));
   if (option == "S") {
-    destination = std::string(kScreenDestination);
+    destination.kind = ChannelKind::Screen;
   } else if (option == "P") {
-    destination = "LPT" + v[kPortField] + ":";
+    destination.kind = ChannelKind::Printer;
+    destination.printerPort = fieldText(v, F::Port)[0] - '0';
   } else {
     r.lineEnd = "\r\n";
-    writeAt(s, kPortRow, kFormColumn, kFileNamePrompt);
-    s.editor.fileNameMode = true;
-    try {
-      editForm(s, kReportFileNameLayout);
-    } catch (...) {
-      s.editor.fileNameMode = false;
-      throw;
-    }
-    s.editor.fileNameMode = false;
-    if (v[1] == kEscMarker) return false;
-    destination = dataFileName(s, trimRight(v[1]) + std::string(kReportFileSuffix));
+    writeAt(s, kFileNamePrompt.row, kFileNamePrompt.column, kFileNamePrompt.text);
+    if (endedWithEsc(editForm(s, kFileNameForm), v)) return false;
+    destination.kind = ChannelKind::Disk;
+    destination.fileName = dataFileName(s, trimRight(v[1]) + std::string(kReportFileSuffix));
   }
   openReportChannel(s, destination);
   return true;
+}
+
+Next runReport(Session& s, const ReportDefinition& report) {
+  ReportState& r = s.report;
+  r.definition = &report;
+  r.reportTitle = std::string(report.title);
+  if (report.titleWithAccountName) r.reportTitle += s.shell.accountName;
+
+  if (!askReportRange(s)) return Next::MainMenu;
+  clearTotals(s);
+  r.highestRecordTotalled = 1;
+  // A summary alone prints no heading, so nothing would stop it on a file without
+  // transactions: it goes back to its menu.
+  if (report.summaryOnly && s.files.nextRecord <= kFirstTransactionRecord) return report.returnTo;
+  startReportScan(s, !report.summaryOnly);
+  return scanReport(s, [&] { report.handleRecord(s); });
+}
+
+const ReportDefinition& currentReport(const Session& s) {
+  // Every report runs through runReport, which names it before anything reads it.
+  if (s.report.definition == nullptr) throw Failure(code::IllegalFunctionCall);
+  return *s.report.definition;
 }
 
 // ------------------------------------------------------------------ scan
@@ -300,8 +326,8 @@ void printPageHeading(Session& s) {
   printTitleLine(s);
   if (r.currentRecordNumber < r.lastTransaction) {
     std::string lines;
-    lines.append(r.columnHeading1).append(r.lineEnd);
-    lines.append(r.columnHeading2).append(r.lineEnd);
+    lines.append(currentReport(s).columnHeading1).append(r.lineEnd);
+    lines.append(currentReport(s).columnHeading2).append(r.lineEnd);
     lines.append(kRuleLength, rule).append(r.lineEnd);
     channelWrite(s, lines);
   }
@@ -321,7 +347,7 @@ void padToPageEnd(Session& s) {
 }
 
 void writeReportLine(Session& s, const std::vector<TemplateItem>& items) {
-  channelWrite(s, formatTemplate(s.report.lineTemplate, items));
+  channelWrite(s, formatTemplate(currentReport(s).lineTemplate, items));
   channelEndLine(s);
   afterReportLine(s);
 }
@@ -368,7 +394,40 @@ std::optional<Next> finishReport(Session& s) {
   }
   flushReportChannel(s, true);
   if (r.exitChoice == ExitChoice::MainMenu) return Next::MainMenu;
-  return r.reportCode == "I" ? Next::InvestmentMenu : Next::ReportsMenu;
+  return currentReport(s).returnTo;
+}
+
+// ------------------------------------------------------------------ totals page
+
+void writeTotalsPage(Session& s) {
+  ReportState& r = s.report;
+  const auto& t = r.reportTotals;
+  if (r.linesOnPage > 40) padToPageEnd(s);
+  r.linesOnPage = 0;
+  if (channelIsScreen(s)) {
+    clearScreen(s);
+    printTitleLine(s);
+  } else if (currentReport(s).summaryOnly) {
+    printTitleLine(s);
+  }
+
+  channelWrite(s, r.lineEnd);
+  channelMoveToColumn(s, kTotalsColumn);
+  channelWrite(s, kTotalsHeading);
+  channelWrite(s, r.lineEnd);
+  channelWrite(s, r.lineEnd);
+  channelMoveToColumn(s, kTotalsColumn);
+  for (size_t row = 0; row < 6; ++row) {
+    channelWrite(s, formatTemplate(kTotalsRowTemplate,
+                                   {currentReport(s).totalsLabels[row], t[3 + row], t[11 + row]}));
+    channelEndLine(s);
+    channelMoveToColumn(s, kTotalsColumn);
+  }
+  channelWrite(s, "\r");
+  channelEndLine(s);
+
+  locate(s, kPromptRow, 1);
+  writeText(s, kDonePrompt);
 }
 
 }  // namespace qb

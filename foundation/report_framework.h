@@ -2,21 +2,17 @@
 // headings and page filling, the end-of-page prompt with its paging keys, and the page table
 // that lets the user page back on the screen by reading the records again.
 //
-// A report sets its definition in s.report (lineTemplate, reportCode, reportTitle, the two
-// column headings, reportMode), then:
-//
-//   if (!askReportRange(s)) return Next::MainMenu;
-//   clearTotals(s);                      // when it adds up amounts
-//   startReportScan(s, /*heading=*/true);
-//   return scanReport(s, [&] { ... decide on s.files.currentRecord, writeReportLine ... });
-//
-// The record handler lists a record with writeReportLine; a record that is not listed must
-// call endOfPage when it is the last transaction (s.report.currentRecordNumber >=
-// s.report.lastTransaction), so the last page always ends with its prompt.
+// A report is one constant ReportDefinition handed to runReport; the framework knows no report
+// by name. The definition's line function decides on each record (s.files.currentRecord) and
+// lists it with writeReportLine; a record it does not list must call endOfPage when it is the
+// last transaction (s.report.currentRecordNumber >= s.report.lastTransaction), so the last page
+// always ends with its prompt.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "foundation/navigation.h"
@@ -24,6 +20,36 @@
 #include "foundation/templates.h"
 
 namespace qb {
+
+// How a report ends.
+struct EndPage {
+  // Writes the totals page that follows the last line and the start of its prompt; nullptr
+  // for a report that ends with " Done. Home for Main Menu" under its last line.
+  void (*showTotals)(Session& s) = nullptr;
+};
+
+struct ReportDefinition {
+  std::string_view title;           // on the title line of every page
+  bool titleWithAccountName;        // the active account's name follows the title
+  std::string_view columnHeading1;  // the two heading lines over the columns
+  std::string_view columnHeading2;
+  std::string_view lineTemplate;                 // one listed record
+  std::array<std::string_view, 6> totalsLabels;  // the rows of the totals page
+  void (*handleRecord)(Session& s);              // lists or counts s.files.currentRecord
+  EndPage endPage;
+  Next returnTo;  // the menu Esc at the last prompt goes to
+  // Report options the line function reads.
+  bool summaryOnly = false;      // nothing is listed: the totals page alone
+  std::string_view listedKinds;  // only these kinds are listed; empty: every kind
+};
+
+// Runs the report: the range form, the totals cleared, the first heading (none for a summary
+// alone), the scan with the definition's line function and its end. Returns where the program
+// goes next.
+Next runReport(Session& s, const ReportDefinition& report);
+
+// The definition of the report running.
+const ReportDefinition& currentReport(const Session& s);
 
 // Lines of a list page on the screen and on paper, and where page filling stops.
 inline constexpr int kScreenPageLines = 17;
@@ -56,7 +82,7 @@ void printTitleLine(Session& s);
 // Screen: cleared. Paper: one lineEnd for each count from linesOnPage up to 60.
 void padToPageEnd(Session& s);
 
-// Writes `items` through lineTemplate, ends the line with the channel's line end and does the
+// Writes `items` through the line template, ends the line with the channel's line end and does the
 // line bookkeeping (afterReportLine).
 void writeReportLine(Session& s, const std::vector<TemplateItem>& items);
 void afterReportLine(Session& s);
@@ -73,5 +99,10 @@ Next scanReport(Session& s, const std::function<void()>& handleRecord);
 // The end of the scan: the end-of-report prompt when none was given yet, then the next
 // screen. Empty when the user paged back from that prompt and the scan has to go on.
 std::optional<Next> finishReport(Session& s);
+
+// The totals page after the last line: the title line where the page needs one, its heading,
+// six rows of the report's totalsLabels with the period slots 3-8 and the account slots 11-16,
+// and the start of the " Done. Home for Main Menu" prompt.
+void writeTotalsPage(Session& s);
 
 }  // namespace qb

@@ -8,13 +8,13 @@
 #include <memory>
 #include <sstream>
 
+#include "app/program.h"
 #include "foundation/session.h"
 #include "platform/devices.h"
 #include "platform/file_storage.h"
 #include "platform/options.h"
 #include "platform/scripted.h"
 #include "platform/terminal.h"
-#include "shell/program.h"
 
 namespace {
 

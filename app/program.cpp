@@ -1,0 +1,68 @@
+// The dispatch loop and the one table from where the program goes next to the screen that
+// goes there. Every screen returns where the program goes next; failures that the handler
+// continues at the main menu or with a restart arrive here as Unwind, and a failure that
+// escaped every step is handled here with its own location.
+#include "app/program.h"
+
+#include "checking/entry.h"
+#include "foundation/error_handler.h"
+#include "foundation/menu.h"
+#include "foundation/navigation.h"
+#include "reports/reports_menu.h"
+#include "shell/accounts.h"
+#include "shell/menus.h"
+#include "shell/startup.h"
+
+namespace qb {
+namespace {
+
+using ScreenFunction = Next (*)(Session&);
+
+struct Route {
+  Next next;
+  ScreenFunction screen;
+};
+
+constexpr Route kRoutes[] = {
+    {Next::Restart, startUp},
+    {Next::MainMenu, mainMenu},
+    {Next::CheckingMenu, checkingMenu},
+    {Next::InvestmentMenu, [](Session& s) { return choiceNotAvailable(s, Next::MainMenu); }},
+    {Next::UtilitiesMenu, [](Session& s) { return choiceNotAvailable(s, Next::MainMenu); }},
+    {Next::ReportsMenu, runReportsMenu},
+    {Next::TransactionEntry, enterTransactions},
+    {Next::PayBills, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
+    {Next::ChangeEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
+    {Next::DeleteEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
+    {Next::BalanceCheckbook, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
+    {Next::ChangeAccount, changeAccount},
+    {Next::ChangeDataDrive, changeDataDrive},
+    {Next::ExitScreen, exitRoutine},
+    {Next::FailureTest, runFailureTest},
+    {Next::GraphingProgram, startGraphingProgram},
+};
+
+Next runScreen(Session& s, Next next) {
+  for (const Route& route : kRoutes) {
+    if (route.next == next) return route.screen(s);
+  }
+  return Next::Quit;
+}
+
+}  // namespace
+
+int runProgram(Session& s) {
+  Next next = Next::Restart;
+  while (next != Next::Quit) {
+    try {
+      next = runScreen(s, next);
+    } catch (const Unwind& unwind) {
+      next = unwind.to;
+    } catch (const Failure& failure) {
+      next = handleEscapedFailure(s, failure);
+    }
+  }
+  return 0;
+}
+
+}  // namespace qb

@@ -1,0 +1,36 @@
+#include "foundation/kinds.h"
+
+namespace qb {
+
+const TransactionKind* findKind(std::string_view kind) {
+  if (kind.empty()) return nullptr;
+  for (const TransactionKind& k : kTransactionKinds) {
+    if (k.letter == kind.front()) return &k;
+  }
+  return nullptr;
+}
+
+double signedAmount(BalanceEffect effect, double amount) {
+  switch (effect) {
+    case BalanceEffect::Adds:
+      return amount;
+    case BalanceEffect::Subtracts:
+      return -amount;
+    case BalanceEffect::None:
+      break;
+  }
+  return 0.0;
+}
+
+void applyToBalance(Session& s, std::string_view kind, double amount) {
+  const TransactionKind* k = findKind(kind);
+  if (k == nullptr || k->effect == BalanceEffect::None) return;
+  s.files.balance += signedAmount(k->effect, amount);
+}
+
+std::string shortKindName(std::string_view kind) {
+  const TransactionKind* k = findKind(kind);
+  return k == nullptr ? std::string() : std::string(k->shortName);
+}
+
+}  // namespace qb

@@ -1,0 +1,70 @@
+// The transaction kinds of the checking files and the unpaid-bills file: one table that the
+// entry, lookup, change, balancing and report screens all read, so what a kind is and does
+// (its letter, names, stored flags, effect on the balances, totals slot, which files hold it)
+// is decided in one place.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "foundation/session.h"
+
+namespace qb {
+
+enum class EntryFormKind { None, Check, General, Deposit };
+enum class BalanceEffect { None, Adds, Subtracts };
+
+struct TransactionKind {
+  char letter;                   // as stored; also the key that picks it on the entry screen
+  std::string_view entryName;    // as on the entry screen, the key letter in capitals
+  std::string_view shortName;    // 7 characters in the listings; checks show their number
+  BalanceEffect effect;          // on the header balance (applyToBalance)
+  BalanceEffect registerEffect;  // on the running balance of the check register
+  int totalsSlot;                // period slot of the register totals; 0 for none shown
+  bool inAccountTotals;          // also summed into the account bank (slot + 8)
+  EntryFormKind form;            // None: never entered on a form
+  bool blankTaxFlag;             // taxFlag is stored as one blank
+  bool noGroup;                  // the form has no group field and group 0 is stored
+  char verifiedFlag;             // stored when the entry is saved
+  bool inAccountFile;            // a checking file may hold it
+  bool inUnpaidFile;             // unpaid.dat may hold it
+};
+
+using BE = BalanceEffect;
+using EF = EntryFormKind;
+
+// clang-format off
+inline constexpr TransactionKind kTransactionKinds[] = {
+  // letter entry name        short      balance        register       slot acct  form         blank  noGrp  ver  acct   unpaid
+  {'C', "Check",         "",        BE::Subtracts, BE::Subtracts, 6, true,  EF::Check,   false, false, 'N', true,  false},
+  {'R', "cRedit",        "CREDIT ", BE::Adds,      BE::Adds,      1, true,  EF::General, false, false, 'N', true,  false},
+  {'D', "Deposit",       "DEPOSIT", BE::Adds,      BE::Adds,      2, true,  EF::Deposit, true,  true,  'N', true,  false},
+  {'I', "Interest",      "INTERST", BE::Adds,      BE::Adds,      4, true,  EF::Deposit, true,  true,  'N', true,  false},
+  {'W', "Withdrawal",    "WTHDRWL", BE::Subtracts, BE::Subtracts, 5, true,  EF::General, false, false, 'N', true,  false},
+  {'P', "cash Purchase", "CASH   ", BE::None,      BE::None,      7, true,  EF::General, false, false, 'Y', true,  false},
+  {'B', "Budget",        "BUDGET ", BE::None,      BE::None,      8, false, EF::General, true,  false, 'Y', true,  false},
+  {'U', "Unpaid Bill",   "",        BE::None,      BE::None,      0, true,  EF::General, false, false, 'N', false, true},
+  // A transfer: no screen creates one, but a file may hold it; the register counts it.
+  {'T', "",              "TRANSFR", BE::None,      BE::Adds,      0, true,  EF::None,    false, false, 'N', true,  false},
+  // Skip exists only while bills are paid: it leaves the bill shown unpaid.
+  {'S', "Skip",          "",        BE::None,      BE::None,      0, true,  EF::None,    false, false, 'N', false, false},
+  // A deleted record keeps its place until the file is sorted or packed.
+  {'Z', "",              "",        BE::None,      BE::None,      0, false, EF::None,    false, false, 'N', true,  true},
+};
+// clang-format on
+
+// The table entry of a kind given by its first character (exact case); nullptr when unknown.
+const TransactionKind* findKind(std::string_view kind);
+
+// Moves s.files.balance by `amount` as the kind does. Undoing a record's effect is the same
+// call with the amount negated.
+void applyToBalance(Session& s, std::string_view kind, double amount);
+
+// The 7-character name the listings show for a kind (checks show their number instead);
+// empty for a kind without one.
+std::string shortKindName(std::string_view kind);
+
+// What `effect` does to an amount: +amount, -amount or 0.
+double signedAmount(BalanceEffect effect, double amount);
+
+}  // namespace qb

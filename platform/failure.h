@@ -1,0 +1,44 @@
+// Failures travel as one exception type carrying the failure code and, once a step has
+// claimed it, the number of the step that failed. The machine layer raises with the code alone;
+// the step that wraps the call (runStep in the failure handler) supplies its location.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace qb {
+
+struct Failure : std::runtime_error {
+  int code;
+  int location;  // a step number of the program; 0 when no step has claimed the failure
+  explicit Failure(int c, int l = 0)
+      : std::runtime_error("failure " + std::to_string(c)), code(c), location(l) {}
+};
+
+// Failure codes used by name in code.
+namespace code {
+inline constexpr int IllegalFunctionCall = 5;
+inline constexpr int Overflow = 6;
+inline constexpr int OutOfMemory = 7;
+inline constexpr int DivisionByZero = 11;
+inline constexpr int TypeMismatch = 13;
+inline constexpr int DeviceTimeout = 24;
+inline constexpr int DeviceFault = 25;
+inline constexpr int OutOfPaper = 27;
+inline constexpr int BadFileNumber = 52;
+inline constexpr int FileNotFound = 53;
+inline constexpr int BadFileMode = 54;
+inline constexpr int DeviceIoError = 57;
+inline constexpr int DiskFull = 61;
+inline constexpr int InputPastEnd = 62;
+inline constexpr int BadRecordNumber = 63;
+inline constexpr int BadFileName = 64;
+inline constexpr int TooManyFiles = 67;
+inline constexpr int DeviceUnavailable = 68;
+inline constexpr int WriteProtected = 70;
+inline constexpr int DiskNotReady = 71;
+inline constexpr int PathFileAccess = 75;
+inline constexpr int PathNotFound = 76;
+}  // namespace code
+
+}  // namespace qb

@@ -1,0 +1,64 @@
+// The include check of CI: the program's own tree passes, and a tree with includes planted the
+// wrong way fails with each file and line named.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace qb::test {
+namespace {
+
+struct CheckResult {
+  int status = -1;
+  std::string output;
+};
+
+CheckResult checkLayers(const std::string& root) {
+  const std::string command =
+      std::string(QUILLBAY_SOURCE_DIR) + "/scripts/check-layers '" + root + "' 2>&1";
+  CheckResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 256> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
+  const int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+TEST(Layers, TheProgramsTreePasses) {
+  const CheckResult r = checkLayers(QUILLBAY_SOURCE_DIR);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+}
+
+TEST(Layers, WrongWayIncludesAreNamedByFileAndLine) {
+  TempDir tree;
+  for (const char* folder : {"platform", "foundation", "reports", "checking", "shell", "app"}) {
+    std::filesystem::create_directories(tree / folder);
+  }
+  tree.put("platform/p.h", "#include \"platform/q.h\"\n#include \"foundation/f.h\"\n");
+  tree.put("foundation/f.cpp", "#include \"foundation/f.h\"\n#include <vector>\n");
+  tree.put("reports/r.cpp", "// text\n#include \"foundation/f.h\"\n#include \"checking/k.h\"\n");
+  tree.put("checking/c.cpp", "#include \"shell/menus.h\"\n");
+  tree.put("shell/s.cpp", "#include \"reports/r.h\"\n#include \"app/program.h\"\n");
+  tree.put("app/a.cpp", "#include \"shell/s.h\"\n#include \"utilities/u.h\"\n");
+  const CheckResult r = checkLayers(tree.path);
+  EXPECT_EQ(r.status, 1);
+  for (const char* named :
+       {"platform/p.h:2:", "reports/r.cpp:3:", "checking/c.cpp:1:", "shell/s.cpp:2:"}) {
+    EXPECT_NE(r.output.find(named), std::string::npos) << named << " in:\n" << r.output;
+  }
+  // The right-way includes are not named.
+  for (const char* fine :
+       {"platform/p.h:1:", "foundation/f.cpp", "reports/r.cpp:2:", "shell/s.cpp:1:", "app/a.cpp"}) {
+    EXPECT_EQ(r.output.find(fine), std::string::npos) << fine << " in:\n" << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace qb::test
