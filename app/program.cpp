@@ -8,6 +8,8 @@
 #include "foundation/error_handler.h"
 #include "foundation/menu.h"
 #include "foundation/navigation.h"
+#include "investments/investment_entry.h"
+#include "investments/investment_menu.h"
 #include "reports/reports_menu.h"
 #include "shell/accounts.h"
 #include "shell/menus.h"
@@ -27,7 +29,7 @@ constexpr Route kRoutes[] = {
     {Next::Restart, startUp},
     {Next::MainMenu, mainMenu},
     {Next::CheckingMenu, checkingMenu},
-    {Next::InvestmentMenu, [](Session& s) { return choiceNotAvailable(s, Next::MainMenu); }},
+    {Next::InvestmentMenu, investmentMenu},
     {Next::UtilitiesMenu, [](Session& s) { return choiceNotAvailable(s, Next::MainMenu); }},
     {Next::ReportsMenu, runReportsMenu},
     {Next::TransactionEntry, enterTransactions},
@@ -40,6 +42,7 @@ constexpr Route kRoutes[] = {
     {Next::ExitScreen, exitRoutine},
     {Next::FailureTest, runFailureTest},
     {Next::GraphingProgram, startGraphingProgram},
+    {Next::InvestmentEntry, enterInvestments},
 };
 
 Next runScreen(Session& s, Next next) {

@@ -25,9 +25,6 @@ constexpr int kGroupDetail[] = {1, 8,30,31};
 constexpr int kGroupSummaryNextPage[] = {1, 24,26,26};
 constexpr int kGroupSummaryEnd[] = {1, 24,1,1};
 
-constexpr int kInvestmentEntryType[] = {1, 6,21,21};
-constexpr int kInvestmentEntry[] = {7, 6,50,51, 6,53,54, 6,56,57, 7,48,57, 8,33,57, 9,56,57,
-                                    6,78,78};
 constexpr int kInvestmentChange[] = {7, 6,35,35, 7,29,30, 7,32,33, 7,35,36, 8,26,35, 6,53,77,
                                      7,76,77};
 constexpr int kIdentifyInvestment[] = {6, 9,21,21, 14,56,59, 15,55,56, 15,58,59, 15,61,62,
@@ -59,8 +56,6 @@ const Form kBalanceFinalChoiceForm = formFromNumbers<kBalanceFinalChoice>();
 const Form kGroupDetailForm = formFromNumbers<kGroupDetail>();
 const Form kGroupSummaryNextPageForm = formFromNumbers<kGroupSummaryNextPage>();
 const Form kGroupSummaryEndForm = formFromNumbers<kGroupSummaryEnd>();
-const Form kInvestmentEntryTypeForm = formFromNumbers<kInvestmentEntryType>();
-const Form kInvestmentEntryForm = formFromNumbers<kInvestmentEntry>();
 const Form kInvestmentChangeForm = formFromNumbers<kInvestmentChange>();
 const Form kIdentifyInvestmentForm = formFromNumbers<kIdentifyInvestment>();
 const Form kInvestmentReportChoiceForm = formFromNumbers<kInvestmentReportChoice>();

@@ -22,8 +22,6 @@ extern const Form kGroupSummaryNextPageForm;
 extern const Form kGroupSummaryEndForm;
 
 // Investments.
-extern const Form kInvestmentEntryTypeForm;
-extern const Form kInvestmentEntryForm;
 extern const Form kInvestmentChangeForm;
 extern const Form kIdentifyInvestmentForm;
 extern const Form kInvestmentReportChoiceForm;

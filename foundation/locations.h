@@ -58,6 +58,18 @@ enum class Location : int {
   ReportScan = 4002,
   ReportTotals = 4003,
   ReportsMenuOpenFiles = 4004,
+
+  // Investments: 5000-5999.
+  InvestmentOpenFiles = 5000,
+  InvestmentShowLists = 5001,
+  InvestmentEntryCheckFields = 5002,
+  InvestmentEntryReopen = 5003,
+  InvestmentEntrySave = 5004,
+  InvestmentEntryWriteHeader = 5005,
+  InvestmentReportChoice = 5006,
+  InvestmentTotals = 5007,
+  InvestmentBulkDeleteChoice = 5008,
+  InvestmentBulkDelete = 5009,
 };
 
 // A failure claimed by a step.

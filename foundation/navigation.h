@@ -20,6 +20,13 @@ enum class Next {
   ExitScreen,
   FailureTest,  // the hidden failure test of the main menu
   GraphingProgram,
+  // The programs of the investment accounts menu.
+  InvestmentEntry,
+  InvestmentChange,
+  InvestmentDelete,
+  InvestmentSummary,
+  InvestmentReport,
+  InvestmentBulkDelete,
   Restart,  // start-up from its first step
   Quit,     // end the program with status 0
 };

@@ -127,6 +127,12 @@ struct EntryState {
   std::string lastAction;  // the action typed on the last form tested
 };
 
+// ------------------------------------------------------------ investments
+struct InvestmentState {
+  int16_t reportAccount = 0;      // the account of the investment account report running
+  std::string reportAccountName;  // its 20-character name as read from INVCAT.DAT
+};
+
 // ------------------------------------------------------------ reports
 struct ReportRange {
   int16_t startMonth = 1, startDay = 1, startYear = 1;
@@ -198,6 +204,7 @@ struct Session {
   NamesListState namesList;
   EntryState entry;
   ReportState report;
+  InvestmentState investments;
 };
 
 }  // namespace qb
