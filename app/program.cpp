@@ -8,8 +8,10 @@
 #include "foundation/error_handler.h"
 #include "foundation/menu.h"
 #include "foundation/navigation.h"
+#include "investments/bulk_delete.h"
 #include "investments/investment_entry.h"
 #include "investments/investment_menu.h"
+#include "investments/investment_report.h"
 #include "reports/reports_menu.h"
 #include "shell/accounts.h"
 #include "shell/menus.h"
@@ -43,6 +45,8 @@ constexpr Route kRoutes[] = {
     {Next::FailureTest, runFailureTest},
     {Next::GraphingProgram, startGraphingProgram},
     {Next::InvestmentEntry, enterInvestments},
+    {Next::InvestmentReport, runInvestmentReport},
+    {Next::InvestmentBulkDelete, deleteInvestmentAccountEntries},
 };
 
 Next runScreen(Session& s, Next next) {

@@ -29,9 +29,6 @@ constexpr int kInvestmentChange[] = {7, 6,35,35, 7,29,30, 7,32,33, 7,35,36, 8,26
                                      7,76,77};
 constexpr int kIdentifyInvestment[] = {6, 9,21,21, 14,56,59, 15,55,56, 15,58,59, 15,61,62,
                                        16,56,65};
-constexpr int kInvestmentReportChoice[] = {2, 6,30,31, 8,30,30};
-constexpr int kBulkDeleteAccount[] = {1, 6,16,17};
-constexpr int kBulkDeleteConfirm[] = {1, 10,30,30};
 
 constexpr int kNameAdd[] = {1, 11,47,66};
 constexpr int kNameDeleteNumber[] = {1, 9,49,50};
@@ -58,9 +55,6 @@ const Form kGroupSummaryNextPageForm = formFromNumbers<kGroupSummaryNextPage>();
 const Form kGroupSummaryEndForm = formFromNumbers<kGroupSummaryEnd>();
 const Form kInvestmentChangeForm = formFromNumbers<kInvestmentChange>();
 const Form kIdentifyInvestmentForm = formFromNumbers<kIdentifyInvestment>();
-const Form kInvestmentReportChoiceForm = formFromNumbers<kInvestmentReportChoice>();
-const Form kBulkDeleteAccountForm = formFromNumbers<kBulkDeleteAccount>();
-const Form kBulkDeleteConfirmForm = formFromNumbers<kBulkDeleteConfirm>();
 const Form kNameAddForm = formFromNumbers<kNameAdd>();
 const Form kNameDeleteNumberForm = formFromNumbers<kNameDeleteNumber>();
 const Form kNameDeleteConfirmForm = formFromNumbers<kNameDeleteConfirm>();

@@ -24,9 +24,6 @@ extern const Form kGroupSummaryEndForm;
 // Investments.
 extern const Form kInvestmentChangeForm;
 extern const Form kIdentifyInvestmentForm;
-extern const Form kInvestmentReportChoiceForm;
-extern const Form kBulkDeleteAccountForm;
-extern const Form kBulkDeleteConfirmForm;
 
 // Utilities: names, owner, minimum balance.
 extern const Form kNameAddForm;

@@ -243,6 +243,7 @@ Next runReport(Session& s, const ReportDefinition& report) {
   r.definition = &report;
   r.reportTitle = std::string(report.title);
   if (report.titleWithAccountName) r.reportTitle += s.shell.accountName;
+  if (report.titleName != nullptr) r.reportTitle += report.titleName(s);
 
   if (!askReportRange(s)) return Next::MainMenu;
   clearTotals(s);
@@ -398,6 +399,14 @@ std::optional<Next> finishReport(Session& s) {
 }
 
 // ------------------------------------------------------------------ totals page
+
+void completeTotals(Session& s) {
+  auto& t = s.report.reportTotals;
+  t[3] = t[1] + t[2];
+  t[11] = t[9] + t[10];
+  t[8] = t[3] - t[6] - t[5] + t[4];
+  t[16] = t[11] - t[14] - t[13] + t[12];
+}
 
 void writeTotalsPage(Session& s) {
   ReportState& r = s.report;

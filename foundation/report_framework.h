@@ -41,6 +41,9 @@ struct ReportDefinition {
   // Report options the line function reads.
   bool summaryOnly = false;      // nothing is listed: the totals page alone
   std::string_view listedKinds;  // only these kinds are listed; empty: every kind
+  // What follows the title on this run when the report's title names something other than the
+  // active account (the investment account chosen); nullptr: nothing more.
+  std::string_view (*titleName)(const Session& s) = nullptr;
 };
 
 // Runs the report: the range form, the totals cleared, the first heading (none for a summary
@@ -99,6 +102,10 @@ Next scanReport(Session& s, const std::function<void()>& handleRecord);
 // The end of the scan: the end-of-report prompt when none was given yet, then the next
 // screen. Empty when the user paged back from that prompt and the scan has to go on.
 std::optional<Next> finishReport(Session& s);
+
+// The computed rows of the totals page in both banks: slot 3 = slot 1 + slot 2 and slot 8 =
+// slot 3 - slot 6 - slot 5 + slot 4, and the same eight slots up.
+void completeTotals(Session& s);
 
 // The totals page after the last line: the title line where the page needs one, its heading,
 // six rows of the report's totalsLabels with the period slots 3-8 and the account slots 11-16,

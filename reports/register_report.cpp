@@ -85,12 +85,8 @@ void handleRegisterRecord(Session& s) {
 // Completes the computed slots, writes the account's balance into the header and writes the
 // totals page.
 void showRegisterTotals(Session& s) {
-  auto& t = s.report.reportTotals;
-  t[3] = t[1] + t[2];
-  t[11] = t[9] + t[10];
-  t[8] = t[3] - t[6] - t[5] + t[4];
-  t[16] = t[11] - t[14] - t[13] + t[12];
-  s.files.balance = t[16];
+  completeTotals(s);
+  s.files.balance = s.report.reportTotals[16];
   runStep(s, Location::ReportTotals, [&] { writeHeader(s); });
   writeTotalsPage(s);
 }
