@@ -139,11 +139,12 @@ struct Figures {
 };
 
 // The totals block as written to paper or disk after the list lines, `eol` ending each line.
-inline std::string paperTotals(const Figures& f, const std::string& eol) {
+inline std::string paperTotals(const Figures& f, const std::string& eol,
+                               const std::vector<std::string>& labels = kTotalsLabels) {
   const std::string indent(11, ' ');
   std::string out = eol + indent + kTotalsHeading + eol + eol + indent;
-  for (int i = 0; i < 6; ++i)
-    out += totalsRow(kTotalsLabels[i], f.period[i], f.account[i]) + eol + indent;
+  for (size_t i = 0; i < 6; ++i)
+    out += totalsRow(labels[i], f.period[i], f.account[i]) + eol + indent;
   return out + "\r" + eol;
 }
 
