@@ -7,32 +7,28 @@
 // Targets: Quillbay at least 10x faster than both ledger and hledger, and within 5x of the
 // floor. ledger and hledger are installed with apt-get when missing (run as root); a tool
 // that cannot be had is reported and left out.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/spawn_measure.h"
 #include "foundation/records.h"
-
-extern char** environ;
 
 namespace {
 
+using bench::kRounds;
+using bench::Measure;
+using bench::runProgram;
 namespace fs = std::filesystem;
 using Clock_ = std::chrono::steady_clock;
 
 constexpr int kTransactions = 32000;
-constexpr int kRounds = 3;
 
 struct Txn {
   char kind;
@@ -106,43 +102,6 @@ void writeJournal(const fs::path& path, const std::vector<Txn>& txns) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-struct Measure {
-  double ms = 1e300;
-  long peakKb = 0;
-  bool ok = true;
-};
-
-// Runs argv in `dir` with stdout to `out`; best wall time of kRounds and the largest peak RSS.
-Measure runProgram(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out) {
-  Measure m;
-  for (int round = 0; round < kRounds; ++round) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const auto start = Clock_::now();
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-      m.ok = false;
-      return m;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double ms = std::chrono::duration<double, std::milli>(Clock_::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) m.ok = false;
-    m.ms = std::min(m.ms, ms);
-    m.peakKb = std::max(m.peakKb, usage.ru_maxrss);
-  }
-  return m;
-}
-
 // The floor: the checking file read with stdio, an output of `size` bytes written with stdio
 // and synced, as the report file is.
 double plainFloor(const fs::path& input, const fs::path& output, uintmax_t size) {
@@ -176,33 +135,10 @@ double plainFloor(const fs::path& input, const fs::path& output, uintmax_t size)
   return best;
 }
 
-bool haveTool(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-void installWhenMissing() {
-  if (haveTool("ledger") && haveTool("hledger")) return;
-  std::printf("installing ledger and hledger (apt-get)...\n");
-  std::fflush(stdout);
-  if (std::system("apt-get update -qq >/dev/null 2>&1 && "
-                  "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ledger hledger "
-                  ">/dev/null 2>&1") != 0) {
-    std::printf("could not install them; they are left out\n");
-  }
-}
-
-void report(const char* name, const Measure& m) {
-  if (!m.ok) {
-    std::printf("%-28s  failed or missing\n", name);
-    return;
-  }
-  std::printf("%-28s %10.1f ms   peak %8ld KiB\n", name, m.ms, m.peakKb);
-}
-
 }  // namespace
 
 int main() {
-  installWhenMissing();
+  bench::installWhenMissing();
   const fs::path dir =
       fs::temp_directory_path() / ("qb-bench-register-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -225,9 +161,9 @@ int main() {
   const double floorMs = plainFloor(dir / "CHECK1.DAT", dir / "floor.out", reportSize);
 
   std::printf("transactions: %d; report file %ju bytes\n", kTransactions, reportSize);
-  report("quillbay register to disk", quillbay);
-  report("ledger -f FILE register", ledger);
-  report("hledger -f FILE register", hledger);
+  bench::report("quillbay register to disk", quillbay);
+  bench::report("ledger -f FILE register", ledger);
+  bench::report("hledger -f FILE register", hledger);
   std::printf("%-28s %10.1f ms\n", "plain buffered I/O floor", floorMs);
   if (quillbay.ok && reportSize > 0) {
     if (ledger.ok)

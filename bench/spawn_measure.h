@@ -1,0 +1,92 @@
+// What the benchmarks that time whole programs share: running a program in a directory with
+// its output to a file (best wall time of a few rounds, peak memory), the comparison tools
+// installed when missing, and one line of results per program.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+inline constexpr int kRounds = 3;
+
+struct Measure {
+  double ms = 1e300;
+  long peakKb = 0;
+  bool ok = true;
+};
+
+// Runs argv in `dir` with stdout to `out`; best wall time of kRounds and the largest peak RSS.
+inline Measure runProgram(const std::vector<std::string>& argv, const fs::path& dir,
+                          const fs::path& out) {
+  Measure m;
+  for (int round = 0; round < kRounds; ++round) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      m.ok = false;
+      return m;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) m.ok = false;
+    m.ms = std::min(m.ms, ms);
+    m.peakKb = std::max(m.peakKb, usage.ru_maxrss);
+  }
+  return m;
+}
+
+inline bool haveTool(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// ledger and hledger, installed with apt-get when missing (as root); a tool that cannot be
+// had is reported and left out.
+inline void installWhenMissing() {
+  if (haveTool("ledger") && haveTool("hledger")) return;
+  std::printf("installing ledger and hledger (apt-get)...\n");
+  std::fflush(stdout);
+  if (std::system("apt-get update -qq >/dev/null 2>&1 && "
+                  "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ledger hledger "
+                  ">/dev/null 2>&1") != 0) {
+    std::printf("could not install them; they are left out\n");
+  }
+}
+
+inline void report(const char* name, const Measure& m) {
+  if (!m.ok) {
+    std::printf("%-30s  failed or missing\n", name);
+    return;
+  }
+  std::printf("%-30s %10.1f ms   peak %8ld KiB\n", name, m.ms, m.peakKb);
+}
+
+}  // namespace bench
