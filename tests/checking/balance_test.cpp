@@ -16,6 +16,7 @@
 #include "tests/support/files.h"
 #include "tests/support/form_keys.h"
 #include "tests/support/harness.h"
+#include "tests/support/screen_run.h"
 
 namespace qb {
 namespace {
@@ -58,12 +59,9 @@ std::string checkingFileWith(const std::vector<Txn>& txns, double balance,
   return test::transactionFile(header, records);
 }
 
-// One balancing of account 1 over a checking file built in a fresh directory. Each {Dump} in
-// the keys keeps a copy of the screen as it was while waiting for the next key.
-struct BalanceRun {
-  Harness h;
+// One balancing of account 1 over a checking file built in a fresh directory.
+struct BalanceRun : test::ScreenRun {
   Next result = Next::Quit;
-  std::vector<Screen> snapshots;
   std::string before;  // the checking file as written by the test
 
   explicit BalanceRun(const std::vector<Txn>& txns, double balance = 0.0,
@@ -71,7 +69,6 @@ struct BalanceRun {
     before = checkingFileWith(txns, balance, lastBalanced);
     h.writeFile("CHECK1.DAT", before);
     h.writeFile("GROUP1.DAT", test::namesFileBytes({}));
-    h.keys.setDumpAction([this] { snapshots.push_back(h.screen); });
   }
   RunEnd balance(const std::string& keys) {
     h.type(keys);
@@ -88,20 +85,7 @@ struct BalanceRun {
   FileHeaderRecord header() const {
     return unpackFileHeader(reinterpret_cast<const uint8_t*>(file().data()));
   }
-  const Screen& screen(int k) const { return k < 0 ? h.screen : snapshots.at(k); }
-  std::string shown(int row, int column, int width, int k = -1) const {
-    std::string out;
-    for (int c = column; c < column + width; ++c) {
-      out += static_cast<char>(screen(k).shownCell(row, c).ch);
-    }
-    return out;
-  }
   std::string row(int r, int k = -1) const { return shown(r, 1, 80, k); }
-  bool dataError(int k = -1) const { return shown(25, 29, 28, k) == test::kDataErrorNotice; }
-  void expectCursor(int r, int column, int k = -1) const {
-    EXPECT_EQ(screen(k).cursorRow, r);
-    EXPECT_EQ(screen(k).cursorColumn, column);
-  }
   // The two figures of the result screen.
   std::string checkbookFigure(int k = -1) const { return shown(11, 26, 30, k); }
   std::string statementFigure(int k = -1) const { return shown(13, 26, 30, k); }

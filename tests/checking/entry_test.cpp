@@ -17,6 +17,7 @@
 #include "tests/support/files.h"
 #include "tests/support/form_keys.h"
 #include "tests/support/harness.h"
+#include "tests/support/screen_run.h"
 
 namespace qb {
 namespace {
@@ -55,18 +56,14 @@ double mbfIn(const std::string& bytes, size_t offset) {
   return mbfAt(reinterpret_cast<const uint8_t*>(bytes.data()) + offset, FieldSlot{0, 8});
 }
 
-// One run of the entry screen over account files built in a fresh directory. Each {Dump} in
-// the keys keeps a copy of the screen as it was while waiting for the next key.
-struct EntryRun {
-  Harness h;
+// One run of the entry screen over account files built in a fresh directory.
+struct EntryRun : test::ScreenRun {
   Next result = Next::Quit;
-  std::vector<Screen> snapshots;
 
   explicit EntryRun(double balance = 500.0, int16_t lastCheck = 100, int16_t minimum = 0,
                     int groupCount = 5) {
     account(1, balance, lastCheck, minimum);
     groups(1, groupCount);
-    h.keys.setDumpAction([this] { snapshots.push_back(h.screen); });
   }
   void account(int n, double balance, int16_t lastCheck, int16_t minimum = 0) {
     h.writeFile("CHECK" + std::to_string(n) + ".DAT", header(balance, lastCheck, minimum));
@@ -86,20 +83,6 @@ struct EntryRun {
   std::string file(const std::string& name) const { return h.readFile(name); }
   std::string record(const std::string& name, int n) const {
     return file(name).substr(static_cast<size_t>(n - 1) * 46, 46);
-  }
-  // The live screen, or snapshot k.
-  const Screen& screen(int k) const { return k < 0 ? h.screen : snapshots.at(k); }
-  std::string shown(int row, int column, int width, int k = -1) const {
-    std::string out;
-    for (int c = column; c < column + width; ++c) {
-      out += static_cast<char>(screen(k).shownCell(row, c).ch);
-    }
-    return out;
-  }
-  bool dataError(int k = -1) const { return shown(25, 29, 28, k) == test::kDataErrorNotice; }
-  void expectCursor(int row, int column, int k = -1) const {
-    EXPECT_EQ(screen(k).cursorRow, row);
-    EXPECT_EQ(screen(k).cursorColumn, column);
   }
 };
 
