@@ -4,6 +4,7 @@
 // escaped every step is handled here with its own location.
 #include "app/program.h"
 
+#include "checking/balance.h"
 #include "checking/entry.h"
 #include "foundation/error_handler.h"
 #include "foundation/menu.h"
@@ -38,7 +39,7 @@ constexpr Route kRoutes[] = {
     {Next::PayBills, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
     {Next::ChangeEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
     {Next::DeleteEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
-    {Next::BalanceCheckbook, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
+    {Next::BalanceCheckbook, balanceCheckbook},
     {Next::ChangeAccount, changeAccount},
     {Next::ChangeDataDrive, changeDataDrive},
     {Next::ExitScreen, exitRoutine},

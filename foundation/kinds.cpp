@@ -33,4 +33,13 @@ std::string shortKindName(std::string_view kind) {
   return k == nullptr ? std::string() : std::string(k->shortName);
 }
 
+BalanceEffect balancingEffect(std::string_view kind) {
+  const TransactionKind* k = findKind(kind);
+  return k == nullptr ? BalanceEffect::Adds : k->balancing;
+}
+
+std::string checkNumberText(int number) {
+  return (number < 0 ? "-" : " ") + std::to_string(number < 0 ? -number : number);
+}
+
 }  // namespace qb

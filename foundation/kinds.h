@@ -28,6 +28,7 @@ struct TransactionKind {
   char verifiedFlag;             // stored when the entry is saved
   bool inAccountFile;            // a checking file may hold it
   bool inUnpaidFile;             // unpaid.dat may hold it
+  BalanceEffect balancing;       // in checkbook balancing; None: never shown there nor counted
 };
 
 using BE = BalanceEffect;
@@ -35,21 +36,21 @@ using EF = EntryFormKind;
 
 // clang-format off
 inline constexpr TransactionKind kTransactionKinds[] = {
-  // letter entry name        short      balance        register       slot acct  form         blank  noGrp  ver  acct   unpaid
-  {'C', "Check",         "",        BE::Subtracts, BE::Subtracts, 6, true,  EF::Check,   false, false, 'N', true,  false},
-  {'R', "cRedit",        "CREDIT ", BE::Adds,      BE::Adds,      1, true,  EF::General, false, false, 'N', true,  false},
-  {'D', "Deposit",       "DEPOSIT", BE::Adds,      BE::Adds,      2, true,  EF::Deposit, true,  true,  'N', true,  false},
-  {'I', "Interest",      "INTERST", BE::Adds,      BE::Adds,      4, true,  EF::Deposit, true,  true,  'N', true,  false},
-  {'W', "Withdrawal",    "WTHDRWL", BE::Subtracts, BE::Subtracts, 5, true,  EF::General, false, false, 'N', true,  false},
-  {'P', "cash Purchase", "CASH   ", BE::None,      BE::None,      7, true,  EF::General, false, false, 'Y', true,  false},
-  {'B', "Budget",        "BUDGET ", BE::None,      BE::None,      8, false, EF::General, true,  false, 'Y', true,  false},
-  {'U', "Unpaid Bill",   "",        BE::None,      BE::None,      0, true,  EF::General, false, false, 'N', false, true},
+  // letter entry name        short      balance        register       slot acct  form         blank  noGrp  ver  acct   unpaid  balancing
+  {'C', "Check",         "",        BE::Subtracts, BE::Subtracts, 6, true,  EF::Check,   false, false, 'N', true,  false, BE::Subtracts},
+  {'R', "cRedit",        "CREDIT ", BE::Adds,      BE::Adds,      1, true,  EF::General, false, false, 'N', true,  false, BE::Adds},
+  {'D', "Deposit",       "DEPOSIT", BE::Adds,      BE::Adds,      2, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds},
+  {'I', "Interest",      "INTERST", BE::Adds,      BE::Adds,      4, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds},
+  {'W', "Withdrawal",    "WTHDRWL", BE::Subtracts, BE::Subtracts, 5, true,  EF::General, false, false, 'N', true,  false, BE::Subtracts},
+  {'P', "cash Purchase", "CASH   ", BE::None,      BE::None,      7, true,  EF::General, false, false, 'Y', true,  false, BE::None},
+  {'B', "Budget",        "BUDGET ", BE::None,      BE::None,      8, false, EF::General, true,  false, 'Y', true,  false, BE::None},
+  {'U', "Unpaid Bill",   "",        BE::None,      BE::None,      0, true,  EF::General, false, false, 'N', false, true,  BE::Adds},
   // A transfer: no screen creates one, but a file may hold it; the register counts it.
-  {'T', "",              "TRANSFR", BE::None,      BE::Adds,      0, true,  EF::None,    false, false, 'N', true,  false},
+  {'T', "",              "TRANSFR", BE::None,      BE::Adds,      0, true,  EF::None,    false, false, 'N', true,  false, BE::Adds},
   // Skip exists only while bills are paid: it leaves the bill shown unpaid.
-  {'S', "Skip",          "",        BE::None,      BE::None,      0, true,  EF::None,    false, false, 'N', false, false},
+  {'S', "Skip",          "",        BE::None,      BE::None,      0, true,  EF::None,    false, false, 'N', false, false, BE::Adds},
   // A deleted record keeps its place until the file is sorted or packed.
-  {'Z', "",              "",        BE::None,      BE::None,      0, false, EF::None,    false, false, 'N', true,  true},
+  {'Z', "",              "",        BE::None,      BE::None,      0, false, EF::None,    false, false, 'N', true,  true,  BE::None},
 };
 // clang-format on
 
@@ -63,6 +64,12 @@ void applyToBalance(Session& s, std::string_view kind, double amount);
 // The 7-character name the listings show for a kind (checks show their number instead);
 // empty for a kind without one.
 std::string shortKindName(std::string_view kind);
+
+// How a kind counts in checkbook balancing; a kind the table does not know counts as added.
+BalanceEffect balancingEffect(std::string_view kind);
+
+// A check's number as the listings show it: a blank (or its minus sign) before the digits.
+std::string checkNumberText(int number);
 
 // What `effect` does to an amount: +amount, -amount or 0.
 double signedAmount(BalanceEffect effect, double amount);

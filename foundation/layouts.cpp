@@ -14,12 +14,6 @@ constexpr int kIdentifyTransaction[] = {8, 9,30,30, 14,56,59, 15,56,59, 16,55,56
                                         16,61,62, 17,56,65, 18,56,57};
 constexpr int kDeleteConfirm[] = {1, 11,69,69};
 constexpr int kPayBills[] = {4, 8,59,60, 8,62,63, 8,65,66, 9,63,66};
-constexpr int kStatementFigures[] = {2, 13,60,60, 20,57,66};
-constexpr int kBalanceCheckLine[] = {7, 5,69,69, 17,10,11, 17,13,14, 17,16,17, 17,25,28,
-                                     17,35,59, 17,67,76};
-constexpr int kBalanceOtherLine[] = {6, 5,69,69, 17,10,11, 17,13,14, 17,16,17, 17,35,59,
-                                     17,67,76};
-constexpr int kBalanceFinalChoice[] = {1, 22,27,27};
 
 constexpr int kGroupDetail[] = {1, 8,30,31};
 constexpr int kGroupSummaryNextPage[] = {1, 24,26,26};
@@ -46,10 +40,6 @@ const Form kCheckChangeForm = formFromNumbers<kCheckChange>();
 const Form kIdentifyTransactionForm = formFromNumbers<kIdentifyTransaction>();
 const Form kDeleteConfirmForm = formFromNumbers<kDeleteConfirm>();
 const Form kPayBillsForm = formFromNumbers<kPayBills>();
-const Form kStatementFiguresForm = formFromNumbers<kStatementFigures>();
-const Form kBalanceCheckLineForm = formFromNumbers<kBalanceCheckLine>();
-const Form kBalanceOtherLineForm = formFromNumbers<kBalanceOtherLine>();
-const Form kBalanceFinalChoiceForm = formFromNumbers<kBalanceFinalChoice>();
 const Form kGroupDetailForm = formFromNumbers<kGroupDetail>();
 const Form kGroupSummaryNextPageForm = formFromNumbers<kGroupSummaryNextPage>();
 const Form kGroupSummaryEndForm = formFromNumbers<kGroupSummaryEnd>();

@@ -6,15 +6,11 @@
 
 namespace qb {
 
-// Checking register: lookup, change and delete, bills, balancing.
+// Checking register: lookup, change and delete, bills.
 extern const Form kCheckChangeForm;
 extern const Form kIdentifyTransactionForm;
 extern const Form kDeleteConfirmForm;
 extern const Form kPayBillsForm;
-extern const Form kStatementFiguresForm;
-extern const Form kBalanceCheckLineForm;
-extern const Form kBalanceOtherLineForm;
-extern const Form kBalanceFinalChoiceForm;
 
 // Reports.
 extern const Form kGroupDetailForm;

@@ -52,6 +52,17 @@ enum class Location : int {
   EntryCloseFiles = 3005,
   EntryShowLists = 3006,
 
+  // Checkbook balancing: 3300-3399.
+  BalanceOpenFiles = 3300,
+  BalanceReadHeader = 3301,
+  BalanceStatementFigure = 3302,
+  BalanceReadTransaction = 3303,
+  BalanceCheckLine = 3304,
+  BalanceWriteTransaction = 3305,
+  BalanceWriteHeader = 3306,
+  BalanceResultReadHeader = 3307,
+  BalanceResultWriteHeader = 3308,
+
   // Reports: 4000-4999.
   ReportOpenChannel = 4000,
   ReportWrite = 4001,

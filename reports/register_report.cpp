@@ -38,10 +38,7 @@ constexpr int kAccountBank = 8;
 // otherwise the kind's short name. A kind without a short name shows its letter, so an odd
 // record is at least visible.
 std::string checkColumn(const TransactionRecord& record) {
-  if (record.kind == "C") {
-    const int number = record.checkNumber;
-    return (number < 0 ? "-" : " ") + std::to_string(number < 0 ? -number : number);
-  }
+  if (record.kind == "C") return checkNumberText(record.checkNumber);
   const std::string name = shortKindName(record.kind);
   return name.empty() ? record.kind : name;
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/screen.h"
 #include "tests/investments/investment_fixture.h"
+#include "tests/support/form_keys.h"
 
 namespace qb::test {
 namespace {
@@ -17,21 +18,8 @@ namespace {
 // action.
 const std::vector<int> kWidths = {2, 2, 2, 10, 25, 2, 1};
 
-// Keys that fill the data form and press Enter; "" keeps what the form shows (Tab).
-std::string fill(const std::vector<std::string>& values) {
-  std::string keys;
-  for (size_t i = 0; i < kWidths.size(); ++i) {
-    const std::string& v = i < values.size() ? values[i] : std::string();
-    if (v.empty()) {
-      keys += "{Tab}";
-    } else {
-      std::string padded = v;
-      padded.resize(static_cast<size_t>(kWidths[i]), ' ');
-      keys += padded;
-    }
-  }
-  return keys + "{Enter}";
-}
+// Keys that fill the data form and press Enter; "" keeps what the form shows.
+std::string fill(const std::vector<std::string>& values) { return fillForm(kWidths, values); }
 
 // One entry: the type, then the form.
 std::string entry(const std::string& type, const std::string& account, const std::string& action,
