@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/locations.h"
 #include "foundation/screen.h"
 #include "tests/investments/investment_fixture.h"
+#include "tests/support/faulty_storage.h"
 #include "tests/support/form_keys.h"
 
 namespace qb::test {
@@ -212,6 +215,43 @@ TEST(InvestmentEntry, AccountZeroPagesTheListAndRefusesTheField) {
   ASSERT_EQ(enter(again, entry("P", "0", "1") + "2 {Enter}"), RunEnd::KeysExhausted);
   EXPECT_EQ(again.nextRecord(), 3);
   EXPECT_EQ(int16In(again.record(2), 11), 2);
+}
+
+// The entry over a storage that fails on INVEST.DAT's writes.
+struct FailingEntry {
+  InvestmentRun r;
+  FaultyStorage faulty{r.h.storage};
+  Session session{r.h.platformOver(faulty)};
+  std::optional<Next> unwoundTo;
+
+  RunEnd enter(const std::string& keys) {
+    r.h.type(keys);
+    return r.h.run([this](Session&) {
+      try {
+        enterInvestments(session);
+      } catch (const Unwind& u) {
+        unwoundTo = u.to;
+      }
+    });
+  }
+};
+
+TEST(InvestmentEntryFailures, ARecordThatCannotBeWrittenIsNotCounted) {
+  FailingEntry f;
+  f.faulty.failOnName("invest", code::DiskFull, FaultyStorage::Op::Write);
+  f.enter(entry("P", "1", "1") + "x");
+  EXPECT_EQ(f.unwoundTo, Next::MainMenu);
+  EXPECT_EQ(f.r.file(), investFile({}));
+}
+
+TEST(InvestmentEntryFailures, ARetriedWriteStoresTheRecordOnce) {
+  FailingEntry f;
+  f.faulty.failOnName("invest", code::DiskNotReady, FaultyStorage::Op::Write, 1);
+  // The key after the entry answers the drive-door message; the write is then tried again.
+  f.enter(entry("P", "1", "1") + "x");
+  EXPECT_EQ(f.r.file().size(), 92u);
+  EXPECT_EQ(f.r.nextRecord(), 3);
+  EXPECT_EQ(f.r.record(2), recordBytes(inv("P", 3, 14, 91, 125.5, 1, "BROKER CHECK")));
 }
 
 }  // namespace
