@@ -20,6 +20,7 @@ struct TransactionKind {
   std::string_view shortName;    // 7 characters in the listings; checks show their number
   BalanceEffect effect;          // on the header balance (applyToBalance)
   BalanceEffect registerEffect;  // on the running balance of the check register
+  BalanceEffect groupEffect;     // on a purchase group's total; None: never counted there
   int totalsSlot;                // period slot of the register totals; 0 for none shown
   bool inAccountTotals;          // also summed into the account bank (slot + 8)
   EntryFormKind form;            // None: never entered on a form
@@ -35,21 +36,21 @@ using EF = EntryFormKind;
 
 // clang-format off
 inline constexpr TransactionKind kTransactionKinds[] = {
-  // letter entry name        short      balance        register       slot acct  form         blank  noGrp  ver  acct   unpaid
-  {'C', "Check",         "",        BE::Subtracts, BE::Subtracts, 6, true,  EF::Check,   false, false, 'N', true,  false},
-  {'R', "cRedit",        "CREDIT ", BE::Adds,      BE::Adds,      1, true,  EF::General, false, false, 'N', true,  false},
-  {'D', "Deposit",       "DEPOSIT", BE::Adds,      BE::Adds,      2, true,  EF::Deposit, true,  true,  'N', true,  false},
-  {'I', "Interest",      "INTERST", BE::Adds,      BE::Adds,      4, true,  EF::Deposit, true,  true,  'N', true,  false},
-  {'W', "Withdrawal",    "WTHDRWL", BE::Subtracts, BE::Subtracts, 5, true,  EF::General, false, false, 'N', true,  false},
-  {'P', "cash Purchase", "CASH   ", BE::None,      BE::None,      7, true,  EF::General, false, false, 'Y', true,  false},
-  {'B', "Budget",        "BUDGET ", BE::None,      BE::None,      8, false, EF::General, true,  false, 'Y', true,  false},
-  {'U', "Unpaid Bill",   "",        BE::None,      BE::None,      0, true,  EF::General, false, false, 'N', false, true},
+  // letter entry name        short      balance        register       group          slot acct  form         blank  noGrp  ver  acct   unpaid
+  {'C', "Check",         "",        BE::Subtracts, BE::Subtracts, BE::Subtracts, 6, true,  EF::Check,   false, false, 'N', true,  false},
+  {'R', "cRedit",        "CREDIT ", BE::Adds,      BE::Adds,      BE::Adds,      1, true,  EF::General, false, false, 'N', true,  false},
+  {'D', "Deposit",       "DEPOSIT", BE::Adds,      BE::Adds,      BE::None,      2, true,  EF::Deposit, true,  true,  'N', true,  false},
+  {'I', "Interest",      "INTERST", BE::Adds,      BE::Adds,      BE::None,      4, true,  EF::Deposit, true,  true,  'N', true,  false},
+  {'W', "Withdrawal",    "WTHDRWL", BE::Subtracts, BE::Subtracts, BE::Subtracts, 5, true,  EF::General, false, false, 'N', true,  false},
+  {'P', "cash Purchase", "CASH   ", BE::None,      BE::None,      BE::Subtracts, 7, true,  EF::General, false, false, 'Y', true,  false},
+  {'B', "Budget",        "BUDGET ", BE::None,      BE::None,      BE::Adds,      8, false, EF::General, true,  false, 'Y', true,  false},
+  {'U', "Unpaid Bill",   "",        BE::None,      BE::None,      BE::None,      0, true,  EF::General, false, false, 'N', false, true},
   // A transfer: no screen creates one, but a file may hold it; the register counts it.
-  {'T', "",              "TRANSFR", BE::None,      BE::Adds,      0, true,  EF::None,    false, false, 'N', true,  false},
+  {'T', "",              "TRANSFR", BE::None,      BE::Adds,      BE::None,      0, true,  EF::None,    false, false, 'N', true,  false},
   // Skip exists only while bills are paid: it leaves the bill shown unpaid.
-  {'S', "Skip",          "",        BE::None,      BE::None,      0, true,  EF::None,    false, false, 'N', false, false},
+  {'S', "Skip",          "",        BE::None,      BE::None,      BE::None,      0, true,  EF::None,    false, false, 'N', false, false},
   // A deleted record keeps its place until the file is sorted or packed.
-  {'Z', "",              "",        BE::None,      BE::None,      0, false, EF::None,    false, false, 'N', true,  true},
+  {'Z', "",              "",        BE::None,      BE::None,      BE::None,      0, false, EF::None,    false, false, 'N', true,  true},
 };
 // clang-format on
 

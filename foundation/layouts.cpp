@@ -21,10 +21,6 @@ constexpr int kBalanceOtherLine[] = {6, 5,69,69, 17,10,11, 17,13,14, 17,16,17, 1
                                      17,67,76};
 constexpr int kBalanceFinalChoice[] = {1, 22,27,27};
 
-constexpr int kGroupDetail[] = {1, 8,30,31};
-constexpr int kGroupSummaryNextPage[] = {1, 24,26,26};
-constexpr int kGroupSummaryEnd[] = {1, 24,1,1};
-
 constexpr int kInvestmentEntryType[] = {1, 6,21,21};
 constexpr int kInvestmentEntry[] = {7, 6,50,51, 6,53,54, 6,56,57, 7,48,57, 8,33,57, 9,56,57,
                                     6,78,78};
@@ -56,9 +52,6 @@ const Form kStatementFiguresForm = formFromNumbers<kStatementFigures>();
 const Form kBalanceCheckLineForm = formFromNumbers<kBalanceCheckLine>();
 const Form kBalanceOtherLineForm = formFromNumbers<kBalanceOtherLine>();
 const Form kBalanceFinalChoiceForm = formFromNumbers<kBalanceFinalChoice>();
-const Form kGroupDetailForm = formFromNumbers<kGroupDetail>();
-const Form kGroupSummaryNextPageForm = formFromNumbers<kGroupSummaryNextPage>();
-const Form kGroupSummaryEndForm = formFromNumbers<kGroupSummaryEnd>();
 const Form kInvestmentEntryTypeForm = formFromNumbers<kInvestmentEntryType>();
 const Form kInvestmentEntryForm = formFromNumbers<kInvestmentEntry>();
 const Form kInvestmentChangeForm = formFromNumbers<kInvestmentChange>();

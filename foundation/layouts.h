@@ -16,11 +16,6 @@ extern const Form kBalanceCheckLineForm;
 extern const Form kBalanceOtherLineForm;
 extern const Form kBalanceFinalChoiceForm;
 
-// Reports.
-extern const Form kGroupDetailForm;
-extern const Form kGroupSummaryNextPageForm;
-extern const Form kGroupSummaryEndForm;
-
 // Investments.
 extern const Form kInvestmentEntryTypeForm;
 extern const Form kInvestmentEntryForm;
