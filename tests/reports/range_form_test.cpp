@@ -12,11 +12,6 @@
 namespace qb::test {
 namespace {
 
-std::string trimmed(const std::string& row) {
-  const size_t end = row.find_last_not_of(' ');
-  return end == std::string::npos ? "" : row.substr(0, end + 1);
-}
-
 TEST(ReportRangeForm, EachBadFieldIsEditedAgainThenTheReportRuns) {
   struct Case {
     std::string keys;   // typed over the form, then Enter
