@@ -32,10 +32,6 @@ namespace {
 constexpr ScreenText kDetailHeading{5, 29, "DETAILED PURCHASES FOR ONE GROUP"};
 constexpr ScreenText kBudgetHeading{5, 29, "BUDGET - DETAILED PURCHASES FOR ONE GROUP"};
 constexpr ScreenText kChoicePrompt{8, 29, "[  ] SELECT A GROUP, PRESS ENTER"};
-constexpr std::string_view kGroupListTitle = "PURCHASE GROUPS        ";
-constexpr std::string_view kGroupListMore = "ENTER [0 ] TO PRINT MORE ";
-constexpr int kGroupListFirstRow = 15;
-constexpr int kGroupListLastRow = 22;
 
 enum class ChoiceField { Group = 1 };
 constexpr int kChoiceNumbers[] = {1, 8, 30, 31};
@@ -53,11 +49,6 @@ constexpr std::string_view kHeading2 =
 constexpr std::string_view kDetailKinds = "PCWR";   // budget amounts never listed nor counted
 constexpr std::string_view kBudgetKinds = "BPCWR";  // budget amounts counted
 
-void showGroupNames(Session& s) {
-  showNamesList(s, std::string(kGroupListTitle), kGroupListFirstRow, kGroupListLastRow,
-                std::string(kGroupListMore));
-}
-
 // The group choice screen; the chosen group's name is added to the title. Esc leads back to
 // the reports menu.
 std::optional<Next> chooseGroup(Session& s) {
@@ -65,7 +56,7 @@ std::optional<Next> chooseGroup(Session& s) {
   const ScreenText& heading = currentReport(s).budgetMode ? kBudgetHeading : kDetailHeading;
   drawTexts(s, std::span(&heading, 1));
   drawTexts(s, std::span(&kChoicePrompt, 1));
-  showGroupNames(s);
+  showPurchaseGroups(s);
   int16_t group = 0;
   for (;;) {
     const EditEnd end = editForm(s, kChoiceForm);
@@ -73,7 +64,7 @@ std::optional<Next> chooseGroup(Session& s) {
     // Read as a whole number, so a fraction never selects part of a name record.
     group = integerFromText(fieldText(s.editor.fieldValue, ChoiceField::Group));
     if (group == 0) {
-      showGroupNames(s);
+      showPurchaseGroups(s);
       continue;
     }
     // Group g is record g + 2 of the names file; records below nameCount hold names.
