@@ -201,7 +201,6 @@ void pagePrompt(Session& s) {
 Next runUnpaged(Session& s, const ReportDefinition& report) {
   ReportState& r = s.report;
   if (!report.scanNotice.text.empty()) drawTexts(s, std::span(&report.scanNotice, 1));
-  r.currentRecordNumber = 1;
   r.lastTransaction = s.files.nextRecord - 1;
   if (report.atFirstPage != nullptr) report.atFirstPage(s);
   try {
