@@ -15,10 +15,6 @@ constexpr int kIdentifyTransaction[] = {8, 9,30,30, 14,56,59, 15,56,59, 16,55,56
 constexpr int kDeleteConfirm[] = {1, 11,69,69};
 constexpr int kPayBills[] = {4, 8,59,60, 8,62,63, 8,65,66, 9,63,66};
 
-constexpr int kGroupDetail[] = {1, 8,30,31};
-constexpr int kGroupSummaryNextPage[] = {1, 24,26,26};
-constexpr int kGroupSummaryEnd[] = {1, 24,1,1};
-
 constexpr int kInvestmentEntryType[] = {1, 6,21,21};
 constexpr int kInvestmentEntry[] = {7, 6,50,51, 6,53,54, 6,56,57, 7,48,57, 8,33,57, 9,56,57,
                                     6,78,78};
@@ -46,9 +42,6 @@ const Form kCheckChangeForm = formFromNumbers<kCheckChange>();
 const Form kIdentifyTransactionForm = formFromNumbers<kIdentifyTransaction>();
 const Form kDeleteConfirmForm = formFromNumbers<kDeleteConfirm>();
 const Form kPayBillsForm = formFromNumbers<kPayBills>();
-const Form kGroupDetailForm = formFromNumbers<kGroupDetail>();
-const Form kGroupSummaryNextPageForm = formFromNumbers<kGroupSummaryNextPage>();
-const Form kGroupSummaryEndForm = formFromNumbers<kGroupSummaryEnd>();
 const Form kInvestmentEntryTypeForm = formFromNumbers<kInvestmentEntryType>();
 const Form kInvestmentEntryForm = formFromNumbers<kInvestmentEntry>();
 const Form kInvestmentChangeForm = formFromNumbers<kInvestmentChange>();

@@ -69,6 +69,13 @@ enum class Location : int {
   ReportScan = 4002,
   ReportTotals = 4003,
   ReportsMenuOpenFiles = 4004,
+
+  // Reports: lists and summaries, 4100-4299.
+  UnpaidListOpenFile = 4100,
+  UnpaidListReopenAccountFiles = 4101,
+  GroupListReadName = 4102,
+  GroupSummaryOpenFiles = 4103,
+  TotalsListingReadNames = 4104,
 };
 
 // A failure claimed by a step.
