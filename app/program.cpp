@@ -13,6 +13,7 @@
 #include "investments/investment_entry.h"
 #include "investments/investment_menu.h"
 #include "investments/investment_report.h"
+#include "investments/investment_summary.h"
 #include "reports/reports_menu.h"
 #include "shell/accounts.h"
 #include "shell/menus.h"
@@ -47,6 +48,7 @@ constexpr Route kRoutes[] = {
     {Next::GraphingProgram, startGraphingProgram},
     {Next::InvestmentEntry, enterInvestments},
     {Next::InvestmentReport, runInvestmentReport},
+    {Next::InvestmentSummary, summarizeInvestments},
     {Next::InvestmentBulkDelete, deleteInvestmentAccountEntries},
 };
 

@@ -1,16 +1,17 @@
-// The register report of a 32,000-record checking file written to disk by the real program
-// in scripted mode, side by side with `ledger register` and `hledger register` over a journal
-// of the same transactions, and with the floor of plain buffered I/O: reading the checking
-// file and writing an output of the report's size.
+// Two checking reports of a 32,000-record checking file with 99 purchase groups, written to
+// disk by the real program in scripted mode: the register report beside `ledger register`
+// and `hledger register`, and the summary of purchases beside `ledger balance` and
+// `hledger balance`, over a journal of the same transactions (one account per group). Each is
+// also set against the floor of plain buffered I/O: reading the checking file once and
+// writing an output of the report's size.
 //
 // Prints the times (best of a few runs), the ratios and the peak memory of each program.
-// Targets: Quillbay at least 10x faster than both ledger and hledger, and within 5x of the
-// floor. ledger and hledger are installed with apt-get when missing (run as root); a tool
-// that cannot be had is reported and left out.
+// Targets: the register at least 10x faster than both ledger and hledger and within 5x of the
+// floor; the summary at least 100x faster than both and within 3x of the floor. ledger and
+// hledger are installed with apt-get when missing (run as root); a tool that cannot be had is
+// reported and left out.
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,13 +23,14 @@
 
 namespace {
 
-using bench::kRounds;
-using bench::Measure;
-using bench::runProgram;
 namespace fs = std::filesystem;
-using Clock_ = std::chrono::steady_clock;
+using bench::Measure;
+using bench::plainFloor;
+using bench::report;
+using bench::runProgram;
 
 constexpr int kTransactions = 32000;
+constexpr int kGroups = 99;
 
 struct Txn {
   char kind;
@@ -50,7 +52,7 @@ std::vector<Txn> makeTransactions() {
     t.day = 1 + days % 28;
     t.kind = i % 5 == 0 ? 'D' : i % 7 == 0 ? 'W' : 'C';
     t.checkNumber = t.kind == 'C' ? 1000 + i % 30000 : 0;
-    t.group = 1 + i % 20;
+    t.group = 1 + i % kGroups;
     t.amount = t.kind == 'D' ? 500.0 + i % 997 : 1.0 + (i * 37 % 20000) / 100.0;
     t.payee = "Payee number " + std::to_string(i % 5000);
     out.push_back(t);
@@ -82,6 +84,17 @@ void writeCheckingFile(const fs::path& path, const std::vector<Txn>& txns) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+void writeNamesFile(const fs::path& path) {
+  std::string bytes(qb::kNameRecordSize * (kGroups + 2), ' ');
+  const auto count = qb::packNameCount(static_cast<int16_t>(kGroups + 3));
+  bytes.replace(0, count.size(), reinterpret_cast<const char*>(count.data()), count.size());
+  for (int g = 1; g <= kGroups; ++g) {
+    const std::string name = "Group " + std::to_string(g);
+    bytes.replace(qb::kNameRecordSize * static_cast<size_t>(g + 1), name.size(), name);
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 void writeJournal(const fs::path& path, const std::vector<Txn>& txns) {
   std::string text;
   char line[160];
@@ -102,37 +115,50 @@ void writeJournal(const fs::path& path, const std::vector<Txn>& txns) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// The floor: the checking file read with stdio, an output of `size` bytes written with stdio
-// and synced, as the report file is.
-double plainFloor(const fs::path& input, const fs::path& output, uintmax_t size) {
-  double best = 1e300;
-  std::vector<char> line(80, 'x');
-  line[78] = '\r';
-  line[79] = '\n';
-  for (int round = 0; round < kRounds; ++round) {
-    const auto start = Clock_::now();
-    FILE* in = std::fopen(input.c_str(), "rb");
-    FILE* out = std::fopen(output.c_str(), "wb");
-    unsigned char record[qb::kTransactionRecordSize];
-    uintmax_t written = 0;
-    unsigned checksum = 0;
-    while (std::fread(record, 1, sizeof record, in) == sizeof record) {
-      checksum += record[13];
-      const size_t n = static_cast<size_t>(std::min<uintmax_t>(line.size(), size - written));
-      written += std::fwrite(line.data(), 1, n, out);
-    }
-    while (written < size) {
-      const size_t n = static_cast<size_t>(std::min<uintmax_t>(line.size(), size - written));
-      written += std::fwrite(line.data(), 1, n, out);
-    }
-    std::fflush(out);
-    fsync(fileno(out));
-    std::fclose(out);
-    std::fclose(in);
-    best = std::min(best, std::chrono::duration<double, std::milli>(Clock_::now() - start).count());
-    if (checksum == 1) std::printf(" ");
+// One report of Quillbay beside the same question put to ledger and hledger.
+struct Comparison {
+  const char* name;
+  std::string keys;         // after the checking reports menu
+  std::string reportFile;   // written on the data drive
+  const char* toolCommand;  // ledger / hledger subcommand
+  double toolTarget;        // at least this many times faster than each tool
+  double floorTarget;       // within this many times the floor
+};
+
+bool compare(const fs::path& dir, const Comparison& c) {
+  // Title screen, checking menu, reports menu; then the report, to disk, the period as
+  // offered; the keys end at the final prompt, which ends the run.
+  std::ofstream(dir / "keys.txt") << "{Enter}1{Enter}6{Enter}" + c.keys;
+  fs::remove(dir / c.reportFile);
+  const Measure quillbay = runProgram(
+      {QUILLBAY_BINARY, "--keys", "keys.txt", "--today", "01-01-1991"}, dir, dir / "quillbay.out");
+  const uintmax_t reportSize =
+      fs::exists(dir / c.reportFile) ? fs::file_size(dir / c.reportFile) : 0;
+  const Measure ledger =
+      runProgram({"ledger", "-f", "bench.journal", c.toolCommand}, dir, dir / "ledger.out");
+  const Measure hledger =
+      runProgram({"hledger", "-f", "bench.journal", c.toolCommand}, dir, dir / "hledger.out");
+  const double floorMs = plainFloor(dir / "CHECK1.DAT", dir / "floor.out", reportSize);
+
+  std::printf("\n%s: %d transactions, %d groups; report file %ju bytes\n", c.name, kTransactions,
+              kGroups, reportSize);
+  report("quillbay, to disk", quillbay);
+  report((std::string("ledger -f FILE ") + c.toolCommand).c_str(), ledger);
+  report((std::string("hledger -f FILE ") + c.toolCommand).c_str(), hledger);
+  std::printf("%-28s %10.1f ms\n", "plain buffered I/O floor", floorMs);
+  if (!quillbay.ok || reportSize == 0) {
+    std::printf("the quillbay run did not produce its report\n");
+    return false;
   }
-  return best;
+  if (ledger.ok)
+    std::printf("ledger / quillbay:  %6.1fx (target at least %.0fx)\n", ledger.ms / quillbay.ms,
+                c.toolTarget);
+  if (hledger.ok)
+    std::printf("hledger / quillbay: %6.1fx (target at least %.0fx)\n", hledger.ms / quillbay.ms,
+                c.toolTarget);
+  std::printf("quillbay / floor:   %6.1fx (target within %.0fx)\n", quillbay.ms / floorMs,
+              c.floorTarget);
+  return true;
 }
 
 }  // namespace
@@ -144,36 +170,16 @@ int main() {
   fs::create_directories(dir);
   const auto txns = makeTransactions();
   writeCheckingFile(dir / "CHECK1.DAT", txns);
+  writeNamesFile(dir / "GROUP1.DAT");
   writeJournal(dir / "bench.journal", txns);
-  // Title screen, checking menu, reports menu, report 1; period as offered, to the disk file
-  // REGISTER.QWP; the keys end at the final prompt, which ends the run.
-  std::ofstream(dir / "keys.txt") << "{Enter}1{Enter}6{Enter}1{Enter}"
-                                     "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}D{Enter}REGISTER{Enter}";
 
-  const Measure quillbay = runProgram(
-      {QUILLBAY_BINARY, "--keys", "keys.txt", "--today", "01-01-1991"}, dir, dir / "quillbay.out");
-  const uintmax_t reportSize =
-      fs::exists(dir / "REGISTER.QWP") ? fs::file_size(dir / "REGISTER.QWP") : 0;
-  const Measure ledger =
-      runProgram({"ledger", "-f", "bench.journal", "register"}, dir, dir / "ledger.out");
-  const Measure hledger =
-      runProgram({"hledger", "-f", "bench.journal", "register"}, dir, dir / "hledger.out");
-  const double floorMs = plainFloor(dir / "CHECK1.DAT", dir / "floor.out", reportSize);
-
-  std::printf("transactions: %d; report file %ju bytes\n", kTransactions, reportSize);
-  bench::report("quillbay register to disk", quillbay);
-  bench::report("ledger -f FILE register", ledger);
-  bench::report("hledger -f FILE register", hledger);
-  std::printf("%-28s %10.1f ms\n", "plain buffered I/O floor", floorMs);
-  if (quillbay.ok && reportSize > 0) {
-    if (ledger.ok)
-      std::printf("ledger / quillbay:  %6.1fx (target at least 10x)\n", ledger.ms / quillbay.ms);
-    if (hledger.ok)
-      std::printf("hledger / quillbay: %6.1fx (target at least 10x)\n", hledger.ms / quillbay.ms);
-    std::printf("quillbay / floor:   %6.1fx (target within 5x)\n", quillbay.ms / floorMs);
-  } else {
-    std::printf("the quillbay run did not produce its report\n");
-  }
+  const std::string toDisk = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}D{Enter}";
+  const bool registerOk =
+      compare(dir, {"register report (1)", "1{Enter}" + toDisk + "REGISTER{Enter}", "REGISTER.QWP",
+                    "register", 10, 5});
+  const bool summaryOk =
+      compare(dir, {"summary of purchases (4)", "4{Enter}" + toDisk + "SUMMARY{Enter}",
+                    "SUMMARY.QWP", "balance", 100, 3});
   fs::remove_all(dir);
-  return quillbay.ok && reportSize > 0 ? 0 : 1;
+  return registerOk && summaryOk ? 0 : 1;
 }

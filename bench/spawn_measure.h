@@ -1,6 +1,7 @@
 // What the benchmarks that time whole programs share: running a program in a directory with
-// its output to a file (best wall time of a few rounds, peak memory), the comparison tools
-// installed when missing, and one line of results per program.
+// its output to a file (best wall time of a few rounds, peak memory), the floor of plain
+// buffered I/O to set it against, the comparison tools installed when missing, and one line of
+// results per program.
 #pragma once
 
 #include <fcntl.h>
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "foundation/records.h"
 
 extern char** environ;
 
@@ -62,6 +65,39 @@ inline Measure runProgram(const std::vector<std::string>& argv, const fs::path& 
     m.peakKb = std::max(m.peakKb, usage.ru_maxrss);
   }
   return m;
+}
+
+// The floor: a transaction file read with stdio, an output of `size` bytes written with stdio
+// and synced, as a report file is.
+inline double plainFloor(const fs::path& input, const fs::path& output, uintmax_t size) {
+  double best = 1e300;
+  std::vector<char> line(80, 'x');
+  line[78] = '\r';
+  line[79] = '\n';
+  for (int round = 0; round < kRounds; ++round) {
+    const auto start = Clock::now();
+    FILE* in = std::fopen(input.c_str(), "rb");
+    FILE* out = std::fopen(output.c_str(), "wb");
+    unsigned char record[qb::kTransactionRecordSize];
+    uintmax_t written = 0;
+    unsigned checksum = 0;
+    while (std::fread(record, 1, sizeof record, in) == sizeof record) {
+      checksum += record[13];
+      const size_t n = static_cast<size_t>(std::min<uintmax_t>(line.size(), size - written));
+      written += std::fwrite(line.data(), 1, n, out);
+    }
+    while (written < size) {
+      const size_t n = static_cast<size_t>(std::min<uintmax_t>(line.size(), size - written));
+      written += std::fwrite(line.data(), 1, n, out);
+    }
+    std::fflush(out);
+    fsync(fileno(out));
+    std::fclose(out);
+    std::fclose(in);
+    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (checksum == 1) std::printf(" ");
+  }
+  return best;
 }
 
 inline bool haveTool(const std::string& tool) {

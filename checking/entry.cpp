@@ -60,10 +60,6 @@ constexpr ScreenText kFormTexts[] = {
 constexpr ScreenText kRecurrenceLabel{10, 28, "Recurring Bill (Y,M, or N)"};
 constexpr ScreenText kPayNextLabel{9, 65, "Pay Next Bill "};
 
-constexpr std::string_view kGroupListTitle = "PURCHASE GROUPS        ";
-constexpr std::string_view kGroupListMore = "ENTER [0 ] TO PRINT MORE ";
-constexpr int kGroupListFirstRow = 15;
-constexpr int kGroupListLastRow = 22;
 constexpr int kListAreaRow = 14;
 constexpr int kAccountListRow = 16;
 
@@ -212,11 +208,6 @@ void writeNumber(Session& s, int row, int column, std::string_view tmpl, Templat
   writeAt(s, row, column, formatTemplate(tmpl, {std::move(value)}));
 }
 
-void showGroupList(Session& s) {
-  showNamesList(s, std::string(kGroupListTitle), kGroupListFirstRow, kGroupListLastRow,
-                std::string(kGroupListMore));
-}
-
 void openActiveFiles(Session& s) {
   runStep(s, Location::EntryOpenFiles, [&] { openAccountFiles(s); });
 }
@@ -254,7 +245,7 @@ void draw(Session& s, DrawFrom from, bool paying) {
     // The group list needs the active account's names file; the files may have been closed
     // since the menu opened them.
     openActiveFiles(s);
-    runStep(s, Location::EntryShowLists, [&] { showGroupList(s); });
+    runStep(s, Location::EntryShowLists, [&] { showPurchaseGroups(s); });
   }
   if (from == DrawFrom::NewScreen || from == DrawFrom::FormTexts) drawFormTexts(s);
   if (from != DrawFrom::Defaults) {
@@ -286,7 +277,7 @@ const TransactionKind* chooseKind(Session& s, bool paying, bool& skipped) {
 
 void showHelp(Session& s, int help) {
   if (help == kGroupHelp) {
-    runStep(s, Location::EntryShowLists, [&] { showGroupList(s); });
+    runStep(s, Location::EntryShowLists, [&] { showPurchaseGroups(s); });
   } else if (help == kAccountHelp) {
     clearWorkArea(s, kListAreaRow);
     showAccountList(s, kAccountListRow);

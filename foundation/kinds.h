@@ -20,6 +20,7 @@ struct TransactionKind {
   std::string_view shortName;    // 7 characters in the listings; checks show their number
   BalanceEffect effect;          // on the header balance (applyToBalance)
   BalanceEffect registerEffect;  // on the running balance of the check register
+  BalanceEffect groupEffect;     // on a purchase group's total; None: never counted there
   int totalsSlot;                // period slot of the register totals; 0 for none shown
   bool inAccountTotals;          // also summed into the account bank (slot + 8)
   EntryFormKind form;            // None: never entered on a form
@@ -36,21 +37,21 @@ using EF = EntryFormKind;
 
 // clang-format off
 inline constexpr TransactionKind kTransactionKinds[] = {
-  // letter entry name        short      balance        register       slot acct  form         blank  noGrp  ver  acct   unpaid  balancing
-  {'C', "Check",         "",        BE::Subtracts, BE::Subtracts, 6, true,  EF::Check,   false, false, 'N', true,  false, BE::Subtracts},
-  {'R', "cRedit",        "CREDIT ", BE::Adds,      BE::Adds,      1, true,  EF::General, false, false, 'N', true,  false, BE::Adds},
-  {'D', "Deposit",       "DEPOSIT", BE::Adds,      BE::Adds,      2, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds},
-  {'I', "Interest",      "INTERST", BE::Adds,      BE::Adds,      4, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds},
-  {'W', "Withdrawal",    "WTHDRWL", BE::Subtracts, BE::Subtracts, 5, true,  EF::General, false, false, 'N', true,  false, BE::Subtracts},
-  {'P', "cash Purchase", "CASH   ", BE::None,      BE::None,      7, true,  EF::General, false, false, 'Y', true,  false, BE::None},
-  {'B', "Budget",        "BUDGET ", BE::None,      BE::None,      8, false, EF::General, true,  false, 'Y', true,  false, BE::None},
-  {'U', "Unpaid Bill",   "",        BE::None,      BE::None,      0, true,  EF::General, false, false, 'N', false, true,  BE::Adds},
+  // letter entry name        short      balance        register       group          slot acct  form         blank  noGrp  ver  acct   unpaid  balancing
+  {'C', "Check",         "",        BE::Subtracts, BE::Subtracts, BE::Subtracts, 6, true,  EF::Check,   false, false, 'N', true,  false, BE::Subtracts},
+  {'R', "cRedit",        "CREDIT ", BE::Adds,      BE::Adds,      BE::Adds,      1, true,  EF::General, false, false, 'N', true,  false, BE::Adds},
+  {'D', "Deposit",       "DEPOSIT", BE::Adds,      BE::Adds,      BE::None,      2, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds},
+  {'I', "Interest",      "INTERST", BE::Adds,      BE::Adds,      BE::None,      4, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds},
+  {'W', "Withdrawal",    "WTHDRWL", BE::Subtracts, BE::Subtracts, BE::Subtracts, 5, true,  EF::General, false, false, 'N', true,  false, BE::Subtracts},
+  {'P', "cash Purchase", "CASH   ", BE::None,      BE::None,      BE::Subtracts, 7, true,  EF::General, false, false, 'Y', true,  false, BE::None},
+  {'B', "Budget",        "BUDGET ", BE::None,      BE::None,      BE::Adds,      8, false, EF::General, true,  false, 'Y', true,  false, BE::None},
+  {'U', "Unpaid Bill",   "",        BE::None,      BE::None,      BE::None,      0, true,  EF::General, false, false, 'N', false, true,  BE::Adds},
   // A transfer: no screen creates one, but a file may hold it; the register counts it.
-  {'T', "",              "TRANSFR", BE::None,      BE::Adds,      0, true,  EF::None,    false, false, 'N', true,  false, BE::Adds},
+  {'T', "",              "TRANSFR", BE::None,      BE::Adds,      BE::None,      0, true,  EF::None,    false, false, 'N', true,  false, BE::Adds},
   // Skip exists only while bills are paid: it leaves the bill shown unpaid.
-  {'S', "Skip",          "",        BE::None,      BE::None,      0, true,  EF::None,    false, false, 'N', false, false, BE::Adds},
+  {'S', "Skip",          "",        BE::None,      BE::None,      BE::None,      0, true,  EF::None,    false, false, 'N', false, false, BE::Adds},
   // A deleted record keeps its place until the file is sorted or packed.
-  {'Z', "",              "",        BE::None,      BE::None,      0, false, EF::None,    false, false, 'N', true,  true,  BE::None},
+  {'Z', "",              "",        BE::None,      BE::None,      BE::None,      0, false, EF::None,    false, false, 'N', true,  true,  BE::None},
 };
 // clang-format on
 

@@ -15,10 +15,6 @@ constexpr int kIdentifyTransaction[] = {8, 9,30,30, 14,56,59, 15,56,59, 16,55,56
 constexpr int kDeleteConfirm[] = {1, 11,69,69};
 constexpr int kPayBills[] = {4, 8,59,60, 8,62,63, 8,65,66, 9,63,66};
 
-constexpr int kGroupDetail[] = {1, 8,30,31};
-constexpr int kGroupSummaryNextPage[] = {1, 24,26,26};
-constexpr int kGroupSummaryEnd[] = {1, 24,1,1};
-
 constexpr int kInvestmentChange[] = {7, 6,35,35, 7,29,30, 7,32,33, 7,35,36, 8,26,35, 6,53,77,
                                      7,76,77};
 constexpr int kIdentifyInvestment[] = {6, 9,21,21, 14,56,59, 15,55,56, 15,58,59, 15,61,62,
@@ -40,9 +36,6 @@ const Form kCheckChangeForm = formFromNumbers<kCheckChange>();
 const Form kIdentifyTransactionForm = formFromNumbers<kIdentifyTransaction>();
 const Form kDeleteConfirmForm = formFromNumbers<kDeleteConfirm>();
 const Form kPayBillsForm = formFromNumbers<kPayBills>();
-const Form kGroupDetailForm = formFromNumbers<kGroupDetail>();
-const Form kGroupSummaryNextPageForm = formFromNumbers<kGroupSummaryNextPage>();
-const Form kGroupSummaryEndForm = formFromNumbers<kGroupSummaryEnd>();
 const Form kInvestmentChangeForm = formFromNumbers<kInvestmentChange>();
 const Form kIdentifyInvestmentForm = formFromNumbers<kIdentifyInvestment>();
 const Form kNameAddForm = formFromNumbers<kNameAdd>();

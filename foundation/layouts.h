@@ -12,11 +12,6 @@ extern const Form kIdentifyTransactionForm;
 extern const Form kDeleteConfirmForm;
 extern const Form kPayBillsForm;
 
-// Reports.
-extern const Form kGroupDetailForm;
-extern const Form kGroupSummaryNextPageForm;
-extern const Form kGroupSummaryEndForm;
-
 // Investments.
 extern const Form kInvestmentChangeForm;
 extern const Form kIdentifyInvestmentForm;

@@ -24,6 +24,11 @@ constexpr std::string_view kNameEntryTemplate = "### \\                  \\ ";
 constexpr int kNamesColumn = 2;
 constexpr int kMorePromptRow = 23, kMorePromptColumn = 3;
 
+// Purchase groups below a form.
+constexpr std::string_view kPurchaseGroupsTitle = "PURCHASE GROUPS        ";
+constexpr std::string_view kNamesMorePrompt = "ENTER [0 ] TO PRINT MORE ";
+constexpr int kHelpListFirstRow = 15, kHelpListLastRow = 22;
+
 // Search hint.
 constexpr int kSearchHelpColumn = 20;
 constexpr std::string_view kSearchHelp[] = {
@@ -80,6 +85,11 @@ void showNamesList(Session& s, const std::string& title, int firstRow, int lastR
       return;
     }
   }
+}
+
+void showPurchaseGroups(Session& s) {
+  showNamesList(s, std::string(kPurchaseGroupsTitle), kHelpListFirstRow, kHelpListLastRow,
+                std::string(kNamesMorePrompt));
 }
 
 void showSearchHelp(Session& s) {

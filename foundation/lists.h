@@ -19,6 +19,11 @@ void showAccountList(Session& s, int firstRow);
 void showNamesList(Session& s, const std::string& title, int firstRow, int lastRow,
                    const std::string& morePrompt);
 
+// The purchase groups of the open names file below a form, as the entry screens show them:
+// the title on row 14, names on rows 15-22, the more prompt on row 23; the next page on each
+// call.
+void showPurchaseGroups(Session& s);
+
 // The hint below the transaction search forms (rows 21-23).
 void showSearchHelp(Session& s);
 

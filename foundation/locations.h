@@ -70,6 +70,13 @@ enum class Location : int {
   ReportTotals = 4003,
   ReportsMenuOpenFiles = 4004,
 
+  // Reports: lists and summaries, 4100-4299.
+  UnpaidListOpenFile = 4100,
+  UnpaidListReopenAccountFiles = 4101,
+  GroupListReadName = 4102,
+  GroupSummaryOpenFiles = 4103,
+  TotalsListingReadNames = 4104,
+
   // Investments: 5000-5999.
   InvestmentOpenFiles = 5000,
   InvestmentShowLists = 5001,

@@ -6,6 +6,8 @@
 // counts it twice.
 #include "foundation/report_framework.h"
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -132,6 +134,9 @@ void goBack(Session& s) {
   const int start = r.pageStartRecord[static_cast<size_t>(r.pageIndex)];
   r.currentRecordNumber = start == 0 ? 1 : start;
   r.runningBalance = r.pageStartBalance[static_cast<size_t>(r.pageIndex)];
+  if (r.pageIndex == 0 && currentReport(s).atFirstPage != nullptr) {
+    currentReport(s).atFirstPage(s);
+  }
   padToPageEnd(s);
   printPageHeading(s);
 }
@@ -191,6 +196,48 @@ void pagePrompt(Session& s) {
   }
 }
 
+// Every record of the open transaction file through the line function, for a report without
+// pages, then its end.
+Next runUnpaged(Session& s, const ReportDefinition& report) {
+  ReportState& r = s.report;
+  if (!report.scanNotice.text.empty()) drawTexts(s, std::span(&report.scanNotice, 1));
+  r.lastTransaction = s.files.nextRecord - 1;
+  if (report.atFirstPage != nullptr) report.atFirstPage(s);
+  try {
+    for (r.currentRecordNumber = kFirstTransactionRecord;
+         r.currentRecordNumber <= r.lastTransaction; ++r.currentRecordNumber) {
+      readReportRecord(s, r.currentRecordNumber);
+      report.handleRecord(s);
+    }
+    return report.endPage.writeUnpaged(s);
+  } catch (...) {
+    flushReportChannelQuietly(s);
+    throw;
+  }
+}
+
+Next runReportSteps(Session& s, const ReportDefinition& report) {
+  ReportState& r = s.report;
+  r.definition = &report;
+  r.reportTitle = std::string(report.title);
+  if (report.titleWithAccountName) r.reportTitle += s.shell.accountName;
+  if (report.openFiles != nullptr) report.openFiles(s);
+  if (report.prepare != nullptr) {
+    if (const std::optional<Next> leave = report.prepare(s)) return *leave;
+  }
+
+  if (!askReportRange(s)) return Next::MainMenu;
+  clearTotals(s);
+  r.highestRecordTotalled = 1;
+  if (report.endPage.writeUnpaged != nullptr) return runUnpaged(s, report);
+  // A summary alone prints no heading, so nothing would stop it on a file without
+  // transactions: it goes back to its menu.
+  if (report.summaryOnly && s.files.nextRecord <= kFirstTransactionRecord) return report.returnTo;
+  startReportScan(s, !report.summaryOnly);
+  if (report.atFirstPage != nullptr) report.atFirstPage(s);
+  return scanReport(s, [&] { report.handleRecord(s); });
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ the range form
@@ -239,20 +286,17 @@ bool askReportRange(Session& s) {
 }
 
 Next runReport(Session& s, const ReportDefinition& report) {
-  ReportState& r = s.report;
-  r.definition = &report;
-  r.reportTitle = std::string(report.title);
-  if (report.titleWithAccountName) r.reportTitle += s.shell.accountName;
-  if (report.titleName != nullptr) r.reportTitle += report.titleName(s);
-
-  if (!askReportRange(s)) return Next::MainMenu;
-  clearTotals(s);
-  r.highestRecordTotalled = 1;
-  // A summary alone prints no heading, so nothing would stop it on a file without
-  // transactions: it goes back to its menu.
-  if (report.summaryOnly && s.files.nextRecord <= kFirstTransactionRecord) return report.returnTo;
-  startReportScan(s, !report.summaryOnly);
-  return scanReport(s, [&] { report.handleRecord(s); });
+  if (report.afterReport == nullptr) return runReportSteps(s, report);
+  Next next = Next::MainMenu;
+  try {
+    next = runReportSteps(s, report);
+  } catch (const Unwind&) {
+    // Leaving for a menu at once (a file without transactions) still ends the report.
+    report.afterReport(s);
+    throw;
+  }
+  report.afterReport(s);
+  return next;
 }
 
 const ReportDefinition& currentReport(const Session& s) {
@@ -271,6 +315,16 @@ void readReportRecord(Session& s, int n) {
 bool recordInPeriod(const Session& s) {
   const ReportState& r = s.report;
   return r.rangeStartKey <= r.currentDateKey && r.currentDateKey <= r.rangeEndKey;
+}
+
+bool kindListed(const Session& s) {
+  const std::string_view kinds = currentReport(s).listedKinds;
+  const std::string& kind = s.files.currentRecord.kind;
+  return kinds.empty() || (!kind.empty() && kinds.find(kind.front()) != std::string_view::npos);
+}
+
+void skipReportRecord(Session& s) {
+  if (atLastTransaction(s)) endOfPage(s);
 }
 
 void clearTotals(Session& s) {

@@ -7,6 +7,11 @@
 // lists it with writeReportLine; a record it does not list must call endOfPage when it is the
 // last transaction (s.report.currentRecordNumber >= s.report.lastTransaction), so the last page
 // always ends with its prompt.
+//
+// A report runs: its files opened, its own questions asked (such as which group), the range
+// form, the totals cleared, then either the paged scan (headings, line function, prompts,
+// end page) or, for a report without pages, the scan with the line function only adding up
+// and one end that writes the whole report. However it ends, its closing step runs last.
 #pragma once
 
 #include <array>
@@ -15,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/form.h"
 #include "foundation/navigation.h"
 #include "foundation/session.h"
 #include "foundation/templates.h"
@@ -26,6 +32,10 @@ struct EndPage {
   // Writes the totals page that follows the last line and the start of its prompt; nullptr
   // for a report that ends with " Done. Home for Main Menu" under its last line.
   void (*showTotals)(Session& s) = nullptr;
+  // A report without pages: the scan writes nothing (no heading, no prompt; the line function
+  // only adds up), and afterwards this writes the whole report, asks its closing question and
+  // says where the program goes.
+  Next (*writeUnpaged)(Session& s) = nullptr;
 };
 
 struct ReportDefinition {
@@ -39,16 +49,29 @@ struct ReportDefinition {
   EndPage endPage;
   Next returnTo;  // the menu Esc at the last prompt goes to
   // Report options the line function reads.
-  bool summaryOnly = false;      // nothing is listed: the totals page alone
-  std::string_view listedKinds;  // only these kinds are listed; empty: every kind
-  // What follows the title on this run when the report's title names something other than the
-  // active account (the investment account chosen); nullptr: nothing more.
-  std::string_view (*titleName)(const Session& s) = nullptr;
+  bool summaryOnly = false;           // nothing is listed: the totals page alone
+  std::string_view listedKinds = {};  // only these kinds are listed; empty: every kind
+  bool budgetMode = false;  // budget amounts count, opened by the budget before the period
+
+  // Steps of the reports that have them; nullptr for none.
+  // Makes the files the report reads the open ones, before anything is shown.
+  void (*openFiles)(Session& s) = nullptr;
+  // Asks what the report needs before the range form and may add to s.report.reportTitle
+  // (set from `title` already). A value leaves the report for that screen.
+  std::optional<Next> (*prepare)(Session& s) = nullptr;
+  // The scan is about to start on its first page: before the first record, and again when
+  // the user pages back to the first page.
+  void (*atFirstPage)(Session& s) = nullptr;
+  // The last step, however the report ends (also when it leaves for a menu at once).
+  void (*afterReport)(Session& s) = nullptr;
+  // Shown on the range form's screen while a report without pages reads the file.
+  ScreenText scanNotice{0, 0, ""};
 };
 
-// Runs the report: the range form, the totals cleared, the first heading (none for a summary
-// alone), the scan with the definition's line function and its end. Returns where the program
-// goes next.
+// Runs the report: its files and its own questions, the range form, the totals cleared, the
+// first heading (none for a summary alone or a report without pages), the scan with the
+// definition's line function, its end and its closing step. Returns where the program goes
+// next.
 Next runReport(Session& s, const ReportDefinition& report);
 
 // The definition of the report running.
@@ -68,6 +91,11 @@ bool askReportRange(Session& s);
 // s.report.currentDateKey.
 void readReportRecord(Session& s, int n);
 bool recordInPeriod(const Session& s);  // the record last read, by its date key
+// The record last read is of a kind the report lists (its listedKinds, or any kind).
+bool kindListed(const Session& s);
+// A record the report does not list: the last page still ends with its prompt when it is the
+// last transaction.
+void skipReportRecord(Session& s);
 
 void clearTotals(Session& s);  // slots 1-99
 

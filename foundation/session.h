@@ -192,6 +192,22 @@ struct ReportState {
   }
 };
 
+// ------------------------------------------------------------ one-group list
+// The group being listed and where its opening budget line stands (reports/group_list.h).
+struct GroupListState {
+  int16_t group = 0;
+  int openingBudgetRecord = 0;  // latest budget on or before the start date; 0: none yet
+  int resumeRecord = 0;         // where the scan goes on after the opening line; 0: none
+  bool openingShown = false;    // the opening line has been dealt with
+};
+
+// ------------------------------------------------------------ group summaries
+// What a group summary adds up besides the report totals (foundation/totals_listing.h).
+struct GroupSummaryState {
+  std::array<double, 100> openingBudget{};  // by group number 0-99; slot 0 is never listed
+  double grandTotal = 0.0;
+};
+
 // ------------------------------------------------------------ the whole run
 struct Session {
   explicit Session(Platform p) : platform(p) {}
@@ -204,6 +220,8 @@ struct Session {
   NamesListState namesList;
   EntryState entry;
   ReportState report;
+  GroupListState groupList;
+  GroupSummaryState groupSummary;
   InvestmentState investments;
 };
 

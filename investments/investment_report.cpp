@@ -9,6 +9,7 @@
 #include "investments/investment_report.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,7 +76,7 @@ void handleInvestmentRecord(Session& s) {
       }
     }
   }
-  if (!listed && r.currentRecordNumber >= r.lastTransaction) endOfPage(s);
+  if (!listed) skipReportRecord(s);
 }
 
 void showInvestmentTotals(Session& s) {
@@ -83,22 +84,25 @@ void showInvestmentTotals(Session& s) {
   writeTotalsPage(s);
 }
 
-std::string_view accountName(const Session& s) { return s.investments.reportAccountName; }
+// The account's name follows the title.
+std::optional<Next> appendAccountName(Session& s) {
+  s.report.reportTitle += s.investments.reportAccountName;
+  return std::nullopt;
+}
 
 constexpr ReportDefinition investmentReport(bool summaryOnly) {
   return ReportDefinition{
-      kTitle,
-      false,
-      kColumnHeading1,
-      kColumnHeading2,
-      kLineTemplate,
-      kTotalsLabels,
-      handleInvestmentRecord,
-      EndPage{showInvestmentTotals},
-      Next::InvestmentMenu,
-      summaryOnly,
-      "",
-      accountName,
+      .title = kTitle,
+      .titleWithAccountName = false,
+      .columnHeading1 = kColumnHeading1,
+      .columnHeading2 = kColumnHeading2,
+      .lineTemplate = kLineTemplate,
+      .totalsLabels = kTotalsLabels,
+      .handleRecord = handleInvestmentRecord,
+      .endPage = EndPage{.showTotals = showInvestmentTotals},
+      .returnTo = Next::InvestmentMenu,
+      .summaryOnly = summaryOnly,
+      .prepare = appendAccountName,
   };
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/records.h"
 #include "foundation/report_framework.h"
 #include "foundation/screen.h"
+#include "reports/report_columns.h"
 
 namespace qb {
 namespace {
@@ -34,17 +35,6 @@ constexpr std::array<std::string_view, 6> kTotalsLabels = {
 // never shown.
 constexpr int kAccountBank = 8;
 
-// The check column: a check's number with a blank (or its minus sign) before the digits,
-// otherwise the kind's short name. A kind without a short name shows its letter, so an odd
-// record is at least visible.
-std::string checkColumn(const TransactionRecord& record) {
-  if (record.kind == "C") return checkNumberText(record.checkNumber);
-  const std::string name = shortKindName(record.kind);
-  return name.empty() ? record.kind : name;
-}
-
-std::string blankIfN(const std::string& flag) { return flag == "N" ? " " : flag; }
-
 void handleRegisterRecord(Session& s) {
   ReportState& r = s.report;
   const ReportDefinition& report = currentReport(s);
@@ -61,9 +51,7 @@ void handleRegisterRecord(Session& s) {
     if ((kind == nullptr || kind->inAccountTotals) && fresh) {
       totals[static_cast<size_t>(slot + kAccountBank)] += record.amount;
     }
-    const bool shown =
-        recordInPeriod(s) &&
-        (report.listedKinds.empty() || report.listedKinds.find(letter) != std::string_view::npos);
+    const bool shown = recordInPeriod(s) && kindListed(s);
     if (shown) {
       if (fresh) totals[static_cast<size_t>(slot)] += record.amount;
       if (!report.summaryOnly) {
@@ -76,7 +64,7 @@ void handleRegisterRecord(Session& s) {
       }
     }
   }
-  if (!listed && r.currentRecordNumber >= r.lastTransaction) endOfPage(s);
+  if (!listed) skipReportRecord(s);
 }
 
 // Completes the computed slots, writes the account's balance into the header and writes the

@@ -1,11 +1,14 @@
 // The checking reports menu. Each row leads to a report definition that the report framework
-// runs; a row without one is announced as not yet available.
+// runs.
 #include "reports/reports_menu.h"
 
 #include "foundation/error_handler.h"
 #include "foundation/menu.h"
 #include "foundation/records.h"
 #include "foundation/report_framework.h"
+#include "reports/group_list.h"
+#include "reports/group_summary.h"
+#include "reports/lists.h"
 #include "reports/register_report.h"
 
 namespace qb {
@@ -17,20 +20,18 @@ struct ReportChoice {
   Next next;
 };
 
-constexpr ReportChoice kNotYet{nullptr, Next::ReportsMenu};
-
 constexpr MenuPage kPage{"CHECKING ACCOUNT REPORTS MENU", "SELECT A REPORT:"};
 const MenuRow<ReportChoice> kReportRows[] = {
     {kEscChoice, "", {nullptr, Next::CheckingMenu}},
     {'1', "1. Check Register + Account Summary", {&kCheckRegisterReport, Next::ReportsMenu}},
     {'2', "2. Account Summary Only", {&kAccountSummaryReport, Next::ReportsMenu}},
-    {'3', "3. Tax Deduction List", kNotYet},
-    {'4', "4. Summary of Purchases", kNotYet},
-    {'5', "5. Detail of One Group", kNotYet},
+    {'3', "3. Tax Deduction List", {&kTaxListReport, Next::ReportsMenu}},
+    {'4', "4. Summary of Purchases", {&kPurchaseSummaryReport, Next::ReportsMenu}},
+    {'5', "5. Detail of One Group", {&kGroupDetailReport, Next::ReportsMenu}},
     {'6', "6. List of Deposits", {&kDepositListReport, Next::ReportsMenu}},
-    {'7', "7. Budget - Summary", kNotYet},
-    {'8', "8. Budget - Detailed Purchases", kNotYet},
-    {'9', "9. Unpaid Bills", kNotYet},
+    {'7', "7. Budget - Summary", {&kBudgetSummaryReport, Next::ReportsMenu}},
+    {'8', "8. Budget - Detailed Purchases", {&kBudgetDetailReport, Next::ReportsMenu}},
+    {'9', "9. Unpaid Bills", {&kUnpaidBillsReport, Next::ReportsMenu}},
 };
 
 }  // namespace
@@ -40,7 +41,6 @@ Next runReportsMenu(Session& s) {
   s.screen.titleName = s.shell.accountName;
   const ReportChoice choice = chooseFromMenu(s, kPage, kReportRows);
   if (choice.report != nullptr) return runReport(s, *choice.report);
-  if (choice.next == Next::ReportsMenu) return choiceNotAvailable(s, Next::ReportsMenu);
   return choice.next;
 }
 

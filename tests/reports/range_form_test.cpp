@@ -12,11 +12,6 @@
 namespace qb::test {
 namespace {
 
-std::string trimmed(const std::string& row) {
-  const size_t end = row.find_last_not_of(' ');
-  return end == std::string::npos ? "" : row.substr(0, end + 1);
-}
-
 TEST(ReportRangeForm, EachBadFieldIsEditedAgainThenTheReportRuns) {
   struct Case {
     std::string keys;   // typed over the form, then Enter
@@ -90,7 +85,7 @@ TEST(ReportRangeForm, PeriodEndsAreIncluded) {
 
 // ------------------------------------------------------------------ the menu
 
-TEST(ReportsMenu, ShowsTheReportsAndAnnouncesThoseNotYetAvailable) {
+TEST(ReportsMenu, ShowsTheReportsAndStartsTheChosenOne) {
   ReportRun menu("");
   menu.run();
   EXPECT_EQ(trimmed(menu.h.rowText(6)), std::string(28, ' ') + "CHECKING ACCOUNT REPORTS MENU");
@@ -98,12 +93,24 @@ TEST(ReportsMenu, ShowsTheReportsAndAnnouncesThoseNotYetAvailable) {
             std::string(28, ' ') + "1. Check Register + Account Summary");
   EXPECT_EQ(trimmed(menu.h.rowText(18)), std::string(28, ' ') + "9. Unpaid Bills");
 
-  for (const char* choice : {"3", "4", "5", "7", "8", "9"}) {
-    SCOPED_TRACE(choice);
-    ReportRun run(std::string(choice) + "{Enter}{Dump}x");
-    EXPECT_EQ(run.run(), RunEnd::Returned);
-    EXPECT_EQ(run.result, Next::ReportsMenu);
-    EXPECT_NE(run.h.dumps.at(0).find("not available yet"), std::string::npos);
+  // Every row leads to its report: the one-group lists ask for the group first, the others
+  // for the period.
+  struct Case {
+    const char* choice;
+    int row;
+    std::string text;
+  };
+  for (const Case& c : {Case{"1", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"},
+                        Case{"3", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"},
+                        Case{"4", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"},
+                        Case{"5", 5, "DETAILED PURCHASES FOR ONE GROUP"},
+                        Case{"7", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"},
+                        Case{"8", 5, "BUDGET - DETAILED PURCHASES FOR ONE GROUP"},
+                        Case{"9", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"}}) {
+    SCOPED_TRACE(c.choice);
+    ReportRun run(std::string(c.choice) + "{Enter}");
+    EXPECT_EQ(run.run(), RunEnd::KeysExhausted);
+    EXPECT_EQ(trimmed(run.h.rowText(c.row)), std::string(28, ' ') + c.text);
   }
   ReportRun esc("{Esc}");
   esc.run();

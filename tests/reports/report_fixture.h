@@ -71,8 +71,12 @@ struct ReportRun {
 };
 
 // ---- expected text
+inline std::string trimmed(const std::string& row) {
+  const size_t end = row.find_last_not_of(' ');
+  return end == std::string::npos ? "" : row.substr(0, end + 1);
+}
 inline std::string pad2(int n) {
-  char b[8];
+  char b[16];
   std::snprintf(b, sizeof b, "%2d", n);
   return b;
 }
@@ -105,21 +109,35 @@ inline const std::string kHeading1 =
 inline const std::string kHeading2 =
     " NO.   DATE     NO.   X ? GRP                              AMOUNT";
 
+// The check column of a list line: a check's number, otherwise the kind's short name.
+inline std::string checkText(const Txn& t) {
+  const std::string number =
+      t.checkNumber < 0 ? std::to_string(t.checkNumber) : " " + std::to_string(t.checkNumber);
+  return t.kind == "C"   ? number
+         : t.kind == "D" ? "DEPOSIT"
+         : t.kind == "R" ? "CREDIT "
+         : t.kind == "W" ? "WTHDRWL"
+         : t.kind == "I" ? "INTERST"
+         : t.kind == "P" ? "CASH   "
+         : t.kind == "B" ? "BUDGET "
+         : t.kind == "T" ? "TRANSFR"
+                         : t.kind;
+}
+inline std::string flagText(const std::string& f) { return f == "N" ? std::string(" ") : f; }
+
 // A register line for the n-th transaction (record n + 1).
 inline std::string registerLine(int n, const Txn& t, double balance) {
-  const std::string check = t.kind == "C"   ? " " + std::to_string(t.checkNumber)
-                            : t.kind == "D" ? "DEPOSIT"
-                            : t.kind == "R" ? "CREDIT "
-                            : t.kind == "W" ? "WTHDRWL"
-                            : t.kind == "I" ? "INTERST"
-                            : t.kind == "P" ? "CASH   "
-                            : t.kind == "B" ? "BUDGET "
-                            : t.kind == "T" ? "TRANSFR"
-                                            : t.kind;
-  const auto flag = [](const std::string& f) { return f == "N" ? std::string(" ") : f; };
-  return right(std::to_string(n), 4) + " " + date(t.month, t.day, t.year) + " " + left(check, 7) +
-         " " + flag(t.tax) + " " + flag(t.verified) + " " + pad2(t.group) + "  " +
-         left(t.remarks, 25) + " " + money(t.amount, 11) + money(balance, 12);
+  return right(std::to_string(n), 4) + " " + date(t.month, t.day, t.year) + " " +
+         left(checkText(t), 7) + " " + flagText(t.tax) + " " + flagText(t.verified) + " " +
+         pad2(t.group) + "  " + left(t.remarks, 25) + " " + money(t.amount, 11) +
+         money(balance, 12);
+}
+
+// The heading of a list page on paper: the title line, an empty line, the two column
+// headings and the rule.
+inline std::string listHeading(const std::string& titleLineText, const std::string& heading1,
+                               const std::string& heading2, const std::string& eol) {
+  return titleLineText + eol + eol + heading1 + eol + heading2 + eol + std::string(79, '-') + eol;
 }
 
 inline std::string totalsRow(const std::string& label, double period, double account) {

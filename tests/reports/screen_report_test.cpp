@@ -21,11 +21,6 @@ const std::string kSummaryPrompt =
 const std::string kDonePrompt =
     " Done. Home for Main Menu, Esc for submenu, PgUp for previous page";
 
-std::string trimmed(const std::string& row) {
-  const size_t end = row.find_last_not_of(' ');
-  return end == std::string::npos ? "" : row.substr(0, end + 1);
-}
-
 // The list lines a dump shows on rows 6-22, without trailing blanks.
 std::vector<std::string> listRows(const std::vector<std::string>& rows) {
   std::vector<std::string> out;

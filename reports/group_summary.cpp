@@ -1,0 +1,64 @@
+// The summary of purchases and the budget summary: group summaries (foundation/totals_listing.h)
+// over the active account's checking file and purchase groups.
+//
+// Each group's total is the period's credits and (in the budget summary) budget amounts, less
+// its checks, withdrawals and cash purchases. In the budget summary the group's latest budget
+// dated on or before the start date is its opening budget: a later one in file order replaces
+// an earlier one, and it is added to the total once the file has been read.
+#include "reports/group_summary.h"
+
+#include <string_view>
+
+#include "foundation/error_handler.h"
+#include "foundation/kinds.h"
+#include "foundation/locations.h"
+#include "foundation/records.h"
+#include "foundation/totals_listing.h"
+
+namespace qb {
+namespace {
+
+constexpr std::string_view kPurchaseTitle = "Summary of Purchases For ";
+constexpr std::string_view kBudgetTitle = "   Budget Summary For ";
+constexpr std::string_view kPurchaseKinds = "PCWR";  // budget amounts are not purchases
+constexpr std::string_view kBudgetKinds = "BPCWR";
+
+void addPurchase(Session& s) {
+  const ReportState& r = s.report;
+  const TransactionRecord& record = s.files.currentRecord;
+  const TransactionKind* kind = findKind(record.kind);
+  if (kind == nullptr || !kindListed(s)) return;
+  if (currentReport(s).budgetMode && kind->letter == 'B' && r.currentDateKey <= r.rangeStartKey) {
+    setOpeningBudget(s, record.group, record.amount);
+    return;
+  }
+  if (!recordInPeriod(s)) return;
+  addToGroupTotal(s, record.group, signedAmount(kind->groupEffect, record.amount));
+}
+
+void openAccount(Session& s) {
+  runStep(s, Location::GroupSummaryOpenFiles, [&] { openAccountFiles(s); });
+}
+
+}  // namespace
+
+const ReportDefinition kPurchaseSummaryReport = groupSummaryReport({
+    .title = kPurchaseTitle,
+    .titleWithAccountName = true,
+    .addRecord = addPurchase,
+    .openFiles = openAccount,
+    .escTo = Next::ReportsMenu,
+    .countedKinds = kPurchaseKinds,
+});
+
+const ReportDefinition kBudgetSummaryReport = groupSummaryReport({
+    .title = kBudgetTitle,
+    .titleWithAccountName = true,
+    .addRecord = addPurchase,
+    .openFiles = openAccount,
+    .escTo = Next::ReportsMenu,
+    .countedKinds = kBudgetKinds,
+    .budgetMode = true,
+});
+
+}  // namespace qb

@@ -1,0 +1,12 @@
+// Two plain lists of the checking reports menu: the tax deduction list of the active account
+// and the unpaid bills of every account.
+#pragma once
+
+#include "foundation/report_framework.h"
+
+namespace qb {
+
+extern const ReportDefinition kTaxListReport;
+extern const ReportDefinition kUnpaidBillsReport;
+
+}  // namespace qb

@@ -1,0 +1,16 @@
+// The columns the checking reports share.
+#include "reports/report_columns.h"
+
+#include "foundation/kinds.h"
+
+namespace qb {
+
+std::string checkColumn(const TransactionRecord& record) {
+  if (record.kind == "C") return checkNumberText(record.checkNumber);
+  const std::string name = shortKindName(record.kind);
+  return name.empty() ? record.kind : name;
+}
+
+std::string blankIfN(const std::string& flag) { return flag == "N" ? " " : flag; }
+
+}  // namespace qb
