@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -149,6 +150,6 @@ int main() {
   } else {
     std::printf("the quillbay run did not produce its summary\n");
   }
-  fs::remove_all(dir);
+  if (!std::getenv("KEEP")) fs::remove_all(dir);
   return ran ? 0 : 1;
 }

@@ -22,11 +22,6 @@ const std::string kHeading2 =
     " NO.    DATE      TYPE                                   AMOUNT          AMOUNT";
 const std::string kCrLf = "\r\n";
 
-std::string trimmed(const std::string& row) {
-  const size_t end = row.find_last_not_of(' ');
-  return end == std::string::npos ? "" : row.substr(0, end + 1);
-}
-
 std::string typeName(const std::string& kind) {
   return kind == "S"   ? "SALE   "
          : kind == "I" ? "INCOME "

@@ -32,27 +32,6 @@ struct SummaryRun : ReportRun {
   }
 };
 
-std::string listingTitle(const std::string& title, int sm = 1, int sd = 1, int sy = 1, int em = 12,
-                         int ed = 31, int ey = 99) {
-  return date(sm, sd, sy) + std::string(8, ' ') + left(title, 47) + std::string(6, ' ') +
-         date(em, ed, ey);
-}
-
-std::string entry(const std::string& number, const std::string& name, double total) {
-  return left(number, 2) + " " + left(name, 21) + "  $" + right(fixed2(total), 11);
-}
-
-// The listing on paper: two names to a line, then the grand total after an ended line.
-std::string paperListing(const std::string& titleLineText, const std::vector<std::string>& names,
-                         const std::vector<double>& totals, double grandTotal) {
-  std::string out = titleLineText + kCrLf + std::string(78, '-') + kCrLf;
-  for (size_t i = 0; i < names.size(); ++i) {
-    out += entry(pad2(static_cast<int>(i) + 1), names[i], totals[i]);
-    out += i % 2 == 0 ? "  " : kCrLf;
-  }
-  return out + kCrLf + entry("**", "Grand Total", grandTotal) + kCrLf;
-}
-
 TEST(GroupSummary, PurchasesOfThePeriodPerGroup) {
   const std::vector<Txn> txns = {
       txn("C", 1, 5, 90, 12.50, 101, 2, "DOCTOR"),
@@ -83,9 +62,9 @@ TEST(GroupSummary, PurchasesOfThePeriodPerGroup) {
   EXPECT_EQ(trimmed(screen.h.rowText(1)),
             trimmed(listingTitle(kPurchaseTitle, 1, 1, 90, 12, 31, 90)));
   EXPECT_EQ(screen.h.rowText(2), std::string(78, '-') + "  ");
-  EXPECT_EQ(screen.h.cells(3, 41, 78), entry(" 2", "MEDICAL", -10.00));
+  EXPECT_EQ(screen.h.cells(3, 41, 78), listingEntry(" 2", "MEDICAL", -10.00));
   EXPECT_EQ(screen.h.cells(3, 67, 78), "$     -10.00");
-  EXPECT_EQ(trimmed(screen.h.rowText(5)), entry("**", "Grand Total", -80.00));
+  EXPECT_EQ(trimmed(screen.h.rowText(5)), listingEntry("**", "Grand Total", -80.00));
 }
 
 TEST(GroupSummary, BudgetLeftOpensWithTheLatestBudgetBeforeThePeriod) {
@@ -183,7 +162,7 @@ TEST(TotalsListing, NinetyNineNamesPageByThemselvesOnTheScreen) {
       const int row = 3 + (n - page.first) / 2;
       const size_t column = n % 2 == 1 ? 0 : 40;
       EXPECT_EQ(rows[static_cast<size_t>(row - 1)].substr(column, 38),
-                entry(pad2(n), "GROUP " + std::to_string(n), -n));
+                listingEntry(pad2(n), "GROUP " + std::to_string(n), -n));
     }
     const int nextRow = 3 + (page.last - page.first + 1 + 1) / 2;
     if (p < 2) {
@@ -192,7 +171,8 @@ TEST(TotalsListing, NinetyNineNamesPageByThemselvesOnTheScreen) {
     EXPECT_EQ(trimmed(rows[23]), page.prompt);
   }
   // 99 names: the last line holds name 99 alone, the grand total on the next.
-  EXPECT_EQ(trimmed(dumpRows(run.h.dumps[2])[13]), entry("**", "Grand Total", -99 * 100 / 2.0));
+  EXPECT_EQ(trimmed(dumpRows(run.h.dumps[2])[13]),
+            listingEntry("**", "Grand Total", -99 * 100 / 2.0));
 }
 
 TEST(TotalsListing, ClosingPromptLeadsOn) {

@@ -166,4 +166,28 @@ inline std::string paperTotals(const Figures& f, const std::string& eol,
   return out + "\r" + eol;
 }
 
+// The title line of a totals listing.
+inline std::string listingTitle(const std::string& title, int sm = 1, int sd = 1, int sy = 1,
+                                int em = 12, int ed = 31, int ey = 99) {
+  return date(sm, sd, sy) + std::string(8, ' ') + left(title, 47) + std::string(6, ' ') +
+         date(em, ed, ey);
+}
+
+// One name of a totals listing with its total.
+inline std::string listingEntry(const std::string& number, const std::string& name, double total) {
+  return left(number, 2) + " " + left(name, 21) + "  $" + right(fixed2(total), 11);
+}
+
+// A totals listing on paper: two names to a line, then the grand total after an ended line.
+inline std::string paperListing(const std::string& titleLineText,
+                                const std::vector<std::string>& names,
+                                const std::vector<double>& totals, double grandTotal) {
+  std::string out = titleLineText + "\r\n" + std::string(78, '-') + "\r\n";
+  for (size_t i = 0; i < names.size(); ++i) {
+    out += listingEntry(pad2(static_cast<int>(i) + 1), names[i], totals[i]);
+    out += i % 2 == 0 ? "  " : "\r\n";
+  }
+  return out + "\r\n" + listingEntry("**", "Grand Total", grandTotal) + "\r\n";
+}
+
 }  // namespace qb::test
