@@ -4,6 +4,7 @@
 // escaped every step is handled here with its own location.
 #include "app/program.h"
 
+#include "checking/change.h"
 #include "checking/entry.h"
 #include "foundation/error_handler.h"
 #include "foundation/menu.h"
@@ -32,8 +33,8 @@ constexpr Route kRoutes[] = {
     {Next::ReportsMenu, runReportsMenu},
     {Next::TransactionEntry, enterTransactions},
     {Next::PayBills, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
-    {Next::ChangeEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
-    {Next::DeleteEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
+    {Next::ChangeEntries, changeTransactions},
+    {Next::DeleteEntries, deleteTransactions},
     {Next::BalanceCheckbook, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
     {Next::ChangeAccount, changeAccount},
     {Next::ChangeDataDrive, changeDataDrive},

@@ -60,10 +60,6 @@ constexpr ScreenText kFormTexts[] = {
 constexpr ScreenText kRecurrenceLabel{10, 28, "Recurring Bill (Y,M, or N)"};
 constexpr ScreenText kPayNextLabel{9, 65, "Pay Next Bill "};
 
-constexpr std::string_view kGroupListTitle = "PURCHASE GROUPS        ";
-constexpr std::string_view kGroupListMore = "ENTER [0 ] TO PRINT MORE ";
-constexpr int kGroupListFirstRow = 15;
-constexpr int kGroupListLastRow = 22;
 constexpr int kListAreaRow = 14;
 constexpr int kAccountListRow = 16;
 
@@ -130,7 +126,7 @@ enum Help { kNoHelp = 0, kGroupHelp = 1, kAccountHelp = 2 };
 // ------------------------------------------------------------------ the checks
 // What the checks need besides the texts.
 struct EntryLimits {
-  int nameCount;      // nextNameRecord of the open names file
+  int highestGroup;   // highestGroupAccepted
   int activeAccount;  // always a valid target, even above 10
 };
 
@@ -161,7 +157,7 @@ Verdict checkEntry(const FieldTexts& v, const TransactionKind& kind, const Entry
 
   if (!kind.noGroup) {
     const int group = integerFromText(v[f[Value::Group]]);
-    if (group < 0 || group > limits.nameCount - 2) return Verdict::refuse(f[Value::Group]);
+    if (group < 0 || group > limits.highestGroup) return Verdict::refuse(f[Value::Group]);
     if (group == 0) return Verdict::refuse(f[Value::Group], kGroupHelp);
   }
 
@@ -212,11 +208,6 @@ void writeNumber(Session& s, int row, int column, std::string_view tmpl, Templat
   writeAt(s, row, column, formatTemplate(tmpl, {std::move(value)}));
 }
 
-void showGroupList(Session& s) {
-  showNamesList(s, std::string(kGroupListTitle), kGroupListFirstRow, kGroupListLastRow,
-                std::string(kGroupListMore));
-}
-
 void openActiveFiles(Session& s) {
   runStep(s, Location::EntryOpenFiles, [&] { openAccountFiles(s); });
 }
@@ -254,7 +245,7 @@ void draw(Session& s, DrawFrom from, bool paying) {
     // The group list needs the active account's names file; the files may have been closed
     // since the menu opened them.
     openActiveFiles(s);
-    runStep(s, Location::EntryShowLists, [&] { showGroupList(s); });
+    runStep(s, Location::EntryShowLists, [&] { showPurchaseGroups(s); });
   }
   if (from == DrawFrom::NewScreen || from == DrawFrom::FormTexts) drawFormTexts(s);
   if (from != DrawFrom::Defaults) {
@@ -286,7 +277,7 @@ const TransactionKind* chooseKind(Session& s, bool paying, bool& skipped) {
 
 void showHelp(Session& s, int help) {
   if (help == kGroupHelp) {
-    runStep(s, Location::EntryShowLists, [&] { showGroupList(s); });
+    runStep(s, Location::EntryShowLists, [&] { showPurchaseGroups(s); });
   } else if (help == kAccountHelp) {
     clearWorkArea(s, kListAreaRow);
     showAccountList(s, kAccountListRow);
@@ -340,7 +331,7 @@ PassEnd runPass(Session& s, DrawFrom from, bool paying) {
 
   const EntryForm& form = formFor(kind->form);
   showBalance(s);
-  const EntryLimits limits{s.files.nameCount, activeAccountNumber(s)};
+  const EntryLimits limits{highestGroupAccepted(s), activeAccountNumber(s)};
   const FormRun run{
       form.form,
       [&](const FieldTexts& v) {

@@ -6,10 +6,7 @@
 
 namespace qb {
 
-// Checking register: lookup, change and delete, bills, balancing.
-extern const Form kCheckChangeForm;
-extern const Form kIdentifyTransactionForm;
-extern const Form kDeleteConfirmForm;
+// Checking register: bills, balancing.
 extern const Form kPayBillsForm;
 extern const Form kStatementFiguresForm;
 extern const Form kBalanceCheckLineForm;

@@ -2,6 +2,7 @@
 // call shows the next page; drawFrame starts it afresh on every new screen.
 #include "foundation/lists.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "foundation/records.h"
@@ -23,6 +24,13 @@ constexpr int kNamesTitleColumn = 29;
 constexpr std::string_view kNameEntryTemplate = "### \\                  \\ ";
 constexpr int kNamesColumn = 2;
 constexpr int kMorePromptRow = 23, kMorePromptColumn = 3;
+
+// Purchase groups below the checking forms.
+constexpr std::string_view kGroupListTitle = "PURCHASE GROUPS        ";
+constexpr std::string_view kGroupListMore = "ENTER [0 ] TO PRINT MORE ";
+constexpr int kGroupListFirstRow = 15;
+constexpr int kGroupListLastRow = 22;
+constexpr int kMostNames = 99;
 
 // Search hint.
 constexpr int kSearchHelpColumn = 20;
@@ -81,6 +89,13 @@ void showNamesList(Session& s, const std::string& title, int firstRow, int lastR
     }
   }
 }
+
+void showPurchaseGroups(Session& s) {
+  showNamesList(s, std::string(kGroupListTitle), kGroupListFirstRow, kGroupListLastRow,
+                std::string(kGroupListMore));
+}
+
+int highestGroupAccepted(const Session& s) { return std::min(s.files.nameCount - 2, kMostNames); }
 
 void showSearchHelp(Session& s) {
   int row = kSearchHelpFirstRow;

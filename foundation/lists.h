@@ -19,6 +19,15 @@ void showAccountList(Session& s, int firstRow);
 void showNamesList(Session& s, const std::string& title, int firstRow, int lastRow,
                    const std::string& morePrompt);
 
+// The purchase groups of the open names file as the checking forms show them (rows 15-22,
+// titled, with the prompt for more), the next page at each call.
+void showPurchaseGroups(Session& s);
+
+// The highest purchase-group number a checking form accepts: one above the last group of the
+// open names file (the number the next group added will get), but never above 99, as a names
+// file holds no more names than that.
+int highestGroupAccepted(const Session& s);
+
 // The hint below the transaction search forms (rows 21-23).
 void showSearchHelp(Session& s);
 
