@@ -15,11 +15,13 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"
+#include "tests/support/forms.h"
 #include "tests/support/harness.h"
 
 namespace qb {
 namespace {
 
+using test::fillForm;
 using test::Harness;
 using test::namesFileBytes;
 using test::RunEnd;
@@ -29,27 +31,10 @@ const std::vector<int> kCheckWidths = {4, 2, 2, 2, 25, 10, 1, 2, 2, 1};
 const std::vector<int> kGeneralWidths = {2, 2, 2, 25, 10, 1, 2, 2, 1};
 const std::vector<int> kDepositWidths = {2, 2, 2, 25, 10, 2, 1};
 
-// Keys that fill a form and press Enter: one text per field, padded to the field's width so
-// that typing moves on to the next field by itself; "" keeps what the form shows (Tab).
-std::string fill(const std::vector<int>& widths, const std::vector<std::string>& values) {
-  std::string keys;
-  for (size_t i = 0; i < widths.size(); ++i) {
-    const std::string& v = i < values.size() ? values[i] : std::string();
-    if (v.empty()) {
-      keys += "{Tab}";
-    } else {
-      std::string padded = v;
-      padded.resize(static_cast<size_t>(widths[i]), ' ');
-      keys += padded;
-    }
-  }
-  return keys + "{Enter}";
-}
-
 // A check of 100.00 to "GROCER" on 12/15/86, group 1, account 1, with the given action.
 std::string checkKeys(const std::string& number, const std::string& action = "1") {
   return "C{Enter}" +
-         fill(kCheckWidths, {number, "12", "15", "86", "GROCER", "100", "N", "1", "1", action});
+         fillForm(kCheckWidths, {number, "12", "15", "86", "GROCER", "100", "N", "1", "1", action});
 }
 
 std::string header(double balance, int16_t lastCheck, int16_t minimum, int16_t nextRecord = 2) {
@@ -187,12 +172,14 @@ TEST(EntryScreen, RefusedFieldsAreEditedAgainAndNothingIsSaved) {
     std::string keys;
     int row, column;  // the refused field
   };
-  const auto check = [](std::vector<std::string> v) { return "C{Enter}" + fill(kCheckWidths, v); };
+  const auto check = [](std::vector<std::string> v) {
+    return "C{Enter}" + fillForm(kCheckWidths, v);
+  };
   const auto other = [](std::vector<std::string> v) {
-    return "W{Enter}" + fill(kGeneralWidths, v);
+    return "W{Enter}" + fillForm(kGeneralWidths, v);
   };
   const auto deposit = [](std::vector<std::string> v) {
-    return "D{Enter}" + fill(kDepositWidths, v);
+    return "D{Enter}" + fillForm(kDepositWidths, v);
   };
   const Case cases[] = {
       {"year 00", check({"101", "12", "15", "00", "X", "5", "N", "1", "1", "1"}), 7, 56},
@@ -228,7 +215,7 @@ TEST(EntryScreen, DatesAndGroupsAtTheEdgesAreAccepted) {
     // The month length is never checked.
     EntryRun r;
     r.enter("C{Enter}" +
-            fill(kCheckWidths, {"101", "02", "31", "86", "X", "5", "N", "1", "1", "1"}));
+            fillForm(kCheckWidths, {"101", "02", "31", "86", "X", "5", "N", "1", "1", "1"}));
     const std::string rec = r.record("CHECK1.DAT", 2);
     EXPECT_EQ(int16At(rec, 1), 2);
     EXPECT_EQ(int16At(rec, 3), 31);
@@ -236,7 +223,8 @@ TEST(EntryScreen, DatesAndGroupsAtTheEdgesAreAccepted) {
   }
   {
     EntryRun r(500.0, 100, 0, 5);
-    r.enter("W{Enter}" + fill(kGeneralWidths, {"01", "02", "87", "ATM", "5", "N", "6", "1", "1"}));
+    r.enter("W{Enter}" +
+            fillForm(kGeneralWidths, {"01", "02", "87", "ATM", "5", "N", "6", "1", "1"}));
     EXPECT_EQ(int16At(r.record("CHECK1.DAT", 2), 11), 6);
   }
 }
@@ -253,9 +241,9 @@ TEST(EntryScreen, CancelledCheckStillAdvancesTheNumberThatReachesTheNextHeader) 
   EntryRun r(500.0, 100);
   // The number passes its test; the amount does not, and the entry is then cancelled.
   r.enter("C{Enter}" +
-          fill(kCheckWidths, {"500", "12", "15", "86", "GROCER", "0", "N", "1", "1", "1"}) +
+          fillForm(kCheckWidths, {"500", "12", "15", "86", "GROCER", "0", "N", "1", "1", "1"}) +
           "{Tab}{Tab}{Tab}{Tab}0{Enter}{Dump}D{Enter}" +
-          fill(kDepositWidths, {"01", "02", "87", "PAY", "20", "1", "1"}));
+          fillForm(kDepositWidths, {"01", "02", "87", "PAY", "20", "1", "1"}));
   ASSERT_EQ(r.snapshots.size(), 1u);
   EXPECT_EQ(r.shown(6, 54, 4, 0), " 501");
   EXPECT_EQ(r.shown(6, 17, 1, 0), " ");
@@ -270,13 +258,14 @@ TEST(EntryScreen, CancelledCheckStillAdvancesTheNumberThatReachesTheNextHeader) 
 TEST(EntryScreen, AmountWiderThanItsTemplateIsStored) {
   EntryRun r;
   r.enter("R{Enter}" +
-          fill(kGeneralWidths, {"01", "02", "87", "REFUND", "1234567890", "N", "1", "1", "1"}));
+          fillForm(kGeneralWidths, {"01", "02", "87", "REFUND", "1234567890", "N", "1", "1", "1"}));
   EXPECT_EQ(mbfIn(r.record("CHECK1.DAT", 2), 13), 1234567890.0);
 }
 
 TEST(EntryScreen, GroupZeroShowsTheNextPageOfGroups) {
   EntryRun r(500.0, 100, 0, 30);
-  r.enter("P{Enter}" + fill(kGeneralWidths, {"01", "02", "87", "LUNCH", "8", "N", "0", "1", "1"}) +
+  r.enter("P{Enter}" +
+          fillForm(kGeneralWidths, {"01", "02", "87", "LUNCH", "8", "N", "0", "1", "1"}) +
           "{Dump}{Enter}");
   ASSERT_EQ(r.snapshots.size(), 1u);
   EXPECT_EQ(r.shown(15, 2, 13, 0), " 25 GROUP 25 ");
@@ -307,11 +296,11 @@ TEST(EntryScreen, EachKindStoresItsFlagsAndMovesTheBalance) {
     EntryRun r;
     std::string keys = std::string(1, static_cast<char>(c.kind + 32)) + "{Enter}";  // lower case
     if (c.kind == 'C') {
-      keys += fill(kCheckWidths, {"7", "03", "04", "87", "X", "10", "y", "2", "1", "1"});
+      keys += fillForm(kCheckWidths, {"7", "03", "04", "87", "X", "10", "y", "2", "1", "1"});
     } else if (c.kind == 'D' || c.kind == 'I') {
-      keys += fill(kDepositWidths, {"03", "04", "87", "X", "10", "1", "1"});
+      keys += fillForm(kDepositWidths, {"03", "04", "87", "X", "10", "1", "1"});
     } else {
-      keys += fill(kGeneralWidths, {"03", "04", "87", "X", "10", "y", "2", "1", "1"});
+      keys += fillForm(kGeneralWidths, {"03", "04", "87", "X", "10", "y", "2", "1", "1"});
     }
     r.enter(keys);
     const std::string rec = r.record("CHECK1.DAT", 2);
@@ -326,14 +315,15 @@ TEST(EntryScreen, EachKindStoresItsFlagsAndMovesTheBalance) {
 
 TEST(EntryScreen, TaxAnswerOtherThanYesIsStoredAsNo) {
   EntryRun r;
-  r.enter("W{Enter}" + fill(kGeneralWidths, {"03", "04", "87", "X", "10", "M", "2", "1", "1"}));
+  r.enter("W{Enter}" + fillForm(kGeneralWidths, {"03", "04", "87", "X", "10", "M", "2", "1", "1"}));
   EXPECT_EQ(r.record("CHECK1.DAT", 2)[7], 'N');
 }
 
 TEST(EntryScreen, AccountZeroListsAccountsAndElevenIsRefused) {
   EntryRun r;
   r.h.session.shell.accountNames[3] = "SAVINGS";
-  r.enter("W{Enter}" + fill(kGeneralWidths, {"01", "02", "87", "ATM", "5", "N", "1", "0", "1"}) +
+  r.enter("W{Enter}" +
+          fillForm(kGeneralWidths, {"01", "02", "87", "ATM", "5", "N", "1", "0", "1"}) +
           "{Dump}11{Enter}");
   ASSERT_EQ(r.snapshots.size(), 1u);
   EXPECT_EQ(r.shown(16, 2, 20, 0), "ACCOUNT # 1:        ");
@@ -354,8 +344,8 @@ TEST(EntryScreen, ActiveAccountAboveTenTakesItsOwnEntriesButNoOtherAccountAboveT
   r.account(13, 0.0, 0);
   r.h.session.files.checkFileName = "check12.dat";
   r.h.session.files.namesFileName = "group12.dat";
-  r.enter("D{Enter}" + fill(kDepositWidths, {"01", "02", "87", "PAY", "50", "", "1"}) + "D{Enter}" +
-          fill(kDepositWidths, {"01", "03", "87", "PAY", "50", "13", "1"}));
+  r.enter("D{Enter}" + fillForm(kDepositWidths, {"01", "02", "87", "PAY", "50", "", "1"}) +
+          "D{Enter}" + fillForm(kDepositWidths, {"01", "03", "87", "PAY", "50", "13", "1"}));
 
   EXPECT_EQ(r.file("CHECK12.DAT").size(), 2u * 46u);
   EXPECT_EQ(mbfIn(r.record("CHECK12.DAT", 1), 21), 150.0);
@@ -368,7 +358,8 @@ TEST(EntryScreen, FileWhoseRecordCountCannotGrowTakesNoEntry) {
   EntryRun r;
   r.h.writeFile("CHECK1.DAT", header(500.0, 100, 0, INT16_MAX));
   const std::string before = r.file("CHECK1.DAT");
-  r.enter("D{Enter}" + fill(kDepositWidths, {"01", "02", "87", "PAY", "50", "", "1"}) + "{Dump}");
+  r.enter("D{Enter}" + fillForm(kDepositWidths, {"01", "02", "87", "PAY", "50", "", "1"}) +
+          "{Dump}");
 
   ASSERT_EQ(r.snapshots.size(), 1u);
   EXPECT_EQ(r.shown(9, 25, 36, 0), "Error  6  has occurred in line  3000");
@@ -381,7 +372,7 @@ TEST(EntryScreen, EntrySentToAnotherAccountMovesOnlyThatAccount) {
   r.groups(3, 2);
   const std::string before = r.file("CHECK1.DAT");
   r.enter("C{Enter}" +
-          fill(kCheckWidths, {"101", "01", "02", "87", "RENT", "250", "N", "1", "3", "1"}));
+          fillForm(kCheckWidths, {"101", "01", "02", "87", "RENT", "250", "N", "1", "3", "1"}));
 
   EXPECT_EQ(r.file("CHECK1.DAT"), before);
   const std::string head3 = r.record("CHECK3.DAT", 1);
@@ -400,7 +391,7 @@ TEST(EntryScreen, EntrySentToAnotherAccountMovesOnlyThatAccount) {
 TEST(EntryScreen, UnpaidBillGoesToTheBillsFileAndMovesNoBalance) {
   EntryRun r(500.0, 100);
   r.enter("U{Enter}{Dump}" +
-          fill(kGeneralWidths, {"04", "01", "87", "POWER CO", "75.5", "m", "2", "2", "1"}));
+          fillForm(kGeneralWidths, {"04", "01", "87", "POWER CO", "75.5", "m", "2", "2", "1"}));
 
   ASSERT_EQ(r.snapshots.size(), 1u);
   EXPECT_EQ(r.shown(10, 28, 31, 0), "Recurring Bill (Y,M, or N)  [N]");
@@ -439,7 +430,7 @@ TEST(EntryScreen, SaveDuplicateKeepsTheFieldsAndOffersTheNextCheckNumber) {
   EntryRun r(500.0, 100);
   // Accepting everything again saves the same entry under the next number.
   r.enter("C{Enter}" +
-          fill(kCheckWidths, {"101", "12", "15", "86", "GROCER", "100", "Y", "3", "1", "2"}) +
+          fillForm(kCheckWidths, {"101", "12", "15", "86", "GROCER", "100", "Y", "3", "1", "2"}) +
           "{Dump}{Enter}{Enter}");
   ASSERT_EQ(r.snapshots.size(), 1u);
   EXPECT_EQ(r.shown(6, 17, 1, 0), "C");
@@ -539,7 +530,7 @@ TEST(EntryPaying, CancelSkipAndEscAreHandedBack) {
     PayingOutcome outcome;
   };
   for (const Case& c :
-       {Case{"C{Enter}" + fill(kCheckWidths, {"", "", "", "", "", "", "", "", "", "0"}),
+       {Case{"C{Enter}" + fillForm(kCheckWidths, {"", "", "", "", "", "", "", "", "", "0"}),
              PayingOutcome::Cancelled},
         Case{"s{Enter}", PayingOutcome::Skipped}, Case{"{Esc}", PayingOutcome::Escaped},
         Case{"C{Enter}{Esc}", PayingOutcome::Escaped}}) {
@@ -555,7 +546,7 @@ TEST(EntryPaying, CancelSkipAndEscAreHandedBack) {
 TEST(EntryPaying, PayNextBillShowsTheNextBillOnTheSameForm) {
   PayingRun r;
   r.setBill(3, "POWER CO", 75.5, 2);
-  r.pay("C{Enter}" + fill(kCheckWidths, {"", "", "", "", "", "", "Y", "", "", "2"}));
+  r.pay("C{Enter}" + fillForm(kCheckWidths, {"", "", "", "", "", "", "Y", "", "", "2"}));
   ASSERT_EQ(r.outcome, PayingOutcome::Saved);
   EXPECT_EQ(r.h.session.entry.lastAction, "2");
 
@@ -610,7 +601,7 @@ TEST(EntryFailures, FailedSaveToAnotherAccountLeavesTheActiveAccountSelected) {
   r.faulty.failOnName("check3", code::DiskFull, FaultyStorage::Op::Write);
   r.enterWithFaults(
       "C{Enter}" +
-      fill(kCheckWidths, {"101", "01", "02", "87", "RENT", "250", "N", "1", "3", "1"}) + "x");
+      fillForm(kCheckWidths, {"101", "01", "02", "87", "RENT", "250", "N", "1", "3", "1"}) + "x");
   EXPECT_TRUE(r.unwoundToMainMenu);
   EXPECT_EQ(r.session.files.checkFileName, "check1.dat");
   EXPECT_EQ(r.session.files.namesFileName, "group1.dat");
