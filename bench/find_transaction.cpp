@@ -1,6 +1,5 @@
-// A search that finds the last of 32,000 records of a checking file (by its check number,
-// every other record being of the same kind) against a plain sequential read of the same
-// file, in the same run.
+// A search that finds the last of 32,000 records of a checking file by its kind and check
+// number against a plain sequential read of the same file, in the same run.
 //
 // Prints both times and their ratio; the search should stay within about 3x.
 #include <unistd.h>
@@ -10,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "bench/large_file.h"
 #include "foundation/records.h"
 #include "foundation/search.h"
 #include "platform/file_storage.h"
@@ -20,58 +19,24 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock_ = std::chrono::steady_clock;
 
-constexpr int kRecords = 32000;
+constexpr int kTransactions = 32000;
+constexpr int kLastRecord = kTransactions + 1;  // file record 1 is the header
 constexpr int kRounds = 5;
 
-void writeFile(const fs::path& path) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(kRecords + 1) * qb::kTransactionRecordSize);
-  qb::FileHeaderRecord header;
-  header.nextRecord = static_cast<int16_t>(kRecords + 2);
-  const auto h = qb::packFileHeader(header);
-  bytes.insert(bytes.end(), h.begin(), h.end());
-  qb::TransactionRecord r;
-  for (int i = 1; i <= kRecords; ++i) {
-    r.kind = "C";
-    r.month = static_cast<int16_t>(1 + i % 12);
-    r.day = static_cast<int16_t>(1 + i % 28);
-    r.year = 91;
-    r.taxFlag = "N";
-    r.verifiedFlag = "N";
-    r.checkNumber = static_cast<int16_t>(i);
-    r.group = static_cast<int16_t>(1 + i % 20);
-    r.amount = (i % 10000) / 100.0 + 1.0;
-    r.remarks = "Payee number " + std::to_string(i);
-    const auto b = qb::packRecord(r);
-    bytes.insert(bytes.end(), b.begin(), b.end());
-  }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-// The baseline: stdio reads of 46-byte records, touching each one.
-double plainRead(const fs::path& path, double& checksum) {
-  const auto start = Clock_::now();
-  FILE* f = std::fopen(path.c_str(), "rb");
-  uint8_t record[qb::kTransactionRecordSize];
-  while (std::fread(record, 1, sizeof record, f) == sizeof record) checksum += record[9];
-  std::fclose(f);
-  return std::chrono::duration<double, std::milli>(Clock_::now() - start).count();
-}
-
-// The search as the lookup makes it, on a file opened afresh; `found` is its result.
-double search(qb::Session& s, int& found) {
-  const auto start = Clock_::now();
+// The search the lookup makes for the last record, on the file opened afresh; `found` is its
+// result. Milliseconds.
+double searchForTheLast(qb::Session& s, int& found) {
+  const auto start = std::chrono::steady_clock::now();
   qb::closeDataFiles(s);
   qb::openAccountFiles(s);
+  const qb::TransactionRecord last = qb::bench::largeFileRecord(kLastRecord);
   qb::SearchCriteria c;
-  c.kind = 'C';
-  c.checkNumber = kRecords;
+  c.kind = last.kind.front();
+  c.checkNumber = last.checkNumber;
   found = qb::findTransaction(s, c);
-  return std::chrono::duration<double, std::milli>(Clock_::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 }  // namespace
@@ -79,7 +44,7 @@ double search(qb::Session& s, int& found) {
 int main() {
   const fs::path dir = fs::temp_directory_path() / ("qb-bench-find-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  writeFile(dir / "CHECK1.DAT");
+  qb::bench::writeLargeFile(dir / "CHECK1.DAT", kLastRecord);
 
   qb::DirectoryStorage storage({}, dir.string());
   qb::test::QuietDevices devices;
@@ -87,22 +52,22 @@ int main() {
 
   // Best of several rounds for each, alternating, after one warm-up of each.
   double checksum = 0;
-  plainRead(dir / "CHECK1.DAT", checksum);
   int found = 0;
-  search(s, found);
+  qb::bench::plainSequentialRead(dir / "CHECK1.DAT", checksum);
+  searchForTheLast(s, found);
   double plainBest = 1e300, searchBest = 1e300;
   for (int i = 0; i < kRounds; ++i) {
-    plainBest = std::min(plainBest, plainRead(dir / "CHECK1.DAT", checksum));
-    searchBest = std::min(searchBest, search(s, found));
+    plainBest = std::min(plainBest, qb::bench::plainSequentialRead(dir / "CHECK1.DAT", checksum));
+    searchBest = std::min(searchBest, searchForTheLast(s, found));
   }
   qb::closeDataFiles(s);
   fs::remove_all(dir);
 
-  std::printf("records: %d of %zu bytes; found file record %d (the last is %d)\n", kRecords,
-              qb::kTransactionRecordSize, found, kRecords + 1);
+  std::printf("records: %d of %zu bytes; found file record %d (the last is %d)\n", kTransactions,
+              qb::kTransactionRecordSize, found, kLastRecord);
   std::printf("plain sequential read: %.3f ms\n", plainBest);
   std::printf("findTransaction:       %.3f ms\n", searchBest);
   std::printf("ratio: %.2f (target within 3.00)\n", searchBest / plainBest);
   std::printf("(checksum %.2f)\n", checksum);
-  return found == kRecords + 1 ? 0 : 1;
+  return found == kLastRecord ? 0 : 1;
 }

@@ -52,9 +52,6 @@ constexpr ScreenText kTypeHelpTexts[] = {
     {19, 49, "P", ColorRole::Highlight},
 };
 
-constexpr int kListAreaRow = 14;
-constexpr int kAccountListRow = 16;
-
 // ------------------------------------------------------------------ the form
 // The fields sit where the record display wrote the values.
 // clang-format off
@@ -183,8 +180,7 @@ void showHelp(Session& s, int help) {
   if (help == kGroupHelp) {
     runStep(s, Location::ChangeShowLists, [&] { showPurchaseGroups(s); });
   } else if (help == kAccountHelp) {
-    clearWorkArea(s, kListAreaRow);
-    showAccountList(s, kAccountListRow);
+    showAccountsBelowForm(s);
   }
 }
 
@@ -235,13 +231,18 @@ void saveDelete(Session& s, int record, const TransactionRecord& stored) {
 
 void drawTitle(Session& s, const ScreenText& title) { drawTexts(s, std::span(&title, 1)); }
 
+// A fresh frame with the program's title, and the lookup below it.
+Identified lookUp(Session& s, const ScreenText& title) {
+  drawFrame(s);
+  drawTitle(s, title);
+  return identifyTransaction(s, title.text);
+}
+
 }  // namespace
 
 Next changeTransactions(Session& s) {
   for (;;) {
-    drawFrame(s);
-    drawTitle(s, kChangeTitle);
-    const Identified found = identifyTransaction(s, kChangeTitle.text);
+    const Identified found = lookUp(s, kChangeTitle);
     if (found.end == Identified::End::Esc) return Next::CheckingMenu;
     if (found.end == Identified::End::Restart) continue;
 
@@ -255,9 +256,7 @@ Next changeTransactions(Session& s) {
 
 Next deleteTransactions(Session& s) {
   for (;;) {
-    drawFrame(s);
-    drawTitle(s, kDeleteTitle);
-    const Identified found = identifyTransaction(s, kDeleteTitle.text);
+    const Identified found = lookUp(s, kDeleteTitle);
     if (found.end == Identified::End::Esc) return Next::CheckingMenu;
     if (found.end == Identified::End::Restart) continue;
 

@@ -60,9 +60,6 @@ constexpr ScreenText kFormTexts[] = {
 constexpr ScreenText kRecurrenceLabel{10, 28, "Recurring Bill (Y,M, or N)"};
 constexpr ScreenText kPayNextLabel{9, 65, "Pay Next Bill "};
 
-constexpr int kListAreaRow = 14;
-constexpr int kAccountListRow = 16;
-
 // Where the defaults and the bill being paid are drawn.
 constexpr int kDateRow = 7, kDateColumn = 50;
 constexpr int kPayeeRow = 8, kPayeeColumn = 33;
@@ -279,8 +276,7 @@ void showHelp(Session& s, int help) {
   if (help == kGroupHelp) {
     runStep(s, Location::EntryShowLists, [&] { showPurchaseGroups(s); });
   } else if (help == kAccountHelp) {
-    clearWorkArea(s, kListAreaRow);
-    showAccountList(s, kAccountListRow);
+    showAccountsBelowForm(s);
   }
 }
 

@@ -16,6 +16,7 @@ constexpr int kNamedAccounts = 10;
 // Account list.
 constexpr std::string_view kAccountLabel = "ACCOUNT #";
 constexpr int kLeftListColumn = 2, kRightListColumn = 40;
+constexpr int kBelowFormRow = 14, kAccountsBelowFormRow = 16;
 
 // Names list.
 constexpr std::string_view kNoNamesNotice = "Enter Groups/Accounts from Utilities Menu";
@@ -56,6 +57,11 @@ void showAccountList(Session& s, int firstRow) {
     writeAt(s, row, column,
             std::string(kAccountLabel) + rightAligned2(k) + ": " + s.shell.accountNames[k]);
   }
+}
+
+void showAccountsBelowForm(Session& s) {
+  clearWorkArea(s, kBelowFormRow);
+  showAccountList(s, kAccountsBelowFormRow);
 }
 
 void showNamesList(Session& s, const std::string& title, int firstRow, int lastRow,

@@ -13,6 +13,10 @@ namespace qb {
 // firstRow on. Also makes the next names list start from its first name.
 void showAccountList(Session& s, int firstRow);
 
+// The account list as the checking forms show it when asked for an account: rows 14-23 cleared
+// and the accounts listed from row 16.
+void showAccountsBelowForm(Session& s);
+
 // One page of the open names file in three columns between rows firstRow and lastRow, with
 // `title` above it; `morePrompt` at row 23 when names remain. Each call shows the next page;
 // after the last page the list starts again.
