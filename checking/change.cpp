@@ -162,7 +162,7 @@ TransactionRecord changedRecord(const FieldTexts& v) {
   }
   r.verifiedFlag = answeredYes(fieldText(v, ChangeField::Verified)) ? "Y" : "N";
   r.remarks = fieldText(v, ChangeField::Remarks);
-  // Kinds that never touch the balance are verified from the start and carry no number.
+  // Cash purchases and budgets are verified from the start and carry no number.
   if (kind.verifiedFlag == 'Y') {
     r.verifiedFlag = "Y";
     r.checkNumber = 0;
