@@ -68,7 +68,7 @@ int run(int argc, char** argv) {
     scriptedKeys = std::make_unique<qb::ScriptedKeySource>(std::move(script), dump);
     keySource = scriptedKeys.get();
   } else {
-    terminal = std::make_unique<qb::Terminal>(screen);
+    terminal = std::make_unique<qb::Terminal>(screen, options.mono);
     keySource = &terminal->keys();
     toneOutput = &terminal->speaker();
   }
