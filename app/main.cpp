@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/program.h"
+#include "app/usage.h"
 #include "foundation/session.h"
 #include "platform/devices.h"
 #include "platform/file_storage.h"
@@ -33,11 +34,13 @@ std::unique_ptr<std::ofstream> openOutput(const std::optional<std::string>& path
 }
 
 int run(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto status = qb::answerInformationRequest(args, std::cout)) return *status;
   qb::Options options;
   std::vector<qb::ScriptStep> script;
   std::unique_ptr<std::ofstream> dumpFile, soundLog;
   try {
-    options = qb::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options = qb::parseOptions(args);
     if (options.keysFile) {
       std::ifstream in(*options.keysFile, std::ios::binary);
       if (!in) throw qb::UsageError("cannot read key script '" + *options.keysFile + "'");
@@ -68,7 +71,7 @@ int run(int argc, char** argv) {
     scriptedKeys = std::make_unique<qb::ScriptedKeySource>(std::move(script), dump);
     keySource = scriptedKeys.get();
   } else {
-    terminal = std::make_unique<qb::Terminal>(screen);
+    terminal = std::make_unique<qb::Terminal>(screen, options.mono);
     keySource = &terminal->keys();
     toneOutput = &terminal->speaker();
   }

@@ -5,6 +5,7 @@
 #include "app/program.h"
 
 #include "checking/balance.h"
+#include "checking/change.h"
 #include "checking/entry.h"
 #include "foundation/error_handler.h"
 #include "foundation/menu.h"
@@ -38,8 +39,8 @@ constexpr Route kRoutes[] = {
     {Next::ReportsMenu, runReportsMenu},
     {Next::TransactionEntry, enterTransactions},
     {Next::PayBills, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
-    {Next::ChangeEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
-    {Next::DeleteEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
+    {Next::ChangeEntries, changeTransactions},
+    {Next::DeleteEntries, deleteTransactions},
     {Next::BalanceCheckbook, balanceCheckbook},
     {Next::ChangeAccount, changeAccount},
     {Next::ChangeDataDrive, changeDataDrive},

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/large_file.h"
 #include "foundation/records.h"
 #include "platform/file_storage.h"
 
@@ -38,43 +39,6 @@ struct NoLauncher : qb::Launcher {
   void replaceWith(const std::string&) override {}
 };
 
-void writeFile(const fs::path& path) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(kRecords + 1) * qb::kTransactionRecordSize);
-  qb::FileHeaderRecord header;
-  header.nextRecord = static_cast<int16_t>(kRecords + 1);
-  const auto h = qb::packFileHeader(header);
-  bytes.insert(bytes.end(), h.begin(), h.end());
-  qb::TransactionRecord r;
-  for (int i = 2; i <= kRecords; ++i) {
-    r.kind = (i % 3) ? "C" : "D";
-    r.month = static_cast<int16_t>(1 + i % 12);
-    r.day = static_cast<int16_t>(1 + i % 28);
-    r.year = 91;
-    r.taxFlag = "N";
-    r.verifiedFlag = "N";
-    r.checkNumber = static_cast<int16_t>(i);
-    r.group = static_cast<int16_t>(i % 20);
-    r.amount = (i % 10000) / 100.0;
-    r.remarks = "Payee number " + std::to_string(i);
-    const auto b = qb::packRecord(r);
-    bytes.insert(bytes.end(), b.begin(), b.end());
-  }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-// The baseline: stdio reads of 46-byte records, touching each one.
-double plainRead(const fs::path& path, double& checksum) {
-  const auto start = Clock_::now();
-  FILE* f = std::fopen(path.c_str(), "rb");
-  uint8_t record[qb::kTransactionRecordSize];
-  while (std::fread(record, 1, sizeof record, f) == sizeof record) checksum += record[13];
-  std::fclose(f);
-  return std::chrono::duration<double, std::milli>(Clock_::now() - start).count();
-}
-
 double moduleRead(qb::Session& s, double& checksum) {
   const auto start = Clock_::now();
   qb::closeDataFiles(s);
@@ -92,7 +56,7 @@ int main() {
   const fs::path dir =
       fs::temp_directory_path() / ("qb-bench-records-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  writeFile(dir / "CHECK1.DAT");
+  qb::bench::writeLargeFile(dir / "CHECK1.DAT", kRecords);
 
   qb::Screen screen;
   NoKeys keys;
@@ -106,11 +70,11 @@ int main() {
 
   // Best of several rounds for each, alternating, after one warm-up of each.
   double checksum = 0;
-  plainRead(dir / "CHECK1.DAT", checksum);
+  qb::bench::plainSequentialRead(dir / "CHECK1.DAT", checksum);
   moduleRead(s, checksum);
   double plainBest = 1e300, moduleBest = 1e300;
   for (int i = 0; i < kRounds; ++i) {
-    plainBest = std::min(plainBest, plainRead(dir / "CHECK1.DAT", checksum));
+    plainBest = std::min(plainBest, qb::bench::plainSequentialRead(dir / "CHECK1.DAT", checksum));
     moduleBest = std::min(moduleBest, moduleRead(s, checksum));
   }
   qb::closeDataFiles(s);

@@ -60,9 +60,6 @@ constexpr ScreenText kFormTexts[] = {
 constexpr ScreenText kRecurrenceLabel{10, 28, "Recurring Bill (Y,M, or N)"};
 constexpr ScreenText kPayNextLabel{9, 65, "Pay Next Bill "};
 
-constexpr int kListAreaRow = 14;
-constexpr int kAccountListRow = 16;
-
 // Where the defaults and the bill being paid are drawn.
 constexpr int kDateRow = 7, kDateColumn = 50;
 constexpr int kPayeeRow = 8, kPayeeColumn = 33;
@@ -126,7 +123,7 @@ enum Help { kNoHelp = 0, kGroupHelp = 1, kAccountHelp = 2 };
 // ------------------------------------------------------------------ the checks
 // What the checks need besides the texts.
 struct EntryLimits {
-  int nameCount;      // nextNameRecord of the open names file
+  int highestGroup;   // highestGroupAccepted
   int activeAccount;  // always a valid target, even above 10
 };
 
@@ -157,7 +154,7 @@ Verdict checkEntry(const FieldTexts& v, const TransactionKind& kind, const Entry
 
   if (!kind.noGroup) {
     const int group = integerFromText(v[f[Value::Group]]);
-    if (group < 0 || group > limits.nameCount - 2) return Verdict::refuse(f[Value::Group]);
+    if (group < 0 || group > limits.highestGroup) return Verdict::refuse(f[Value::Group]);
     if (group == 0) return Verdict::refuse(f[Value::Group], kGroupHelp);
   }
 
@@ -279,8 +276,7 @@ void showHelp(Session& s, int help) {
   if (help == kGroupHelp) {
     runStep(s, Location::EntryShowLists, [&] { showPurchaseGroups(s); });
   } else if (help == kAccountHelp) {
-    clearWorkArea(s, kListAreaRow);
-    showAccountList(s, kAccountListRow);
+    showAccountsBelowForm(s);
   }
 }
 
@@ -331,7 +327,7 @@ PassEnd runPass(Session& s, DrawFrom from, bool paying) {
 
   const EntryForm& form = formFor(kind->form);
   showBalance(s);
-  const EntryLimits limits{s.files.nameCount, activeAccountNumber(s)};
+  const EntryLimits limits{highestGroupAccepted(s), activeAccountNumber(s)};
   const FormRun run{
       form.form,
       [&](const FieldTexts& v) {

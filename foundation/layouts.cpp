@@ -8,11 +8,6 @@ namespace {
 
 // clang-format off
 
-constexpr int kCheckChange[] = {10, 6,37,37, 7,31,32, 7,34,35, 7,37,38, 8,28,37, 9,13,37,
-                                6,71,74, 7,74,74, 8,73,74, 9,74,74};
-constexpr int kIdentifyTransaction[] = {8, 9,30,30, 14,56,59, 15,56,59, 16,55,56, 16,58,59,
-                                        16,61,62, 17,56,65, 18,56,57};
-constexpr int kDeleteConfirm[] = {1, 11,69,69};
 constexpr int kPayBills[] = {4, 8,59,60, 8,62,63, 8,65,66, 9,63,66};
 
 constexpr int kInvestmentChange[] = {7, 6,35,35, 7,29,30, 7,32,33, 7,35,36, 8,26,35, 6,53,77,
@@ -32,9 +27,6 @@ constexpr int kOwnerName[] = {1, 12,44,63};
 
 }  // namespace
 
-const Form kCheckChangeForm = formFromNumbers<kCheckChange>();
-const Form kIdentifyTransactionForm = formFromNumbers<kIdentifyTransaction>();
-const Form kDeleteConfirmForm = formFromNumbers<kDeleteConfirm>();
 const Form kPayBillsForm = formFromNumbers<kPayBills>();
 const Form kInvestmentChangeForm = formFromNumbers<kInvestmentChange>();
 const Form kIdentifyInvestmentForm = formFromNumbers<kIdentifyInvestment>();

@@ -6,10 +6,7 @@
 
 namespace qb {
 
-// Checking register: lookup, change and delete, bills.
-extern const Form kCheckChangeForm;
-extern const Form kIdentifyTransactionForm;
-extern const Form kDeleteConfirmForm;
+// Checking register: bills.
 extern const Form kPayBillsForm;
 
 // Investments.

@@ -2,6 +2,7 @@
 // call shows the next page; drawFrame starts it afresh on every new screen.
 #include "foundation/lists.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "foundation/records.h"
@@ -15,6 +16,7 @@ constexpr int kNamedAccounts = 10;
 // Account list.
 constexpr std::string_view kAccountLabel = "ACCOUNT #";
 constexpr int kLeftListColumn = 2, kRightListColumn = 40;
+constexpr int kBelowFormRow = 14, kAccountsBelowFormRow = 16;
 
 // Names list.
 constexpr std::string_view kNoNamesNotice = "Enter Groups/Accounts from Utilities Menu";
@@ -24,10 +26,12 @@ constexpr std::string_view kNameEntryTemplate = "### \\                  \\ ";
 constexpr int kNamesColumn = 2;
 constexpr int kMorePromptRow = 23, kMorePromptColumn = 3;
 
-// Purchase groups below a form.
-constexpr std::string_view kPurchaseGroupsTitle = "PURCHASE GROUPS        ";
-constexpr std::string_view kNamesMorePrompt = "ENTER [0 ] TO PRINT MORE ";
-constexpr int kHelpListFirstRow = 15, kHelpListLastRow = 22;
+// Purchase groups below the checking forms.
+constexpr std::string_view kGroupListTitle = "PURCHASE GROUPS        ";
+constexpr std::string_view kGroupListMore = "ENTER [0 ] TO PRINT MORE ";
+constexpr int kGroupListFirstRow = 15;
+constexpr int kGroupListLastRow = 22;
+constexpr int kMostNames = 99;
 
 // Search hint.
 constexpr int kSearchHelpColumn = 20;
@@ -53,6 +57,11 @@ void showAccountList(Session& s, int firstRow) {
     writeAt(s, row, column,
             std::string(kAccountLabel) + rightAligned2(k) + ": " + s.shell.accountNames[k]);
   }
+}
+
+void showAccountsBelowForm(Session& s) {
+  clearWorkArea(s, kBelowFormRow);
+  showAccountList(s, kAccountsBelowFormRow);
 }
 
 void showNamesList(Session& s, const std::string& title, int firstRow, int lastRow,
@@ -88,9 +97,11 @@ void showNamesList(Session& s, const std::string& title, int firstRow, int lastR
 }
 
 void showPurchaseGroups(Session& s) {
-  showNamesList(s, std::string(kPurchaseGroupsTitle), kHelpListFirstRow, kHelpListLastRow,
-                std::string(kNamesMorePrompt));
+  showNamesList(s, std::string(kGroupListTitle), kGroupListFirstRow, kGroupListLastRow,
+                std::string(kGroupListMore));
 }
+
+int highestGroupAccepted(const Session& s) { return std::min(s.files.nameCount - 2, kMostNames); }
 
 void showSearchHelp(Session& s) {
   int row = kSearchHelpFirstRow;

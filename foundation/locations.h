@@ -29,6 +29,9 @@ enum class Location : int {
   FormatTemplate = 209,
   NumberConversion = 210,
 
+  // Lookup and change: 250-299.
+  SearchTransactions = 250,
+
   // Shell: 1000-1999.
   MainMenuFailureTest = 1000,
   LoadOwnerAndAccountNames = 1001,
@@ -52,6 +55,17 @@ enum class Location : int {
   EntryCloseFiles = 3005,
   EntryShowLists = 3006,
 
+  // Lookup, change and delete: 3100-3199.
+  LookupOpenFiles = 3100,
+  LookupCriteria = 3101,
+  LookupShowRecord = 3102,
+  ChangeCheckFields = 3103,
+  ChangeWriteRecord = 3104,
+  ChangeOpenAccountFiles = 3105,
+  ChangeWriteHeader = 3106,
+  ChangeShowLists = 3107,
+  DeleteWriteRecord = 3108,
+  DeleteWriteHeader = 3109,
   // Checkbook balancing: 3300-3399.
   BalanceOpenFiles = 3300,
   BalanceReadHeader = 3301,

@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <utility>
 
 namespace qb {
 namespace {
@@ -43,7 +44,45 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// The nearest ASCII character of the bytes below 32 and from 128 on; the others are ASCII.
+constexpr std::string_view kAsciiLow = " oo****o#oOoodd*><|!PS-|^v><L-^v";
+constexpr std::string_view kAsciiHigh =
+    "CueaaaaceeeiiiAA"   // 80
+    "EaAooouuyOUcLYPf"   // 90
+    "aiounNao?--//!<>"   // A0
+    ":%#|++++++|+++++"   // B0
+    "++++-++++++++=++"   // C0
+    "+++++++++++#_||-"   // D0
+    "aBGnEsutOOOd8oen"   // E0
+    "=+><()/~o..vn2# ";  // F0
+static_assert(kAsciiLow.size() == 32 && kAsciiHigh.size() == 128);
+
+// Line-drawing letters by byte, for the bytes that have one.
+constexpr std::pair<uint8_t, char> kLineDrawing[] = {
+    {0x04, '`'}, {0x07, '~'}, {0x10, '+'}, {0x11, ','}, {0x18, '-'}, {0x19, '.'}, {0x1A, '+'},
+    {0x1B, ','}, {0x1C, 'm'}, {0x1E, '-'}, {0x1F, '.'}, {0x9C, '}'}, {0xB0, 'a'}, {0xB1, 'a'},
+    {0xB2, 'a'}, {0xB3, 'x'}, {0xB4, 'u'}, {0xB5, 'u'}, {0xB6, 'u'}, {0xB7, 'k'}, {0xB8, 'k'},
+    {0xB9, 'u'}, {0xBA, 'x'}, {0xBB, 'k'}, {0xBC, 'j'}, {0xBD, 'j'}, {0xBE, 'j'}, {0xBF, 'k'},
+    {0xC0, 'm'}, {0xC1, 'v'}, {0xC2, 'w'}, {0xC3, 't'}, {0xC4, 'q'}, {0xC5, 'n'}, {0xC6, 't'},
+    {0xC7, 't'}, {0xC8, 'm'}, {0xC9, 'l'}, {0xCA, 'v'}, {0xCB, 'w'}, {0xCC, 't'}, {0xCD, 'q'},
+    {0xCE, 'n'}, {0xCF, 'v'}, {0xD0, 'v'}, {0xD1, 'w'}, {0xD2, 'w'}, {0xD3, 'm'}, {0xD4, 'm'},
+    {0xD5, 'l'}, {0xD6, 'l'}, {0xD7, 'n'}, {0xD8, 'n'}, {0xD9, 'j'}, {0xDA, 'l'}, {0xDB, '0'},
+    {0xDC, 'q'}, {0xDD, 'x'}, {0xDE, 'x'}, {0xDF, 'q'}, {0xE3, '{'}, {0xF1, 'g'}, {0xF2, 'z'},
+    {0xF3, 'y'}, {0xF8, 'f'}, {0xF9, '~'}, {0xFA, '~'}, {0xFE, '0'},
+};
+
 }  // namespace
+
+NarrowGlyph narrowGlyph(uint8_t byte) {
+  NarrowGlyph g{0, static_cast<char>(byte)};
+  if (byte < 32) g.ascii = kAsciiLow[byte];
+  if (byte == 0x7F) g.ascii = '^';
+  if (byte >= 0x80) g.ascii = kAsciiHigh[byte - 0x80];
+  for (const auto& [b, letter] : kLineDrawing) {
+    if (b == byte) g.lineDrawing = letter;
+  }
+  return g;
+}
 
 char32_t cp437ToUnicode(uint8_t byte) { return kGlyphs[byte]; }
 

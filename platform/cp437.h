@@ -15,6 +15,18 @@ char32_t cp437ToUnicode(uint8_t byte);
 // The byte whose glyph is `c`; code points 0-127 are themselves.
 std::optional<uint8_t> unicodeToCp437(char32_t c);
 
+// How a byte's glyph is drawn on a terminal whose character set lacks it (a locale that is not
+// UTF-8): a letter of the terminal's line-drawing set (the VT100 letters of the alternate
+// character set: 'q' a horizontal line, 'l' an upper left corner, '0' a block, 'a' a shade,
+// '+' an arrow to the right) where one comes near it, and the nearest ASCII character where
+// there is none or the terminal lacks that letter. Double lines become single ones and half
+// blocks, used as separators, become lines.
+struct NarrowGlyph {
+  char lineDrawing;  // 0: none
+  char ascii;
+};
+NarrowGlyph narrowGlyph(uint8_t byte);
+
 std::string encodeUtf8(char32_t c);
 // Decodes one code point from the front of `text`, dropping its bytes; nullopt when the bytes
 // there are not well-formed UTF-8 (text is then unchanged).

@@ -72,6 +72,23 @@ std::optional<Key> keyForTerminalCode(int code) {
   return std::nullopt;
 }
 
+bool escapeSequenceComplete(std::u32string_view s) {
+  if (s.empty()) return false;
+  const char32_t last = s.back();
+  switch (s[0]) {
+    case U'[':
+      // The console's own function keys are "[[" and one letter.
+      if (s.size() >= 2 && s[1] == U'[') return s.size() == 3;
+      return s.size() >= 2 && last >= 0x40 && last <= 0x7E;
+    case U'O':
+      return s.size() == 2;
+    case U']':
+      return s.size() >= 2 && (last == 7 || (last == U'\\' && s[s.size() - 2] == 27));
+    default:
+      return true;
+  }
+}
+
 std::string describeKey(const Key& key) {
   for (const auto& k : kAll) {
     if (k.key == key && k.name != "LBrace") return "{" + std::string(k.name) + "}";

@@ -26,6 +26,12 @@ std::optional<Key> keyNamed(std::string_view name);
 // The key a curses key code (KEY_UP, KEY_F(1), ...) stands for.
 std::optional<Key> keyForTerminalCode(int code);
 
+// Whether the characters that followed an Esc the terminal library could not decode make up a
+// whole sequence: a control sequence ("[", parameters, one final character), a single shift
+// ("O" and one character), an operating-system command ("]" up to BEL or Esc and a backslash),
+// or else Alt with one key.
+bool escapeSequenceComplete(std::u32string_view afterEsc);
+
 // A readable form of a key for messages: "{F1}", "{Enter}", "a", "{Code:200}".
 std::string describeKey(const Key& key);
 

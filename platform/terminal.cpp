@@ -7,15 +7,28 @@
 // through kCursesColor. Pair n is background * 16 + foreground on a 16-colour terminal (bright
 // foregrounds are their own colours) and background * 8 + foreground on an 8-colour one (bright
 // foregrounds drawn bold). Pair 0 is made black on black to fit that numbering.
+//
+// Each of the 256 bytes gets its terminal character once, at start: its Unicode glyph where the
+// locale can encode it, else the line-drawing character or nearest ASCII of cp437.h.
+//
+// Keys: curses decodes the sequences it knows. One it does not know (or Alt with a key) comes
+// as Esc and then the rest as typed characters; the rest is read at once (it is already there,
+// or follows within the escape delay) and the whole sequence dropped, so that a stray key on a
+// form neither leaves it nor types into it.
 #include "platform/terminal.h"
 
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+// term.h names every capability as a macro; this one is also the speaker's method.
+#undef tone
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -46,6 +59,31 @@ char* capability(const char* name) {
   return s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
+constexpr const char* kUnusableTerminal = "cannot use this terminal (check TERM)";
+
+// Whether the terminal named by TERM is known and can move the cursor; a terminal without
+// cursor addressing (dumb, a printing terminal) could not show a page at all.
+bool terminalAddressable() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  const bool addressable = capability("cup") != nullptr;
+  del_curterm(cur_term);
+  cur_term = nullptr;
+  return addressable;
+}
+
+// NO_COLOR set to anything but an empty text asks every program for no colours.
+bool noColorRequested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+bool localeEncodes(wchar_t ch) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, ch, &state) != static_cast<size_t>(-1);
+}
+
 void onEndingSignal(int sig) {
   if (!isendwin()) endwin();
   _exit(128 + sig);
@@ -60,14 +98,14 @@ void setEndingSignals(bool restoreFirst) {
 
 }  // namespace
 
-Terminal::Terminal(Screen& screen) : screen_(screen) {
+Terminal::Terminal(Screen& screen, bool monochrome) : screen_(screen) {
   std::setlocale(LC_ALL, "");
   set_escdelay(kEscapeDelayMs);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("standard input and output must be a terminal (or use --keys)");
   }
-  if (!newterm(nullptr, stdout, stdin)) {
-    throw std::runtime_error("cannot use this terminal (check TERM)");
+  if (!terminalAddressable() || !newterm(nullptr, stdout, stdin)) {
+    throw std::runtime_error(kUnusableTerminal);
   }
   active_ = true;
   setEndingSignals(true);
@@ -77,7 +115,9 @@ Terminal::Terminal(Screen& screen) : screen_(screen) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
-  if (has_colors()) {
+  chooseGlyphs();
+  terminalColors_ = has_colors();
+  if (terminalColors_ && !monochrome && !noColorRequested()) {
     start_color();
     colors_ = true;
     sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 128;
@@ -95,6 +135,24 @@ Terminal::Terminal(Screen& screen) : screen_(screen) {
 }
 
 Terminal::~Terminal() { restore(); }
+
+void Terminal::chooseGlyphs() {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    const wchar_t glyph = b == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(byte));
+    if (localeEncodes(glyph)) {
+      glyphs_[b] = {glyph, A_NORMAL};
+      continue;
+    }
+    // The library knows which line-drawing letters this terminal has (acsc).
+    const NarrowGlyph narrow = narrowGlyph(byte);
+    if (narrow.lineDrawing != 0 && (NCURSES_ACS(narrow.lineDrawing) & A_ALTCHARSET) != 0) {
+      glyphs_[b] = {static_cast<wchar_t>(narrow.lineDrawing), A_ALTCHARSET};
+    } else {
+      glyphs_[b] = {static_cast<wchar_t>(narrow.ascii), A_NORMAL};
+    }
+  }
+}
 
 void Terminal::restore() {
   if (!active_) return;
@@ -164,10 +222,10 @@ void Terminal::paint() {
       const Cell& cell = page[r][c];
       unsigned extra = 0;
       const int pair = pairFor(cell.attr, extra);
-      wchar_t glyph[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : cp437ToUnicode(cell.ch)),
-                          L'\0'};
+      const Glyph& glyph = glyphs_[cell.ch];
+      const wchar_t text[2] = {glyph.ch, L'\0'};
       cchar_t cc;
-      setcchar(&cc, glyph, extra, static_cast<short>(pair), nullptr);
+      setcchar(&cc, text, extra | glyph.attrs, static_cast<short>(pair), nullptr);
       mvadd_wch(r, c, &cc);  // the bottom-right cell reports an error yet is drawn
     }
   }
@@ -214,10 +272,40 @@ Key Terminal::Keys::waitKey() {
       if (auto key = keyForTerminalCode(static_cast<int>(ch))) return *key;
       continue;
     }
+    if (ch == kEsc) {
+      if (auto key = afterEscape()) return *key;
+      continue;
+    }
     if (ch == L'\n') return Key::byte(kEnter);
     if (ch == 127) return Key::byte(kBackspace);
     if (auto byte = unicodeToCp437(static_cast<char32_t>(ch))) return Key::byte(*byte);
   }
+}
+
+std::optional<Key> Terminal::Keys::afterEscape() {
+  std::u32string rest;
+  // What curses gave back after the Esc is there at once; a lone Esc has nothing after it.
+  timeout(0);
+  while (!escapeSequenceComplete(rest)) {
+    wint_t ch = 0;
+    const int kind = get_wch(&ch);
+    timeout(kEscapeDelayMs);
+    if (kind == ERR) break;  // nothing more within the delay: the sequence ends here
+    // A decoded key, or an Esc that does not end a command, begins the next key.
+    const bool commandEnd = !rest.empty() && rest[0] == U']';
+    if (kind == KEY_CODE_YES || (ch == kEsc && !commandEnd)) {
+      if (kind == KEY_CODE_YES) {
+        ungetch(static_cast<int>(ch));
+      } else {
+        unget_wch(ch);
+      }
+      break;
+    }
+    rest += static_cast<char32_t>(ch);
+  }
+  timeout(-1);
+  if (rest.empty()) return Key::byte(kEsc);
+  return std::nullopt;
 }
 
 void Terminal::Beeper::tone(int frequency, int ticks) {

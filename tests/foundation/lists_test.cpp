@@ -91,5 +91,19 @@ TEST(SearchHelp, HintSitsBelowTheSearchForm) {
   EXPECT_EQ(shown(h, 23, 20, 50), "Use Record Number = [B   ] for backwards searches.");
 }
 
+// One above the last group, the number the next group will get, but no number a names file
+// cannot hold: a full file of 99 names takes no group 100.
+TEST(GroupBound, OneAboveTheLastGroupButNeverAbove99) {
+  struct Case {
+    int16_t nameCount;
+    int highest;
+  };
+  for (const Case& c : {Case{3, 1}, Case{8, 6}, Case{101, 99}, Case{102, 99}, Case{300, 99}}) {
+    Harness h;
+    h.session.files.nameCount = c.nameCount;
+    EXPECT_EQ(highestGroupAccepted(h.session), c.highest) << c.nameCount;
+  }
+}
+
 }  // namespace
 }  // namespace qb::test

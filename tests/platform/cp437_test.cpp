@@ -41,5 +41,46 @@ TEST(PlatformCp437, Utf8CodecRejectsMalformedInput) {
   }
 }
 
+// Every byte can be shown in plain ASCII; the lines, corners, blocks, shades and arrows have a
+// line-drawing letter of the alternate character set as well.
+TEST(PlatformCp437, NarrowGlyphs) {
+  const std::string vt100Letters = "`afgjklmnqtuvwxyz{|}~,+-.0";
+  for (int b = 0; b < 256; ++b) {
+    const NarrowGlyph g = narrowGlyph(static_cast<uint8_t>(b));
+    EXPECT_TRUE(g.ascii >= 32 && g.ascii <= 126) << b;
+    if (b >= 32 && b < 127) {
+      EXPECT_EQ(g.ascii, b);
+      EXPECT_EQ(g.lineDrawing, 0) << b;
+    }
+    if (b >= 0xB0 && b <= 0xDF) {
+      EXPECT_NE(g.lineDrawing, 0) << b;
+    }
+    if (g.lineDrawing != 0) {
+      EXPECT_NE(vt100Letters.find(g.lineDrawing), std::string::npos) << b;
+    }
+  }
+  struct Case {
+    uint8_t byte;
+    char lineDrawing, ascii;
+  };
+  for (const Case& c : std::vector<Case>{
+           {0xC9, 'l', '+'},  // ╔
+           {0xCD, 'q', '='},  // ═
+           {0xBA, 'x', '|'},  // ║
+           {0xD8, 'n', '+'},  // ╪
+           {0xDB, '0', '#'},  // █
+           {0xB0, 'a', ':'},  // ░
+           {0xDE, 'x', '|'},  // ▐
+           {0xDF, 'q', '-'},  // ▀
+           {0x1A, '+', '>'},  // →
+           {0x82, 0, 'e'},    // é
+           {0xE1, 0, 'B'},    // ß
+           {0x00, 0, ' '},
+       }) {
+    EXPECT_EQ(narrowGlyph(c.byte).lineDrawing, c.lineDrawing) << int(c.byte);
+    EXPECT_EQ(narrowGlyph(c.byte).ascii, c.ascii) << int(c.byte);
+  }
+}
+
 }  // namespace
 }  // namespace qb

@@ -126,5 +126,32 @@ TEST(PlatformKeyTable, TerminalCodesAndNamesAgree) {
   EXPECT_EQ(describeKey(Key::byte('x')), "x");
 }
 
+// Where an undecoded sequence after Esc ends: each case is read one character at a time and
+// must be complete exactly at its last character.
+TEST(PlatformKeyTable, EscapeSequencesEndWhereTheirFormSays) {
+  const std::vector<std::u32string> whole = {
+      U"x",             // Alt+x
+      U"[",             // Alt+[ is complete only when nothing follows: see below
+      U"[A",            // cursor key of another terminal type
+      U"[20;5~",        // function key with a modifier
+      U"[1;9P",         //
+      U"[[B",           // the console's function keys
+      U"OP",            // single shift
+      U"Oz",            //
+      U"]0;title\x07",  // a command ended by BEL
+      U"]2;t\x1b\\",    // a command ended by Esc and a backslash
+  };
+  for (const std::u32string& sequence : whole) {
+    if (sequence == U"[") {
+      EXPECT_FALSE(escapeSequenceComplete(sequence));
+      continue;
+    }
+    for (size_t n = 0; n < sequence.size(); ++n) {
+      EXPECT_FALSE(escapeSequenceComplete(sequence.substr(0, n))) << n;
+    }
+    EXPECT_TRUE(escapeSequenceComplete(sequence)) << sequence.size();
+  }
+}
+
 }  // namespace
 }  // namespace qb

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <thread>
 
 #include "tests/support/binary.h"
@@ -22,8 +23,8 @@ std::string rtrim(std::string s) {
   return s;
 }
 
-std::string programCommand(bool replaceShell = true) {
-  return std::string("LANG=C.UTF-8 LC_ALL=C.UTF-8 ") + (replaceShell ? "exec " : "") +
+std::string programCommand(bool replaceShell = true, const std::string& locale = "C.UTF-8") {
+  return "LANG=" + locale + " LC_ALL=" + locale + " " + (replaceShell ? "exec " : "") +
          QUILLBAY_BINARY + " --today " + kToday;
 }
 
@@ -36,6 +37,17 @@ std::string readWhenThere(const std::string& path, int timeoutMs = 5000) {
     if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return text;
+}
+
+// Whether some row of the pane holds `text`, polled for a few seconds.
+bool eventuallyShows(TmuxSession& t, const std::string& text, bool lineDrawing = false) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (const auto& row : lineDrawing ? t.captureLineDrawing() : t.capture()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 bool waitForPaint(TmuxSession& t) {
@@ -180,6 +192,105 @@ TEST_F(PlatformTerminal, EndingSignalsRestoreTheTerminalAndSetTheStatus) {
         EXPECT_EQ(rtrim(line), "") << sig;
       }
     }
+  }
+}
+
+// In a locale that cannot encode the display's glyphs the frame, the title's lines and the
+// entry screen's separators are drawn with the terminal's line-drawing characters.
+TEST_F(PlatformTerminal, LocaleWithoutUtf8DrawsLinesWithTheTerminalsLineCharacters) {
+  BinarySandbox box;
+  TmuxSession t(programCommand(true, "C"), box.directory);
+  ASSERT_TRUE(t.waitForText("Press any key"));
+  const std::string frameTop = "┌" + [] {
+    std::string line;
+    for (int i = 0; i < 78; ++i) line += "─";
+    return line;
+  }() + "┐";
+  ASSERT_TRUE(eventuallyShows(t, frameTop, true));
+  std::vector<std::string> pane = t.captureLineDrawing();
+  ASSERT_EQ(pane.size(), 25u);
+  EXPECT_EQ(pane[0], frameTop);
+  EXPECT_EQ(pane[2].rfind("└─────────┬", 0), 0u) << pane[2];
+  EXPECT_EQ(rtrim(pane[3]),
+            "          │     │                                              │     │");
+  t.sendText("x");
+  ASSERT_TRUE(t.waitForText("MAIN MENU"));
+  t.sendKeys({"1", "Enter", "1", "Enter"});
+  ASSERT_TRUE(eventuallyShows(t, "Check Number", true));
+  ASSERT_TRUE(eventuallyShows(t, "│  Check Number             [   1] │ Action Desired [1]", true));
+  pane = t.captureLineDrawing();
+  ASSERT_EQ(pane.size(), 25u);
+  // The small squares of the title line are blocks, its text stays as it is.
+  EXPECT_NE(pane[1].find("███████ Quillbay-5.15 ███████"), std::string::npos) << pane[1];
+  EXPECT_EQ(pane[12].rfind("───────────", 0), 0u) << pane[12];
+}
+
+TEST_F(PlatformTerminal, TerminalWithoutCursorAddressingIsRefusedInOneLine) {
+  BinarySandbox box;
+  // The pane's standard error is not the terminal under tmux; a shell around the program shows
+  // its status.
+  TmuxSession t("TERM=dumb " + programCommand(false) + " 2>&1; echo status $?", box.directory);
+  std::vector<std::string> shown;
+  for (int attempt = 0; attempt < 100 && (shown.empty() || shown.back() != "status 1"); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shown.clear();
+    for (const auto& line : t.capture(true)) {
+      if (!rtrim(line).empty() && line.rfind("Pane is dead", 0) != 0) shown.push_back(rtrim(line));
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"quillbay: cannot use this terminal (check TERM)",
+                                             "status 1"}));
+}
+
+// Sequences the terminal library does not know, and Alt with a key, are one key that nothing
+// answers to: the form stays open with what was typed, and typing goes on where it was. Esc
+// pressed alone still leaves the form.
+TEST_F(PlatformTerminal, UnknownSequencesOnAFormAreIgnoredAndEscStillLeaves) {
+  BinarySandbox box;
+  TmuxSession t(programCommand(), box.directory);
+  ASSERT_TRUE(t.waitForText("Press any key"));
+  t.sendText("x");
+  ASSERT_TRUE(t.waitForText("MAIN MENU"));
+  t.sendKeys({"1", "Enter", "1", "Enter"});
+  ASSERT_TRUE(t.waitForText("TRANSACTION ENTRY PROGRAM"));
+  t.sendText("C");
+  ASSERT_TRUE(t.waitForText("Press ENTER KEY"));
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(eventuallyShows(t, "Check Number             [   1]"));
+  t.sendText("42");
+  ASSERT_TRUE(eventuallyShows(t, "[42 1]"));
+  t.sendKeys({"M-x"});                                           // Alt+x
+  t.sendKeys({"-H", "1b", "5b", "32", "30", "3b", "35", "7e"});  // Esc [20;5~
+  t.sendKeys({"-H", "1b", "4f", "7a"});                          // Esc O z
+  t.sendKeys({"-H", "1b", "5b", "31", "3b", "39", "50"});        // Esc [1;9P
+  t.sendText("9");
+  ASSERT_TRUE(eventuallyShows(t, "Check Number             [4291]"));
+  EXPECT_TRUE(eventuallyShows(t, "TRANSACTION ENTRY PROGRAM"));
+  EXPECT_EQ(t.cursor(), std::make_pair(56, 5));
+  t.sendKeys({"Escape"});
+  EXPECT_TRUE(eventuallyShows(t, "CHECKING ACCOUNT MENU"));
+}
+
+// --mono and NO_COLOR paint as a monochrome display: bright text bold, no colour at all.
+TEST_F(PlatformTerminal, MonochromePaintsWithoutColours) {
+  for (const std::string& how : {std::string("--mono"), std::string("NO_COLOR=1")}) {
+    BinarySandbox box;
+    // text 2 on background 1, border 4, frame 3, highlight 14
+    box.writeFile("config.qw", "\"\",\"1\",\"2\",\"1\",\"4\",\"3\",\"14\",\"0\",\"15\"\r\n");
+    const std::string command =
+        how == "--mono" ? programCommand() + " --mono" : how + " " + programCommand();
+    TmuxSession t("TERM=xterm-256color " + command, box.directory);
+    ASSERT_TRUE(t.waitForText("Press any key")) << how;
+    t.sendText("x");
+    ASSERT_TRUE(t.waitForText("MAIN MENU")) << how;
+    ASSERT_TRUE(eventuallyShows(t, "Esc to quit")) << how;
+    std::string all;
+    for (const auto& row : t.captureWithAttributes()) all += row + "\n";
+    EXPECT_NE(all.find("\x1b[1m"), std::string::npos) << how;  // the bright status line
+    // Any colour but the terminal's own default (39, 49).
+    const std::regex colour("\x1b\\[([0-9;]*;)?(3[0-8]|4[0-8]|9[0-7]|10[0-7])[;m]");
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(all, found, colour)) << how << " has " << found.str(0).substr(1);
   }
 }
 

@@ -100,6 +100,7 @@ BinaryResult BinarySandbox::run(const std::string& keyScript,
 
 BinaryResult BinarySandbox::runRaw(const std::vector<std::string>& args) {
   const std::string errPath = root + "/stderr.txt";
+  const std::string outPath = root + "/stdout.txt";
   const std::string binary = QUILLBAY_BINARY;
   std::vector<std::string> argvText{binary};
   argvText.insert(argvText.end(), args.begin(), args.end());
@@ -112,7 +113,7 @@ BinaryResult BinarySandbox::runRaw(const std::vector<std::string>& args) {
   if (pid == 0) {
     if (chdir(directory.c_str()) != 0) _exit(127);
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(127);
     dup2(in, 0);
@@ -138,6 +139,7 @@ BinaryResult BinarySandbox::runRaw(const std::vector<std::string>& args) {
   }
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.standardError = slurp(errPath);
+  r.standardOutput = slurp(outPath);
   return r;
 }
 

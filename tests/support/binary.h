@@ -22,6 +22,7 @@ struct DumpRecord {
 struct BinaryResult {
   int status = -1;  // exit status; 128 + n when ended by signal n; -1 when killed on time-out
   std::string standardError;
+  std::string standardOutput;
   std::string dumpText;  // the raw dump file
   std::vector<DumpRecord> dumps;
   std::string soundLog;

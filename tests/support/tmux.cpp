@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -35,6 +36,17 @@ std::string runCommand(const std::string& command) {
   return out;
 }
 
+// The glyphs of the VT100 line-drawing letters, as terminals show them.
+std::string lineDrawingGlyph(char letter) {
+  static const std::map<char, std::string> kGlyphs = {
+      {'j', "┘"}, {'k', "┐"}, {'l', "┌"}, {'m', "└"}, {'n', "┼"}, {'q', "─"}, {'t', "├"},
+      {'u', "┤"}, {'v', "┴"}, {'w', "┬"}, {'x', "│"}, {'a', "▒"}, {'0', "█"}, {'~', "·"},
+      {'`', "◆"}, {'f', "°"}, {'g', "±"}, {',', "←"}, {'+', "→"}, {'.', "↓"}, {'-', "↑"},
+      {'y', "≤"}, {'z', "≥"}, {'{', "π"}, {'}', "£"}};
+  const auto it = kGlyphs.find(letter);
+  return it == kGlyphs.end() ? std::string(1, letter) : it->second;
+}
+
 }  // namespace
 
 bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
@@ -43,9 +55,11 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& director
                          int height) {
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   socket_ = "quillbay-test-" + std::to_string(getpid()) + "-" + std::to_string(stamp);
-  // remain-on-exit keeps the pane, so a test can still read what the program left.
-  tmux("-f /dev/null new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
-       " -c " + quoted(directory) + " " + quoted(command) + " \\; set-option -g remain-on-exit on");
+  // remain-on-exit keeps the pane, so a test can still read what the program left; it is set
+  // before the pane starts, for a command that ends at once.
+  tmux("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; new-session -d -x " +
+       std::to_string(width) + " -y " + std::to_string(height) + " -c " + quoted(directory) + " " +
+       quoted(command));
   started_ = true;
 }
 
@@ -65,8 +79,8 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::sendText(const std::string& text) { tmux("send-keys -t 0 -l " + quoted(text)); }
 
-std::vector<std::string> TmuxSession::capture() {
-  std::stringstream in(tmux("capture-pane -p -t 0"));
+std::vector<std::string> TmuxSession::capture(bool withHistory) {
+  std::stringstream in(tmux(std::string("capture-pane -p -t 0") + (withHistory ? " -S -" : "")));
   std::vector<std::string> rows;
   for (std::string line; std::getline(in, line);) rows.push_back(line);
   return rows;
@@ -76,6 +90,29 @@ std::vector<std::string> TmuxSession::captureWithAttributes() {
   std::stringstream in(tmux("capture-pane -e -p -t 0"));
   std::vector<std::string> rows;
   for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+std::vector<std::string> TmuxSession::captureLineDrawing() {
+  // tmux marks the line-drawing cells with shift out (14) and shift in (15); the shift lasts
+  // across rows. Other escape sequences (colours) are left out.
+  std::vector<std::string> rows;
+  bool shifted = false;
+  for (const std::string& raw : captureWithAttributes()) {
+    std::string row;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      const char c = raw[i];
+      if (c == '\x0e' || c == '\x0f') {
+        shifted = c == '\x0e';
+      } else if (c == '\x1b' && i + 1 < raw.size() && raw[i + 1] == '[') {
+        i += 2;
+        while (i < raw.size() && !(raw[i] >= 0x40 && raw[i] <= 0x7e)) ++i;
+      } else {
+        row += shifted ? lineDrawingGlyph(c) : std::string(1, c);
+      }
+    }
+    rows.push_back(row);
+  }
   return rows;
 }
 

@@ -22,10 +22,14 @@ class TmuxSession {
   void sendKeys(const std::vector<std::string>& keys);
   // Literal text, typed as it is.
   void sendText(const std::string& text);
-  // The pane's rows as UTF-8, trailing blanks kept as tmux gives them.
-  std::vector<std::string> capture();
+  // The pane's rows as UTF-8, trailing blanks kept as tmux gives them; with the rows that
+  // went into the history first (a detached pane that starts may push its first rows there).
+  std::vector<std::string> capture(bool withHistory = false);
   // The pane's rows with tmux's escape sequences for colours and attributes.
   std::vector<std::string> captureWithAttributes();
+  // The pane's rows as UTF-8 with the cells drawn in the line-drawing character set shown as
+  // the glyphs they stand for ("lqk" as "┌─┐"); capture() gives their letters.
+  std::vector<std::string> captureLineDrawing();
   // From now on copies everything the command writes to the terminal into `path`.
   void recordOutput(const std::string& path);
   // The cursor as {column, row}, both from 0.

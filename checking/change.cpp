@@ -1,0 +1,270 @@
+// The change and delete programs.
+//
+// Both loop: frame and title, the lookup, then the change form or the delete question, the
+// save, and the lookup again. A lookup that finds nothing, Esc on the change form and any
+// answer but Y to the delete question start a new lookup; Esc on the lookup screen returns to
+// the checking-account menu.
+//
+// The balance follows the record: a change undoes the effect of the record as it was read
+// from the file (held apart before the form is first edited, so corrections of the form never
+// count twice) and applies the effect of the record as saved; a delete undoes the effect of
+// the record it marks. The record is written first and the header after it, each as its own
+// step, and the balance moves only once the record is on disk.
+#include "checking/change.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "checking/lookup.h"
+#include "foundation/dates.h"
+#include "foundation/error_handler.h"
+#include "foundation/form.h"
+#include "foundation/kinds.h"
+#include "foundation/lists.h"
+#include "foundation/records.h"
+#include "foundation/screen.h"
+#include "foundation/search.h"
+
+namespace qb {
+namespace {
+
+// ------------------------------------------------------------------ screen texts
+constexpr ScreenText kChangeTitle{4, 20, "CHECKING ACCOUNT TRANSACTION CHANGE PROGRAM"};
+constexpr ScreenText kDeleteTitle{4, 20, " CHECKING ACCOUNT TRANSACTION DELETE PROGRAM ",
+                                  ColorRole::Alert};
+
+constexpr std::array<std::string_view, 5> kTypeHelpLines = {
+    "BUDGET   INTEREST", "CHECK    WITHDRAWAL", "CREDIT   UNPAID BILL", "DEPOSIT  CASH PURCHASE",
+    "DELETE [Z]"};
+// Drawn after the type help: the rule about bills, then the key letter of each line.
+constexpr ScreenText kTypeHelpTexts[] = {
+    {21, 29, "No record may be changed to or from a [U]"},
+    {16, 35, "B", ColorRole::Highlight},
+    {17, 35, "C", ColorRole::Highlight},
+    {18, 36, "R", ColorRole::Highlight},
+    {19, 35, "D", ColorRole::Highlight},
+    {20, 43, "Z", ColorRole::Highlight},
+    {16, 44, "I", ColorRole::Highlight},
+    {17, 44, "W", ColorRole::Highlight},
+    {18, 44, "U", ColorRole::Highlight},
+    {19, 49, "P", ColorRole::Highlight},
+};
+
+// ------------------------------------------------------------------ the form
+// The fields sit where the record display wrote the values.
+// clang-format off
+constexpr int kChangeNumbers[] = {10, 6,37,37, 7,31,32, 7,34,35, 7,37,38, 8,28,37, 9,13,37,
+                                  6,71,74, 7,74,74, 8,73,74, 9,74,74};
+// clang-format on
+const Form kChangeForm = formFromNumbers<kChangeNumbers>();
+
+// CheckNumber holds the paying account of a bill, Tax its recurrence.
+enum class ChangeField {
+  Kind = 1,
+  Month,
+  Day,
+  Year,
+  Amount,
+  Remarks,
+  CheckNumber,
+  Tax,
+  Group,
+  Verified
+};
+
+// The helps a refused field may ask for.
+enum Help { kNoHelp = 0, kGroupHelp = 1, kAccountHelp = 2 };
+
+constexpr char kDeletedKind = 'Z';
+constexpr int kHighestAccount = 10;  // the accounts that carry names: a bill is paid from one
+
+// ------------------------------------------------------------------ what the kinds allow
+// A record keeps to its file: a bill stays a bill, and an account record becomes another kind
+// the entry screen makes for the account file, or is deleted. (The delete program deletes
+// bills.)
+bool mayBecome(const TransactionKind& k, bool unpaidFile) {
+  if (k.form == EntryFormKind::None) return !unpaidFile && k.letter == kDeletedKind;
+  return unpaidFile ? k.inUnpaidFile : k.inAccountFile;
+}
+
+bool needsGroup(const TransactionKind& k) { return k.form != EntryFormKind::None && !k.noGroup; }
+bool takesTaxFlag(const TransactionKind& k) {
+  return k.form != EntryFormKind::None && !k.blankTaxFlag;
+}
+
+const TransactionKind* kindTyped(const FieldTexts& v) {
+  const std::string& text = fieldText(v, ChangeField::Kind);
+  return text.empty() ? nullptr : findKind(upperFirst(text));
+}
+
+bool answeredYes(const std::string& text) { return !text.empty() && upperFirst(text) == "Y"; }
+
+// ------------------------------------------------------------------ the checks
+struct ChangeLimits {
+  bool unpaidFile;   // the record is a bill of the unpaid-bills file
+  int highestGroup;  // highestGroupAccepted
+};
+
+// The change's tests in their order: kind, date, amount, check number (a bill's account),
+// group. A blank kind leaves the form for the type help. Raises failure 6 for a number too
+// large for its field.
+Verdict checkChange(const FieldTexts& v, const ChangeLimits& limits) {
+  if (fieldText(v, ChangeField::Kind) == " ") return Verdict::leave();
+  const TransactionKind* kind = kindTyped(v);
+  if (kind == nullptr || !mayBecome(*kind, limits.unpaidFile)) {
+    return Verdict::refuse(ChangeField::Kind);
+  }
+
+  if (Verdict date = checkDateFields(v, ChangeField::Month, ChangeField::Day, ChangeField::Year);
+      !date.passed()) {
+    return date;
+  }
+
+  if (numberFromText(fieldText(v, ChangeField::Amount)) <= 0) {
+    return Verdict::refuse(ChangeField::Amount);
+  }
+
+  const int number = integerFromText(fieldText(v, ChangeField::CheckNumber));
+  if (limits.unpaidFile) {
+    if (number == 0) return Verdict::refuse(ChangeField::CheckNumber, kAccountHelp);
+    if (number < 0 || number > kHighestAccount) return Verdict::refuse(ChangeField::CheckNumber);
+  } else if (kind->form == EntryFormKind::Check && number <= 0) {
+    return Verdict::refuse(ChangeField::CheckNumber);
+  }
+
+  const int group = integerFromText(fieldText(v, ChangeField::Group));
+  if (group < 0 || group > limits.highestGroup) return Verdict::refuse(ChangeField::Group);
+  if (group == 0 && needsGroup(*kind)) return Verdict::refuse(ChangeField::Group, kGroupHelp);
+  return Verdict::pass();
+}
+
+// The record of a form that passed its checks.
+TransactionRecord changedRecord(const FieldTexts& v) {
+  const TransactionKind& kind = *kindTyped(v);
+  TransactionRecord r;
+  r.kind = std::string(1, kind.letter);
+  r.month = integerFromText(fieldText(v, ChangeField::Month));
+  r.day = integerFromText(fieldText(v, ChangeField::Day));
+  r.year = integerFromText(fieldText(v, ChangeField::Year));
+  r.amount = numberFromText(fieldText(v, ChangeField::Amount));
+  r.checkNumber = integerFromText(fieldText(v, ChangeField::CheckNumber));
+  r.group = integerFromText(fieldText(v, ChangeField::Group));
+  r.taxFlag = "N";
+  if (takesTaxFlag(kind)) {
+    const std::string& tax = fieldText(v, ChangeField::Tax);
+    if (answeredYes(tax)) {
+      r.taxFlag = "Y";
+    } else if (kind.inUnpaidFile && !tax.empty() && upperFirst(tax) == "M") {
+      r.taxFlag = "M";
+    }
+  }
+  r.verifiedFlag = answeredYes(fieldText(v, ChangeField::Verified)) ? "Y" : "N";
+  r.remarks = fieldText(v, ChangeField::Remarks);
+  // Cash purchases and budgets are verified from the start and carry no number.
+  if (kind.verifiedFlag == 'Y') {
+    r.verifiedFlag = "Y";
+    r.checkNumber = 0;
+  }
+  return r;
+}
+
+// ------------------------------------------------------------------ the flow
+void showTypeHelpForChecking(Session& s) {
+  showTypeHelp(s, kTypeHelpLines);
+  drawTexts(s, kTypeHelpTexts);
+}
+
+void showHelp(Session& s, int help) {
+  if (help == kGroupHelp) {
+    runStep(s, Location::ChangeShowLists, [&] { showPurchaseGroups(s); });
+  } else if (help == kAccountHelp) {
+    showAccountsBelowForm(s);
+  }
+}
+
+// Edits the change form until it passes (true) or the user presses Esc (false). A blank kind
+// shows the type help and edits the form again afresh, without the DATA ERROR notice.
+bool editChange(Session& s, const ChangeLimits& limits) {
+  const FormRun run{
+      kChangeForm,
+      [&](const FieldTexts& v) { return checkChange(v, limits); },
+      [&](int help) { showHelp(s, help); },
+      Location::ChangeCheckFields,
+  };
+  for (;;) {
+    switch (runForm(s, run)) {
+      case FormEnd::Esc:
+        return false;
+      case FormEnd::Left:
+        showTypeHelpForChecking(s);
+        break;
+      case FormEnd::Passed:
+        return true;
+    }
+  }
+}
+
+// Writes the changed record (in s.files.currentRecord) over its old self, then moves the
+// account balance from the stored record's effect to the new one and writes the account's
+// header. For a bill the account file is opened again first: its header is the one that
+// holds the balance, and a bill moves none.
+void saveChange(Session& s, int record, const TransactionRecord& stored) {
+  if (!runStep(s, Location::ChangeWriteRecord, [&] { writeTransaction(s, record); })) return;
+  const TransactionRecord& changed = s.files.currentRecord;
+  applyToBalance(s, changed.kind, changed.amount);
+  applyToBalance(s, stored.kind, -stored.amount);
+  if (runStep(s, Location::ChangeOpenAccountFiles, [&] { openAccountFiles(s); })) {
+    runStep(s, Location::ChangeWriteHeader, [&] { writeHeader(s); });
+  }
+}
+
+// Marks the stored record deleted in the open file and takes its effect off the balance.
+void saveDelete(Session& s, int record, const TransactionRecord& stored) {
+  s.files.currentRecord = stored;
+  s.files.currentRecord.kind = std::string(1, kDeletedKind);
+  if (!runStep(s, Location::DeleteWriteRecord, [&] { writeTransaction(s, record); })) return;
+  applyToBalance(s, stored.kind, -stored.amount);
+  runStep(s, Location::DeleteWriteHeader, [&] { writeHeader(s); });
+}
+
+void drawTitle(Session& s, const ScreenText& title) { drawTexts(s, std::span(&title, 1)); }
+
+// A fresh frame with the program's title, and the lookup below it.
+Identified lookUp(Session& s, const ScreenText& title) {
+  drawFrame(s);
+  drawTitle(s, title);
+  return identifyTransaction(s, title.text);
+}
+
+}  // namespace
+
+Next changeTransactions(Session& s) {
+  for (;;) {
+    const Identified found = lookUp(s, kChangeTitle);
+    if (found.end == Identified::End::Esc) return Next::CheckingMenu;
+    if (found.end == Identified::End::Restart) continue;
+
+    const TransactionRecord stored = s.files.currentRecord;
+    const ChangeLimits limits{found.unpaidFile, highestGroupAccepted(s)};
+    if (!editChange(s, limits)) continue;
+    s.files.currentRecord = changedRecord(s.editor.fieldValue);
+    saveChange(s, found.record, stored);
+  }
+}
+
+Next deleteTransactions(Session& s) {
+  for (;;) {
+    const Identified found = lookUp(s, kDeleteTitle);
+    if (found.end == Identified::End::Esc) return Next::CheckingMenu;
+    if (found.end == Identified::End::Restart) continue;
+
+    // The record display wrote the title in the text colours.
+    drawTitle(s, kDeleteTitle);
+    const TransactionRecord stored = s.files.currentRecord;
+    if (confirmDelete(s)) saveDelete(s, found.record, stored);
+  }
+}
+
+}  // namespace qb

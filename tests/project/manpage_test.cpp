@@ -1,0 +1,68 @@
+// The manual page check of CI: the page in the tree agrees with the program's --help, and a
+// page or a help that has an option or command the other lacks is named.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace qb::test {
+namespace {
+
+struct CheckResult {
+  int status = -1;
+  std::string output;
+};
+
+CheckResult checkManpage(const std::string& binary, const std::string& page) {
+  const std::string command = std::string(QUILLBAY_SOURCE_DIR) + "/scripts/check-manpage '" +
+                              binary + "' '" + page + "' 2>&1";
+  CheckResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 256> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
+  const int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+TEST(ManPage, TheTreesPageAgreesWithTheHelp) {
+  const CheckResult r =
+      checkManpage(QUILLBAY_BINARY, std::string(QUILLBAY_SOURCE_DIR) + "/quillbay.1");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+}
+
+TEST(ManPage, OptionsAndCommandsMissingOnEitherSideAreNamed) {
+  TempDir dir;
+  // A program whose help has two options and two commands.
+  dir.put("program",
+          "#!/bin/sh\n"
+          "if [ \"$1\" = --version ]; then echo 'quillbay (Quillbay) 9.1'; exit 0; fi\n"
+          "printf 'Usage: quillbay [OPTION]...\\n\\nOptions:\\n  --keys FILE   keys\\n"
+          "  --dump-attrs  attributes\\n\\nCommands:\\n  export  write\\n  check   look\\n"
+          "\\nExit status:\\n  0  fine\\n'\n");
+  chmod((dir.path + "/program").c_str(), 0755);
+  dir.put("quillbay.1",
+          ".TH QUILLBAY 1 \"\" \"Quillbay 9.1\" \"User Commands\"\n"
+          ".SH OPTIONS\n.TP\n.BI \\-\\-keys \" FILE\"\nKeys.\n"
+          ".TP\n.B \\-\\-no\\-such\nNothing.\n"
+          ".SH COMMANDS\n.TP\n.B export\nWrites.\n.TP\n.B import\nReads.\n");
+  const CheckResult r = checkManpage(dir.path + "/program", dir.path + "/quillbay.1");
+  EXPECT_EQ(r.status, 1);
+  for (const char* named :
+       {"option --dump-attrs is not in quillbay.1", "option --no-such is not in --help",
+        "command check is not in quillbay.1", "command import is not in --help"}) {
+    EXPECT_NE(r.output.find(named), std::string::npos) << named << " in:\n" << r.output;
+  }
+  for (const char* fine : {"--keys", "export", "version"}) {
+    EXPECT_EQ(r.output.find(fine), std::string::npos) << fine << " in:\n" << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace qb::test
