@@ -11,6 +11,7 @@
 #include "foundation/menu.h"
 #include "foundation/navigation.h"
 #include "investments/bulk_delete.h"
+#include "investments/investment_change.h"
 #include "investments/investment_entry.h"
 #include "investments/investment_menu.h"
 #include "investments/investment_report.h"
@@ -48,6 +49,8 @@ constexpr Route kRoutes[] = {
     {Next::FailureTest, runFailureTest},
     {Next::GraphingProgram, startGraphingProgram},
     {Next::InvestmentEntry, enterInvestments},
+    {Next::InvestmentChange, changeInvestments},
+    {Next::InvestmentDelete, deleteInvestments},
     {Next::InvestmentReport, runInvestmentReport},
     {Next::InvestmentSummary, summarizeInvestments},
     {Next::InvestmentBulkDelete, deleteInvestmentAccountEntries},

@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kPayBills[] = {4, 8,59,60, 8,62,63, 8,65,66, 9,63,66};
 
-constexpr int kInvestmentChange[] = {7, 6,35,35, 7,29,30, 7,32,33, 7,35,36, 8,26,35, 6,53,77,
-                                     7,76,77};
-constexpr int kIdentifyInvestment[] = {6, 9,21,21, 14,56,59, 15,55,56, 15,58,59, 15,61,62,
-                                       16,56,65};
-
 constexpr int kNameAdd[] = {1, 11,47,66};
 constexpr int kNameDeleteNumber[] = {1, 9,49,50};
 constexpr int kNameDeleteConfirm[] = {1, 15,26,26};
@@ -28,8 +23,6 @@ constexpr int kOwnerName[] = {1, 12,44,63};
 }  // namespace
 
 const Form kPayBillsForm = formFromNumbers<kPayBills>();
-const Form kInvestmentChangeForm = formFromNumbers<kInvestmentChange>();
-const Form kIdentifyInvestmentForm = formFromNumbers<kIdentifyInvestment>();
 const Form kNameAddForm = formFromNumbers<kNameAdd>();
 const Form kNameDeleteNumberForm = formFromNumbers<kNameDeleteNumber>();
 const Form kNameDeleteConfirmForm = formFromNumbers<kNameDeleteConfirm>();

@@ -9,10 +9,6 @@ namespace qb {
 // Checking register: bills.
 extern const Form kPayBillsForm;
 
-// Investments.
-extern const Form kInvestmentChangeForm;
-extern const Form kIdentifyInvestmentForm;
-
 // Utilities: names, owner, minimum balance.
 extern const Form kNameAddForm;
 extern const Form kNameDeleteNumberForm;

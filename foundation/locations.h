@@ -102,6 +102,10 @@ enum class Location : int {
   InvestmentTotals = 5007,
   InvestmentBulkDeleteChoice = 5008,
   InvestmentBulkDelete = 5009,
+  InvestmentIdentify = 5010,
+  InvestmentChangeCheckFields = 5011,
+  InvestmentChangeSave = 5012,
+  InvestmentDeleteSave = 5013,
 };
 
 // A failure claimed by a step.

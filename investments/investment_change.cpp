@@ -1,0 +1,133 @@
+// The investment change and delete programs. Both loop: draw the frame and the program's
+// title, identify a record (Esc leaves for the investment accounts menu, a record not found
+// starts the program again), then act on it and start again.
+//
+// The change edits the record screen's fields and checks them from the top after every return
+// from the editor; once they pass, the type, the date, the amount, the account and the remarks
+// are all written as checked, in the record's own place, and the fields that mean nothing for
+// an investment keep what was read. The delete asks the delete question and, on Y, gives the
+// record the deleted mark, every other field as it was. Neither touches the file header.
+#include "investments/investment_change.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "foundation/dates.h"
+#include "foundation/error_handler.h"
+#include "foundation/form.h"
+#include "foundation/investment_kinds.h"
+#include "foundation/records.h"
+#include "foundation/screen.h"
+#include "foundation/search.h"
+#include "investments/accounts_list.h"
+#include "investments/identify.h"
+
+namespace qb {
+namespace {
+
+// ------------------------------------------------------------------ screen texts
+constexpr ScreenText kChangeTitle{4, 20, "INVESTMENT ACCOUNT TRANSACTION CHANGE PROGRAM"};
+constexpr ScreenText kDeleteTitle{4, 20, " INVESTMENT ACCOUNT TRANSACTION DELETE PROGRAM ",
+                                  ColorRole::Alert};
+
+// ------------------------------------------------------------------ the change form
+enum class ChangeField { Type = 1, Month, Day, Year, Amount, Remarks, Account };
+// clang-format off
+constexpr int kChangeNumbers[] = {7, 6,35,35, 7,29,30, 7,32,33, 7,35,36, 8,26,35, 6,53,77,
+                                  7,76,77};
+// clang-format on
+const Form kChangeForm = formFromNumbers<kChangeNumbers>();
+
+enum Help { kNoHelp = 0, kTypeHelp = 1, kAccountHelp = 2 };
+
+// The type help lines in the order of the kind table.
+constexpr std::array<std::string_view, 5> typeHelpLines() {
+  std::array<std::string_view, 5> lines{};
+  for (size_t i = 0; i < lines.size(); ++i) lines[i] = kInvestmentKinds[i].helpLine;
+  return lines;
+}
+constexpr std::array<std::string_view, 5> kTypeHelpLines = typeHelpLines();
+
+// ------------------------------------------------------------------ the checks
+// Type (a blank asks for the type help), date, amount, account (0 asks for the account list).
+Verdict checkChange(const FieldTexts& v, int highestAccount) {
+  using F = ChangeField;
+  const std::string& type = fieldText(v, F::Type);
+  if (type.empty() || type == " ") return Verdict::refuse(F::Type, kTypeHelp);
+  if (findInvestmentKind(upperFirst(type)) == nullptr) return Verdict::refuse(F::Type);
+  if (Verdict date = checkDateFields(v, F::Month, F::Day, F::Year); !date.passed()) return date;
+  if (numberFromText(fieldText(v, F::Amount)) <= 0) return Verdict::refuse(F::Amount);
+  const int account = integerFromText(fieldText(v, F::Account));
+  if (account < 0 || account > highestAccount) return Verdict::refuse(F::Account);
+  if (account == 0) return Verdict::refuse(F::Account, kAccountHelp);
+  return Verdict::pass();
+}
+
+// The record as read, with every field the form checked.
+TransactionRecord changedRecord(TransactionRecord record, const FieldTexts& v) {
+  using F = ChangeField;
+  record.kind = upperFirst(fieldText(v, F::Type));
+  record.month = integerFromText(fieldText(v, F::Month));
+  record.day = integerFromText(fieldText(v, F::Day));
+  record.year = integerFromText(fieldText(v, F::Year));
+  record.amount = numberFromText(fieldText(v, F::Amount));
+  record.group = integerFromText(fieldText(v, F::Account));
+  record.remarks = fieldText(v, F::Remarks);
+  return record;
+}
+
+void writeRecord(Session& s, Location where, int record, const TransactionRecord& values) {
+  runStep(s, where, [&] {
+    s.files.currentRecord = values;
+    writeTransaction(s, record);
+  });
+}
+
+// Starts a pass of either program: the investment files open, a frame with the title.
+void startPass(Session& s, const ScreenText& title) {
+  openInvestmentFilesStep(s);
+  drawFrame(s);
+  drawTexts(s, std::span(&title, 1));
+}
+
+}  // namespace
+
+Next changeInvestments(Session& s) {
+  for (;;) {
+    startPass(s, kChangeTitle);
+    const Identified found = identifyInvestment(s, kChangeTitle.text);
+    if (found.end == IdentifyEnd::Esc) return Next::InvestmentMenu;
+    if (found.end == IdentifyEnd::NotFound) continue;
+    const TransactionRecord read = s.files.currentRecord;
+
+    const FormRun run{
+        kChangeForm,
+        [&](const FieldTexts& v) { return checkChange(v, highestInvestmentAccount(s)); },
+        [&](int help) {
+          if (help == kTypeHelp) showTypeHelp(s, kTypeHelpLines);
+          if (help == kAccountHelp) showInvestmentAccounts(s);
+        },
+        Location::InvestmentChangeCheckFields,
+    };
+    if (runForm(s, run) != FormEnd::Passed) continue;  // Esc: the edits are dropped
+    writeRecord(s, Location::InvestmentChangeSave, found.record,
+                changedRecord(read, s.editor.fieldValue));
+  }
+}
+
+Next deleteInvestments(Session& s) {
+  for (;;) {
+    startPass(s, kDeleteTitle);
+    const Identified found = identifyInvestment(s, kDeleteTitle.text);
+    if (found.end == IdentifyEnd::Esc) return Next::InvestmentMenu;
+    if (found.end == IdentifyEnd::NotFound) continue;
+    TransactionRecord record = s.files.currentRecord;
+    drawTexts(s, std::span(&kDeleteTitle, 1));  // the record screen wrote it in plain colours
+    if (!confirmDelete(s)) continue;
+    record.kind = std::string(1, kDeletedInvestment);
+    writeRecord(s, Location::InvestmentDeleteSave, found.record, record);
+  }
+}
+
+}  // namespace qb
