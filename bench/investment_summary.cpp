@@ -4,7 +4,8 @@
 // purchases and reinvested amounts less its sales; fees and cash income go to accounts of
 // their own, as they leave the holdings alone).
 //
-// Prints the times (best of a few runs), the peak memory of each program and the ratios.
+// Prints the times (best of a few runs), the peak memory of each program and the ratios, and
+// for scale the floor of plain buffered I/O: reading INVEST.DAT and writing the summary's size.
 // Target: Quillbay at least 100x faster than both ledger and hledger. They are installed with
 // apt-get when missing (run as root); a tool that cannot be had is reported and left out.
 #include <unistd.h>
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/spawn_measure.h"
+#include "bench/bench_support.h"
 #include "foundation/records.h"
 
 namespace {
@@ -56,11 +57,8 @@ std::vector<Txn> makeTransactions() {
 }
 
 void writeInvestmentFiles(const fs::path& dir, const std::vector<Txn>& txns) {
-  std::string bytes;
-  qb::FileHeaderRecord header;
-  header.nextRecord = static_cast<int16_t>(txns.size() + 2);
-  const auto h = qb::packFileHeader(header);
-  bytes.append(h.begin(), h.end());
+  std::vector<qb::TransactionRecord> records;
+  records.reserve(txns.size());
   for (const Txn& t : txns) {
     qb::TransactionRecord r;
     r.kind = std::string(1, t.kind);
@@ -72,21 +70,12 @@ void writeInvestmentFiles(const fs::path& dir, const std::vector<Txn>& txns) {
     r.group = static_cast<int16_t>(t.account);
     r.amount = t.amount;
     r.remarks = t.remarks;
-    const auto b = qb::packRecord(r);
-    bytes.append(b.begin(), b.end());
+    records.push_back(r);
   }
-  std::ofstream(dir / "INVEST.DAT", std::ios::binary) << bytes;
-
-  std::string names;
-  names += static_cast<char>(kAccounts + 3);
-  names += '\0';
-  names += std::string(18, ' ') + std::string(20, ' ');
-  for (int k = 1; k <= kAccounts; ++k) {
-    std::string name = "Investment " + std::to_string(k);
-    name.resize(20, ' ');
-    names += name;
-  }
-  std::ofstream(dir / "INVCAT.DAT", std::ios::binary) << names;
+  bench::writeTransactionFile(dir / "INVEST.DAT", records);
+  std::vector<std::string> names;
+  for (int k = 1; k <= kAccounts; ++k) names.push_back("Investment " + std::to_string(k));
+  bench::writeNamesFile(dir / "INVCAT.DAT", names);
 }
 
 void writeJournal(const fs::path& path, const std::vector<Txn>& txns) {
@@ -135,18 +124,21 @@ int main() {
       runProgram({"ledger", "-f", "bench.journal", "balance"}, dir, dir / "ledger.out");
   const Measure hledger =
       runProgram({"hledger", "-f", "bench.journal", "balance"}, dir, dir / "hledger.out");
+  const double floorMs = bench::plainFloor(dir / "INVEST.DAT", dir / "floor.out", size);
 
   std::printf("transactions: %d over %d accounts; summary file %ju bytes\n", kTransactions,
               kAccounts, size);
   bench::report("quillbay summary to disk", quillbay);
   bench::report("ledger -f FILE balance", ledger);
   bench::report("hledger -f FILE balance", hledger);
+  std::printf("%-30s %10.1f ms\n", "plain buffered I/O floor", floorMs);
   const bool ran = quillbay.ok && size > 0;
   if (ran) {
     if (ledger.ok)
       std::printf("ledger / quillbay:  %7.1fx (target at least 100x)\n", ledger.ms / quillbay.ms);
     if (hledger.ok)
       std::printf("hledger / quillbay: %7.1fx (target at least 100x)\n", hledger.ms / quillbay.ms);
+    std::printf("quillbay / floor:   %7.1fx\n", quillbay.ms / floorMs);
   } else {
     std::printf("the quillbay run did not produce its summary\n");
   }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/spawn_measure.h"
+#include "bench/bench_support.h"
 #include "foundation/records.h"
 
 namespace {
@@ -61,11 +61,8 @@ std::vector<Txn> makeTransactions() {
 }
 
 void writeCheckingFile(const fs::path& path, const std::vector<Txn>& txns) {
-  std::string bytes;
-  qb::FileHeaderRecord header;
-  header.nextRecord = static_cast<int16_t>(txns.size() + 2);
-  const auto h = qb::packFileHeader(header);
-  bytes.append(h.begin(), h.end());
+  std::vector<qb::TransactionRecord> records;
+  records.reserve(txns.size());
   for (const Txn& t : txns) {
     qb::TransactionRecord r;
     r.kind = std::string(1, t.kind);
@@ -78,21 +75,9 @@ void writeCheckingFile(const fs::path& path, const std::vector<Txn>& txns) {
     r.group = static_cast<int16_t>(t.group);
     r.amount = t.amount;
     r.remarks = t.payee;
-    const auto b = qb::packRecord(r);
-    bytes.append(b.begin(), b.end());
+    records.push_back(r);
   }
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-void writeNamesFile(const fs::path& path) {
-  std::string bytes(qb::kNameRecordSize * (kGroups + 2), ' ');
-  const auto count = qb::packNameCount(static_cast<int16_t>(kGroups + 3));
-  bytes.replace(0, count.size(), reinterpret_cast<const char*>(count.data()), count.size());
-  for (int g = 1; g <= kGroups; ++g) {
-    const std::string name = "Group " + std::to_string(g);
-    bytes.replace(qb::kNameRecordSize * static_cast<size_t>(g + 1), name.size(), name);
-  }
-  std::ofstream(path, std::ios::binary) << bytes;
+  bench::writeTransactionFile(path, records);
 }
 
 void writeJournal(const fs::path& path, const std::vector<Txn>& txns) {
@@ -170,7 +155,9 @@ int main() {
   fs::create_directories(dir);
   const auto txns = makeTransactions();
   writeCheckingFile(dir / "CHECK1.DAT", txns);
-  writeNamesFile(dir / "GROUP1.DAT");
+  std::vector<std::string> groups;
+  for (int g = 1; g <= kGroups; ++g) groups.push_back("Group " + std::to_string(g));
+  bench::writeNamesFile(dir / "GROUP1.DAT", groups);
   writeJournal(dir / "bench.journal", txns);
 
   const std::string toDisk = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}D{Enter}";

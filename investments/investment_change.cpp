@@ -58,10 +58,7 @@ Verdict checkChange(const FieldTexts& v, int highestAccount) {
   if (findInvestmentKind(upperFirst(type)) == nullptr) return Verdict::refuse(F::Type);
   if (Verdict date = checkDateFields(v, F::Month, F::Day, F::Year); !date.passed()) return date;
   if (numberFromText(fieldText(v, F::Amount)) <= 0) return Verdict::refuse(F::Amount);
-  const int account = integerFromText(fieldText(v, F::Account));
-  if (account < 0 || account > highestAccount) return Verdict::refuse(F::Account);
-  if (account == 0) return Verdict::refuse(F::Account, kAccountHelp);
-  return Verdict::pass();
+  return checkAccountField(v, F::Account, highestAccount, kAccountHelp);
 }
 
 // The record as read, with every field the form checked.

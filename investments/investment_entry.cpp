@@ -73,10 +73,7 @@ Verdict checkEntry(const FieldTexts& v, int highestAccount) {
   if (action != "1" && action != "2") return Verdict::refuse(F::Action);
   if (Verdict date = checkDateFields(v, F::Month, F::Day, F::Year); !date.passed()) return date;
   if (numberFromText(fieldText(v, F::Amount)) <= 0) return Verdict::refuse(F::Amount);
-  const int account = integerFromText(fieldText(v, F::Account));
-  if (account < 0 || account > highestAccount) return Verdict::refuse(F::Account);
-  if (account == 0) return Verdict::refuse(F::Account, kAccountHelp);
-  return Verdict::pass();
+  return checkAccountField(v, F::Account, highestAccount, kAccountHelp);
 }
 
 // The record of a form that passed its checks. The flags and the check number mean nothing in

@@ -1,7 +1,7 @@
-// What the benchmarks that time whole programs share: running a program in a directory with
-// its output to a file (best wall time of a few rounds, peak memory), the floor of plain
-// buffered I/O to set it against, the comparison tools installed when missing, and one line of
-// results per program.
+// What the benchmarks that time whole programs share: the data files they write, running a
+// program in a directory with its output to a file (best wall time of a few rounds, peak
+// memory), the floor of plain buffered I/O to set it against, the comparison tools installed
+// when missing, and one line of results per program.
 #pragma once
 
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,32 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 inline constexpr int kRounds = 3;
+
+// A transaction file of `records`, its header counting them.
+inline void writeTransactionFile(const fs::path& path,
+                                 const std::vector<qb::TransactionRecord>& records) {
+  std::string bytes;
+  qb::FileHeaderRecord header;
+  header.nextRecord = static_cast<int16_t>(records.size() + 2);
+  const auto h = qb::packFileHeader(header);
+  bytes.append(h.begin(), h.end());
+  for (const qb::TransactionRecord& r : records) {
+    const auto b = qb::packRecord(r);
+    bytes.append(b.begin(), b.end());
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A names file holding `names` as names 1, 2, ...
+inline void writeNamesFile(const fs::path& path, const std::vector<std::string>& names) {
+  std::string bytes(qb::kNameRecordSize * (names.size() + 2), ' ');
+  const auto count = qb::packNameCount(static_cast<int16_t>(names.size() + 3));
+  bytes.replace(0, count.size(), reinterpret_cast<const char*>(count.data()), count.size());
+  for (size_t k = 0; k < names.size(); ++k) {
+    bytes.replace(qb::kNameRecordSize * (k + 2), names[k].size(), names[k]);
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 struct Measure {
   double ms = 1e300;
