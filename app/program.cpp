@@ -12,6 +12,7 @@
 #include "shell/accounts.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
+#include "utilities/utilities_menu.h"
 
 namespace qb {
 namespace {
@@ -28,7 +29,7 @@ constexpr Route kRoutes[] = {
     {Next::MainMenu, mainMenu},
     {Next::CheckingMenu, checkingMenu},
     {Next::InvestmentMenu, [](Session& s) { return choiceNotAvailable(s, Next::MainMenu); }},
-    {Next::UtilitiesMenu, [](Session& s) { return choiceNotAvailable(s, Next::MainMenu); }},
+    {Next::UtilitiesMenu, utilitiesMenu},
     {Next::ReportsMenu, runReportsMenu},
     {Next::TransactionEntry, enterTransactions},
     {Next::PayBills, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},

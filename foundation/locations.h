@@ -29,6 +29,15 @@ enum class Location : int {
   FormatTemplate = 209,
   NumberConversion = 210,
 
+  // Foundation, sorting and packing: 300-349.
+  RewriteOpenFile = 300,
+  RewriteReadFile = 301,
+  RewriteWriteScratch = 302,
+  RewriteSyncScratch = 303,
+  RewriteCloseScratch = 304,
+  RewriteCloseFiles = 305,
+  RewriteReplaceFile = 306,
+
   // Shell: 1000-1999.
   MainMenuFailureTest = 1000,
   LoadOwnerAndAccountNames = 1001,
@@ -58,6 +67,19 @@ enum class Location : int {
   ReportScan = 4002,
   ReportTotals = 4003,
   ReportsMenuOpenFiles = 4004,
+
+  // Utilities: 6000-6999.
+  NamesOpenFiles = 6000,
+  NamesAdd = 6001,
+  NamesRead = 6002,
+  NamesChange = 6003,
+  NamesDelete = 6004,
+  NamesDisplay = 6005,
+  OwnerNameRead = 6006,
+  OwnerNameWrite = 6007,
+  MinimumBalanceOpen = 6008,
+  MinimumBalanceCheck = 6009,
+  MinimumBalanceWrite = 6010,
 };
 
 // A failure claimed by a step.

@@ -41,7 +41,7 @@ TEST(ShellMainMenu, ADataErrorReEditStillDispatchesAndF3OpensTheUtilities) {
 
   Harness f("x{F3}");
   f.runProgram();
-  EXPECT_NE(f.rowBytes(12).find(kNotAvailable), std::string::npos);
+  EXPECT_EQ(shown(f, 6, 29, 28), "PROGRAM UTILITIES SUBROUTINE");
 }
 
 TEST(ShellMainMenu, NamesAreReloadedBeforeEveryLookup) {
@@ -60,7 +60,6 @@ TEST(ShellMainMenu, UnavailableChoicesSayItAndGoBack) {
     const char* keys;
     const char* back;
   } cases[] = {{"x2{Enter}{Dump}a", kMainMenuTitle},
-               {"x3{Enter}{Dump}a", kMainMenuTitle},
                {"x1{Enter}2{Enter}{Dump}a", kCheckingTitle},
                {"x1{Enter}5{Enter}{Dump}a", kCheckingTitle}};
   for (const Case& c : cases) {
