@@ -15,12 +15,6 @@ namespace {
 constexpr std::string_view kOwnerNamesFile = "group1.dat";
 constexpr std::string_view kOwnerCheckFile = "check1.dat";
 
-std::string padded(std::string_view text) {
-  std::string out(text.substr(0, kNameRecordSize));
-  out.resize(kNameRecordSize, ' ');
-  return out;
-}
-
 // Account 1's files as the open ones, the active account's names put back afterwards.
 void openOwnerFiles(Session& s) {
   struct PutBack {
@@ -38,6 +32,12 @@ void openOwnerFiles(Session& s) {
 }
 
 }  // namespace
+
+std::string storedName(std::string_view text) {
+  std::string out(text.substr(0, kNameRecordSize));
+  out.resize(kNameRecordSize, ' ');
+  return out;
+}
 
 void openNamesList(Session& s, NamesList list) {
   if (list == NamesList::InvestmentAccounts) {
@@ -63,7 +63,7 @@ bool holdsNameRecord(const Session& s, int record) {
 bool addName(Session& s, std::string_view name) {
   if (s.files.nameCount >= kFullNameCount) return false;
   const int16_t record = s.files.nameCount;
-  writeNameRecord(s, record, padded(name));
+  writeNameRecord(s, record, storedName(name));
   s.files.nameCount = static_cast<int16_t>(record + 1);
   try {
     writeNameCount(s);
@@ -75,7 +75,7 @@ bool addName(Session& s, std::string_view name) {
 }
 
 void changeName(Session& s, int record, std::string_view name) {
-  writeNameRecord(s, record, padded(name));
+  writeNameRecord(s, record, storedName(name));
 }
 
 void deleteName(Session& s, int record) { changeName(s, record, kDeletedName); }
@@ -87,8 +87,8 @@ void loadOwnerName(Session& s) {
 
 void storeOwnerName(Session& s, std::string_view name) {
   openOwnerFiles(s);
-  writeNameRecord(s, kOwnerNameRecord, padded(name));
-  s.shell.ownerName = padded(name);
+  writeNameRecord(s, kOwnerNameRecord, storedName(name));
+  s.shell.ownerName = storedName(name);
 }
 
 }  // namespace qb

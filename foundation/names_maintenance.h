@@ -8,6 +8,7 @@
 // number taken. Failures are raised as Failure for the caller's step.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "foundation/session.h"
@@ -23,6 +24,9 @@ void openNamesList(Session& s, NamesList list);
 inline constexpr int kFullNameCount = 102;
 inline constexpr std::string_view kDeletedName = "DELETED";
 inline constexpr int kOwnerNameRecord = 2;
+
+// A name as a names file stores it: cut or padded with blanks to 20 characters.
+std::string storedName(std::string_view text);
 
 // The number the next name added gets.
 int nextNameNumber(const Session& s);

@@ -40,12 +40,6 @@ constexpr size_t kMinimumWidth = 4;
 constexpr int kMinimumBalanceNumbers[] = {1, 12, 49, 52};
 const Form kMinimumBalanceForm = formFromNumbers<kMinimumBalanceNumbers>();
 
-std::string padded20(const std::string& text) {
-  std::string out = text.substr(0, 20);
-  out.resize(20, ' ');
-  return out;
-}
-
 // The last four characters of the number as written on its own, without its trailing blank:
 // 500 as " 500", 50 as " 50", -5 as "-5", 12345 as "2345".
 std::string minimumText(int value) {
@@ -61,7 +55,7 @@ Next installOwnerName(Session& s) {
   drawFrame(s);
   runStep(s, Location::OwnerNameRead, [&] { loadOwnerName(s); });
   writeAt(s, kOwnerRow, kOwnerColumn,
-          std::string(kOwnerBefore) + padded20(s.shell.ownerName) + std::string(kOwnerAfter));
+          std::string(kOwnerBefore) + storedName(s.shell.ownerName) + std::string(kOwnerAfter));
   writeAt(s, kOwnerHint.row, kOwnerHint.column, kOwnerHint.text);
   if (editForm(s, kOwnerNameForm) != EditEnd::Enter) return Next::UtilitiesMenu;
   runStep(s, Location::OwnerNameWrite, [&] { storeOwnerName(s, s.editor.fieldValue[1]); });
