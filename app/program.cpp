@@ -4,6 +4,7 @@
 // escaped every step is handled here with its own location.
 #include "app/program.h"
 
+#include "checking/bills.h"
 #include "checking/entry.h"
 #include "foundation/error_handler.h"
 #include "foundation/menu.h"
@@ -32,7 +33,7 @@ constexpr Route kRoutes[] = {
     {Next::UtilitiesMenu, utilitiesMenu},
     {Next::ReportsMenu, runReportsMenu},
     {Next::TransactionEntry, enterTransactions},
-    {Next::PayBills, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
+    {Next::PayBills, payBills},
     {Next::ChangeEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
     {Next::DeleteEntries, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
     {Next::BalanceCheckbook, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},

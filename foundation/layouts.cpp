@@ -13,7 +13,6 @@ constexpr int kCheckChange[] = {10, 6,37,37, 7,31,32, 7,34,35, 7,37,38, 8,28,37,
 constexpr int kIdentifyTransaction[] = {8, 9,30,30, 14,56,59, 15,56,59, 16,55,56, 16,58,59,
                                         16,61,62, 17,56,65, 18,56,57};
 constexpr int kDeleteConfirm[] = {1, 11,69,69};
-constexpr int kPayBills[] = {4, 8,59,60, 8,62,63, 8,65,66, 9,63,66};
 constexpr int kStatementFigures[] = {2, 13,60,60, 20,57,66};
 constexpr int kBalanceCheckLine[] = {7, 5,69,69, 17,10,11, 17,13,14, 17,16,17, 17,25,28,
                                      17,35,59, 17,67,76};
@@ -43,7 +42,6 @@ constexpr int kBulkDeleteConfirm[] = {1, 10,30,30};
 const Form kCheckChangeForm = formFromNumbers<kCheckChange>();
 const Form kIdentifyTransactionForm = formFromNumbers<kIdentifyTransaction>();
 const Form kDeleteConfirmForm = formFromNumbers<kDeleteConfirm>();
-const Form kPayBillsForm = formFromNumbers<kPayBills>();
 const Form kStatementFiguresForm = formFromNumbers<kStatementFigures>();
 const Form kBalanceCheckLineForm = formFromNumbers<kBalanceCheckLine>();
 const Form kBalanceOtherLineForm = formFromNumbers<kBalanceOtherLine>();

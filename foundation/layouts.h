@@ -6,11 +6,10 @@
 
 namespace qb {
 
-// Checking register: lookup, change and delete, bills, balancing.
+// Checking register: lookup, change and delete, balancing.
 extern const Form kCheckChangeForm;
 extern const Form kIdentifyTransactionForm;
 extern const Form kDeleteConfirmForm;
-extern const Form kPayBillsForm;
 extern const Form kStatementFiguresForm;
 extern const Form kBalanceCheckLineForm;
 extern const Form kBalanceOtherLineForm;

@@ -61,6 +61,12 @@ enum class Location : int {
   EntryCloseFiles = 3005,
   EntryShowLists = 3006,
 
+  // Bills: 3200-3299.
+  PayBillsOpenFile = 3200,
+  PayBillsCheck = 3201,
+  PayBillsReadBill = 3202,
+  PayBillsAdvanceBill = 3203,
+
   // Reports: 4000-4999.
   ReportOpenChannel = 4000,
   ReportWrite = 4001,

@@ -59,9 +59,7 @@ TEST(ShellMainMenu, UnavailableChoicesSayItAndGoBack) {
   struct Case {
     const char* keys;
     const char* back;
-  } cases[] = {{"x2{Enter}{Dump}a", kMainMenuTitle},
-               {"x1{Enter}2{Enter}{Dump}a", kCheckingTitle},
-               {"x1{Enter}5{Enter}{Dump}a", kCheckingTitle}};
+  } cases[] = {{"x2{Enter}{Dump}a", kMainMenuTitle}, {"x1{Enter}5{Enter}{Dump}a", kCheckingTitle}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Harness h(c.keys);
