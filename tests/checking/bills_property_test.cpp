@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -20,6 +19,7 @@
 #include "foundation/kinds.h"
 #include "foundation/records.h"
 #include "foundation/rewrite.h"
+#include "tests/checking/entry_keys.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 
@@ -90,27 +90,6 @@ std::string padded(const std::string& text, size_t width) {
 }
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-// Keys that fill a form from its first field: one text per field, padded to its width, "" to
-// keep what the field shows.
-std::string fill(const std::vector<int>& widths, const std::vector<std::string>& values) {
-  std::string keys;
-  for (size_t i = 0; i < widths.size(); ++i) {
-    keys += values[i].empty() ? "{Tab}" : padded(values[i], static_cast<size_t>(widths[i]));
-  }
-  return keys + "{Enter}";
-}
-
-const std::vector<int> kCheckWidths = {4, 2, 2, 2, 25, 10, 1, 2, 2, 1};
-const std::vector<int> kGeneralWidths = {2, 2, 2, 25, 10, 1, 2, 2, 1};
-const std::vector<int> kDepositWidths = {2, 2, 2, 25, 10, 2, 1};
-
-// The check form of a bill presented: everything as shown but the account and the action.
-std::string payByCheck(char action, int toAccount) {
-  std::string keys = "C{Enter}";
-  for (int i = 0; i < 8; ++i) keys += "{Tab}";
-  return keys + " " + std::to_string(toAccount) + action + "{Enter}";
-}
 
 struct Sequence {
   explicit Sequence(unsigned seed) : rng(seed), h("", "12-31-1990") {
@@ -214,14 +193,14 @@ struct Sequence {
       Bill& bill = bills[static_cast<size_t>(shown)];
       switch (decisions > 12 ? 4 : pick(0, 4)) {
         case 0:  // Save Data
-          keys += payByCheck('1', pick(1, kAccounts));
+          keys += payByCheck("1", " " + std::to_string(pick(1, kAccounts)));
           ++expectedPayments[bill.payee];
           bill.advance();
           last = "1";
           atPrompt = true;
           break;
         case 1:  // Pay Next Bill
-          keys += payByCheck('2', pick(1, kAccounts));
+          keys += payByCheck("2", " " + std::to_string(pick(1, kAccounts)));
           ++expectedPayments[bill.payee];
           ++payNextChains;
           bill.advance();
@@ -232,7 +211,7 @@ struct Sequence {
           atPrompt = last != "2";
           break;
         case 3:  // Cancel Data
-          keys += payByCheck('0', 1);
+          keys += payByCheck("0");
           last = "0";
           atPrompt = true;
           break;
@@ -348,7 +327,6 @@ TEST(BillsProperty, BalancesCountsAndBillMovesAgreeAfterRandomSequences) {
   // The sequences really paid bills, Pay Next Bill chains included.
   EXPECT_GT(paid, 300);
   EXPECT_GT(paidWithPayNext, 100);
-  std::printf("bills paid: %d, %d of them with Pay Next Bill\n", paid, paidWithPayNext);
 }
 
 }  // namespace

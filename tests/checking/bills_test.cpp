@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "foundation/dates.h"
 #include "foundation/records.h"
+#include "tests/checking/entry_keys.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -43,15 +44,6 @@ std::string account(double balance) {
 
 int16_t at(const std::string& record, size_t offset) {
   return int16At(reinterpret_cast<const uint8_t*>(record.data()), FieldSlot{offset, 2});
-}
-
-// The entry screen's check form from the kind on: every field as shown (the bill's payee,
-// amount and group, the next check number), then `account` (blank: as shown) and the action.
-std::string payByCheck(const std::string& action, const std::string& toAccount = "") {
-  std::string keys = "C{Enter}";
-  for (int i = 0; i < 8; ++i) keys += "{Tab}";
-  keys += toAccount.empty() ? "{Tab}" : toAccount;
-  return keys + action + "{Enter}";
 }
 
 struct BillsRun {
