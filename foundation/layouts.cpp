@@ -8,7 +8,6 @@ namespace {
 
 // clang-format off
 
-constexpr int kPayBills[] = {4, 8,59,60, 8,62,63, 8,65,66, 9,63,66};
 
 constexpr int kInvestmentEntryType[] = {1, 6,21,21};
 constexpr int kInvestmentEntry[] = {7, 6,50,51, 6,53,54, 6,56,57, 7,48,57, 8,33,57, 9,56,57,
@@ -21,19 +20,10 @@ constexpr int kInvestmentReportChoice[] = {2, 6,30,31, 8,30,30};
 constexpr int kBulkDeleteAccount[] = {1, 6,16,17};
 constexpr int kBulkDeleteConfirm[] = {1, 10,30,30};
 
-constexpr int kNameAdd[] = {1, 11,47,66};
-constexpr int kNameDeleteNumber[] = {1, 9,49,50};
-constexpr int kNameDeleteConfirm[] = {1, 15,26,26};
-constexpr int kNameChangeNumber[] = {1, 9,53,54};
-constexpr int kNewName[] = {1, 12,37,56};
-constexpr int kNamesPager[] = {1, 23,71,71};
-constexpr int kMinimumBalance[] = {1, 12,49,52};
-constexpr int kOwnerName[] = {1, 12,44,63};
 // clang-format on
 
 }  // namespace
 
-const Form kPayBillsForm = formFromNumbers<kPayBills>();
 const Form kInvestmentEntryTypeForm = formFromNumbers<kInvestmentEntryType>();
 const Form kInvestmentEntryForm = formFromNumbers<kInvestmentEntry>();
 const Form kInvestmentChangeForm = formFromNumbers<kInvestmentChange>();
@@ -41,13 +31,5 @@ const Form kIdentifyInvestmentForm = formFromNumbers<kIdentifyInvestment>();
 const Form kInvestmentReportChoiceForm = formFromNumbers<kInvestmentReportChoice>();
 const Form kBulkDeleteAccountForm = formFromNumbers<kBulkDeleteAccount>();
 const Form kBulkDeleteConfirmForm = formFromNumbers<kBulkDeleteConfirm>();
-const Form kNameAddForm = formFromNumbers<kNameAdd>();
-const Form kNameDeleteNumberForm = formFromNumbers<kNameDeleteNumber>();
-const Form kNameDeleteConfirmForm = formFromNumbers<kNameDeleteConfirm>();
-const Form kNameChangeNumberForm = formFromNumbers<kNameChangeNumber>();
-const Form kNewNameForm = formFromNumbers<kNewName>();
-const Form kNamesPagerForm = formFromNumbers<kNamesPager>();
-const Form kMinimumBalanceForm = formFromNumbers<kMinimumBalance>();
-const Form kOwnerNameForm = formFromNumbers<kOwnerName>();
 
 }  // namespace qb

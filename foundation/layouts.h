@@ -6,8 +6,6 @@
 
 namespace qb {
 
-// Checking register: bills.
-extern const Form kPayBillsForm;
 
 // Investments.
 extern const Form kInvestmentEntryTypeForm;
@@ -17,15 +15,5 @@ extern const Form kIdentifyInvestmentForm;
 extern const Form kInvestmentReportChoiceForm;
 extern const Form kBulkDeleteAccountForm;
 extern const Form kBulkDeleteConfirmForm;
-
-// Utilities: names, owner, minimum balance.
-extern const Form kNameAddForm;
-extern const Form kNameDeleteNumberForm;
-extern const Form kNameDeleteConfirmForm;
-extern const Form kNameChangeNumberForm;
-extern const Form kNewNameForm;
-extern const Form kNamesPagerForm;
-extern const Form kMinimumBalanceForm;
-extern const Form kOwnerNameForm;
 
 }  // namespace qb

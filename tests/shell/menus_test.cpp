@@ -41,7 +41,7 @@ TEST(ShellMainMenu, ADataErrorReEditStillDispatchesAndF3OpensTheUtilities) {
 
   Harness f("x{F3}");
   f.runProgram();
-  EXPECT_NE(f.rowBytes(12).find(kNotAvailable), std::string::npos);
+  EXPECT_EQ(shown(f, 6, 29, 28), "PROGRAM UTILITIES SUBROUTINE");
 }
 
 TEST(ShellMainMenu, NamesAreReloadedBeforeEveryLookup) {
@@ -59,9 +59,7 @@ TEST(ShellMainMenu, UnavailableChoicesSayItAndGoBack) {
   struct Case {
     const char* keys;
     const char* back;
-  } cases[] = {{"x2{Enter}{Dump}a", kMainMenuTitle},
-               {"x3{Enter}{Dump}a", kMainMenuTitle},
-               {"x1{Enter}2{Enter}{Dump}a", kCheckingTitle}};
+  } cases[] = {{"x2{Enter}{Dump}a", kMainMenuTitle}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Harness h(c.keys);
