@@ -5,6 +5,7 @@
 #include "app/program.h"
 
 #include "checking/balance.h"
+#include "checking/bills.h"
 #include "checking/change.h"
 #include "checking/entry.h"
 #include "foundation/error_handler.h"
@@ -20,6 +21,7 @@
 #include "shell/accounts.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
+#include "utilities/utilities_menu.h"
 
 namespace qb {
 namespace {
@@ -36,10 +38,10 @@ constexpr Route kRoutes[] = {
     {Next::MainMenu, mainMenu},
     {Next::CheckingMenu, checkingMenu},
     {Next::InvestmentMenu, investmentMenu},
-    {Next::UtilitiesMenu, [](Session& s) { return choiceNotAvailable(s, Next::MainMenu); }},
+    {Next::UtilitiesMenu, utilitiesMenu},
     {Next::ReportsMenu, runReportsMenu},
     {Next::TransactionEntry, enterTransactions},
-    {Next::PayBills, [](Session& s) { return choiceNotAvailable(s, Next::CheckingMenu); }},
+    {Next::PayBills, payBills},
     {Next::ChangeEntries, changeTransactions},
     {Next::DeleteEntries, deleteTransactions},
     {Next::BalanceCheckbook, balanceCheckbook},

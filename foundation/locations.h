@@ -31,6 +31,14 @@ enum class Location : int {
 
   // Lookup and change: 250-299.
   SearchTransactions = 250,
+  // Foundation, sorting and packing: 300-349.
+  RewriteOpenFile = 300,
+  RewriteReadFile = 301,
+  RewriteWriteScratch = 302,
+  RewriteSyncScratch = 303,
+  RewriteCloseScratch = 304,
+  RewriteCloseFiles = 305,
+  RewriteReplaceFile = 306,
 
   // Shell: 1000-1999.
   MainMenuFailureTest = 1000,
@@ -76,6 +84,11 @@ enum class Location : int {
   BalanceWriteHeader = 3306,
   BalanceResultReadHeader = 3307,
   BalanceResultWriteHeader = 3308,
+  // Bills: 3200-3299.
+  PayBillsOpenFile = 3200,
+  PayBillsCheck = 3201,
+  PayBillsReadBill = 3202,
+  PayBillsAdvanceBill = 3203,
 
   // Reports: 4000-4999.
   ReportOpenChannel = 4000,
@@ -106,6 +119,19 @@ enum class Location : int {
   InvestmentChangeCheckFields = 5011,
   InvestmentChangeSave = 5012,
   InvestmentDeleteSave = 5013,
+
+  // Utilities: 6000-6999.
+  NamesOpenFiles = 6000,
+  NamesAdd = 6001,
+  NamesRead = 6002,
+  NamesChange = 6003,
+  NamesDelete = 6004,
+  NamesDisplay = 6005,
+  OwnerNameRead = 6006,
+  OwnerNameWrite = 6007,
+  MinimumBalanceOpen = 6008,
+  MinimumBalanceCheck = 6009,
+  MinimumBalanceWrite = 6010,
 };
 
 // A failure claimed by a step.

@@ -313,15 +313,19 @@ void writeTransaction(Session& s, int n) {
   storageOf(s).writeAt(h, offset, bytes.data(), bytes.size());
 }
 
-void writeHeader(Session& s) {
-  const Storage::Handle h = transactionHandle(s);
+FileHeaderRecord headerValues(const Session& s) {
   FileHeaderRecord header;
   header.nextRecord = s.files.nextRecord;
   header.lastCheckNumber = s.files.lastCheckNumber;
   header.minimumBalance = s.files.minimumBalance;
   header.lastBalancedDate = s.files.lastBalancedDate;
   header.balance = s.files.balance;
-  const auto bytes = packFileHeader(header);
+  return header;
+}
+
+void writeHeader(Session& s) {
+  const Storage::Handle h = transactionHandle(s);
+  const auto bytes = packFileHeader(headerValues(s));
   storageOf(s).writeAt(h, 0, bytes.data(), bytes.size());
 }
 

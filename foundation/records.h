@@ -139,6 +139,8 @@ void writeTransaction(Session& s, int n);
 std::array<uint8_t, kTransactionRecordSize> readTransactionBytes(Session& s, int n);
 void writeTransactionBytes(Session& s, int n, const uint8_t* bytes);
 
+// The header values in memory, as writeHeader writes them.
+FileHeaderRecord headerValues(const Session& s);
 // Record 1 of the open transaction file from the header values in memory.
 void writeHeader(Session& s);
 // Only nextRecord and formatMarker into record 1, keeping its other bytes (INVEST.DAT).

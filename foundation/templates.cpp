@@ -293,4 +293,9 @@ std::string formatTemplate(std::string_view tmpl, const std::vector<TemplateItem
   return out;
 }
 
+std::string numberOnItsOwn(int value) {
+  const long v = value;
+  return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " ";
+}
+
 }  // namespace qb

@@ -38,4 +38,8 @@ struct TemplateItem {
 // failure 13 when a text meets a number field or a number a text field.
 std::string formatTemplate(std::string_view tmpl, const std::vector<TemplateItem>& items);
 
+// A whole number written on its own, outside a template: a blank (or the minus sign) before
+// its digits and one blank after them. 12 gives " 12 ", -5 gives "-5 ".
+std::string numberOnItsOwn(int value);
+
 }  // namespace qb

@@ -319,6 +319,8 @@ void DirectoryStorage::append(Handle h, const std::string& bytes, bool sync) {
   if (sync) syncFile(f.fd);
 }
 
+void DirectoryStorage::sync(Handle h) { syncFile(file(h).fd); }
+
 uint64_t DirectoryStorage::size(Handle h) {
   OpenFile& f = file(h);
   struct stat st {};

@@ -42,6 +42,7 @@ class DirectoryStorage : public Storage {
   void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) override;
   void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) override;
   void append(Handle h, const std::string& bytes, bool sync) override;
+  void sync(Handle h) override;
   uint64_t size(Handle h) override;
 
   std::string readTextFile(const std::string& dosName) override;

@@ -143,6 +143,8 @@ class Storage {
   virtual void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) = 0;
   // Appends to a file made by createOutputFile; `sync` asks for the bytes to reach the disk.
   virtual void append(Handle h, const std::string& bytes, bool sync) = 0;
+  // Makes every byte written through h so far durable (flushed and synced to the disk).
+  virtual void sync(Handle h) = 0;
   virtual uint64_t size(Handle h) = 0;
 
   // Whole text files. readTextFile raises code 53 when the file does not exist.

@@ -9,6 +9,7 @@
 #include "foundation/error_handler.h"
 #include "foundation/form.h"
 #include "foundation/lists.h"
+#include "foundation/names_maintenance.h"
 #include "foundation/records.h"
 #include "foundation/report_channel.h"
 #include "foundation/screen.h"
@@ -27,7 +28,6 @@ constexpr ScreenText kAccountTexts[] = {
 constexpr int kAccountListRow = 11;
 constexpr int kHighestAccount = 16;
 constexpr int kNamedAccounts = 10;
-constexpr int kOwnerNameRecord = 2;
 // Field 1 the account number, 2-11 the names of accounts 1-10.
 constexpr int kChangeAccountNumbers[] = {11, 6,  20, 21, 11, 15, 34, 12, 15, 34, 13, 15,
                                          34, 14, 15, 34, 15, 15, 34, 11, 53, 72, 12, 53,
@@ -39,24 +39,7 @@ const Form kChangeAccountForm = formFromNumbers<kChangeAccountNumbers>();
 void loadOwnerAndAccountNames(Session& s) {
   // Account 1's files are borrowed for the owner's name; the active account's names come back
   // however the step ends, so a failure here never switches the account being worked on.
-  struct PutBack {
-    Session& s;
-    std::string namesFile, checkFile;
-    ~PutBack() {
-      s.files.namesFileName = namesFile;
-      s.files.checkFileName = checkFile;
-    }
-  } putBack{s, s.files.namesFileName, s.files.checkFileName};
-
-  s.files.namesFileName = "group1.dat";
-  s.files.checkFileName = "check1.dat";
-  runStep(s, Location::LoadOwnerAndAccountNames, [&] {
-    closeDataFiles(s);
-    openAccountFiles(s);
-    s.shell.ownerName = readNameRecord(s, kOwnerNameRecord);
-  });
-  s.files.namesFileName = putBack.namesFile;
-  s.files.checkFileName = putBack.checkFile;
+  runStep(s, Location::LoadOwnerAndAccountNames, [&] { loadOwnerName(s); });
 
   if (!runStep(s, Location::OpenAccountNames, [&] { readAccountNames(s); })) return;
   const int active = activeAccountNumber(s);

@@ -12,6 +12,7 @@
 #include "foundation/navigation.h"
 #include "foundation/records.h"
 #include "foundation/screen.h"
+#include "tests/checking/entry_keys.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"
@@ -23,14 +24,15 @@ namespace qb {
 namespace {
 
 using test::fillForm;
+using test::kCheckWidths;
+using test::kDepositWidths;
+using test::kGeneralWidths;
 using test::Harness;
+using test::kCheckWidths;
+using test::kDepositWidths;
+using test::kGeneralWidths;
 using test::namesFileBytes;
 using test::RunEnd;
-
-// Field widths of the three forms, in editing order.
-const std::vector<int> kCheckWidths = {4, 2, 2, 2, 25, 10, 1, 2, 2, 1};
-const std::vector<int> kGeneralWidths = {2, 2, 2, 25, 10, 1, 2, 2, 1};
-const std::vector<int> kDepositWidths = {2, 2, 2, 25, 10, 2, 1};
 
 // A check of 100.00 to "GROCER" on 12/15/86, group 1, account 1, with the given action.
 std::string checkKeys(const std::string& number, const std::string& action = "1") {

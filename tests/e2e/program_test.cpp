@@ -129,10 +129,10 @@ TEST(ShellEndToEnd, RealTerminalMenusFrameAndCursor) {
   EXPECT_EQ(paneRow(rows, 23).substr(0, 78), std::string(78, '\xCD'));
   EXPECT_EQ(paneRow(rows, 24).substr(0, 11), "Esc to quit");
 
-  // F3 types "3" and Enter: the utilities choice, not there yet, says so; a key goes back.
+  // F3 types "3" and Enter: the utilities menu; Esc goes back.
   t.sendKeys({"F3"});
-  ASSERT_TRUE(t.waitForText("This choice is not available yet."));
-  t.sendText("x");
+  ASSERT_TRUE(t.waitForText("PROGRAM UTILITIES SUBROUTINE"));
+  t.sendKeys({"Escape"});
   ASSERT_TRUE(t.waitForText("MAIN MENU"));
 
   // The checking-account menu; arrows keep the cursor in the one-character field.

@@ -165,6 +165,13 @@ TEST(Templates, FailuresForBadTemplatesAndMismatchedItems) {
   for (const auto& c : cases) EXPECT_EQ(failureCode(c.tmpl, c.items), c.code) << c.tmpl;
 }
 
+TEST(Templates, NumberOnItsOwnHasItsSignPlaceAndATrailingBlank) {
+  EXPECT_EQ(numberOnItsOwn(12), " 12 ");
+  EXPECT_EQ(numberOnItsOwn(0), " 0 ");
+  EXPECT_EQ(numberOnItsOwn(-5), "-5 ");
+  EXPECT_EQ(numberOnItsOwn(-32768), "-32768 ");
+}
+
 // Every template the program uses, once, with items like its caller's.
 TEST(Templates, EveryTemplateOfTheProgram) {
   const std::string date8 = " 3/15/86";

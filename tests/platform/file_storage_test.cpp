@@ -155,6 +155,26 @@ TEST_F(Storage_, OutputTextRemoveAndRename) {
   EXPECT_EQ(entries("B"), std::vector<std::string>{"REPORT.QWP"});
 }
 
+// A scratch file is written without a sync per piece, synced once, and then renamed over the
+// file it replaces: the old name holds the old bytes until the rename, the new ones after.
+TEST_F(Storage_, ScratchFileSyncedOnceThenRenamedOver) {
+  put("B/UNPAID.DAT", "old bytes");
+  const Storage::Handle out = storage_.createOutputFile("B:SORT.DAT");
+  storage_.append(out, "new ", false);
+  storage_.append(out, "bytes", false);
+  storage_.sync(out);
+  EXPECT_EQ(get("B/UNPAID.DAT"), "old bytes");
+  storage_.close(out);
+  storage_.rename("B:SORT.DAT", "B:unpaid.dat");
+  EXPECT_EQ(get("B/UNPAID.DAT"), "new bytes");
+  EXPECT_EQ(entries("B"), std::vector<std::string>{"UNPAID.DAT"});
+
+  const Storage::Handle record = storage_.openRecordFile("B:unpaid.dat");
+  storage_.sync(record);  // any open file can be synced
+  storage_.close(record);
+  EXPECT_EQ(codeOf([&] { storage_.sync(record); }), code::BadFileNumber);
+}
+
 TEST(FailureCodeForErrno, MapsEachCondition) {
   const struct {
     int err;

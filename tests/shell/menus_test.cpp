@@ -9,6 +9,7 @@
 
 #include "app/program.h"
 #include "foundation/error_handler.h"
+#include "foundation/menu.h"
 #include "foundation/records.h"
 #include "foundation/screen.h"
 #include "tests/reports/report_fixture.h"
@@ -41,7 +42,7 @@ TEST(ShellMainMenu, ADataErrorReEditStillDispatchesAndF3OpensTheUtilities) {
 
   Harness f("x{F3}");
   f.runProgram();
-  EXPECT_NE(f.rowBytes(12).find(kNotAvailable), std::string::npos);
+  EXPECT_EQ(shown(f, 6, 29, 28), "PROGRAM UTILITIES SUBROUTINE");
 }
 
 TEST(ShellMainMenu, NamesAreReloadedBeforeEveryLookup) {
@@ -55,21 +56,12 @@ TEST(ShellMainMenu, NamesAreReloadedBeforeEveryLookup) {
   EXPECT_EQ(h.session.shell.ownerName, "New Owner           ");
 }
 
-TEST(ShellMainMenu, UnavailableChoicesSayItAndGoBack) {
-  struct Case {
-    const char* keys;
-    const char* back;
-  } cases[] = {{"x3{Enter}{Dump}a", kMainMenuTitle},
-               {"x1{Enter}2{Enter}{Dump}a", kCheckingTitle}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Harness h(c.keys);
-    h.runProgram();
-    ASSERT_EQ(h.dumps.size(), 1u);
-    EXPECT_NE(h.dumps[0].find(kNotAvailable), std::string::npos);
-    const std::string title = c.back;
-    EXPECT_EQ(shown(h, 6, 29, static_cast<int>(title.size())), title);
-  }
+TEST(ShellMenus, AChoiceWithoutItsScreenSaysSoAndGoesBack) {
+  Harness h("a");
+  std::optional<Next> next;
+  h.run([&](Session& s) { next = choiceNotAvailable(s, Next::CheckingMenu); });
+  EXPECT_EQ(next, Next::CheckingMenu);
+  EXPECT_NE(h.rowText(12).find(kNotAvailable), std::string::npos);
 }
 
 TEST(ShellFailureTest, CodesTypedShowTheirMessageAndReturnToTheMainMenu) {

@@ -12,21 +12,23 @@
 
 namespace qb::test {
 
+// A name as a names file holds it: 20 characters, padded with blanks.
+inline std::string name20(const std::string& text) {
+  std::string out = text.substr(0, 20);
+  out.resize(20, ' ');
+  return out;
+}
+
 // A names file: record 1 with the next free record, record 2 the owner, then the names.
 inline std::string namesFileBytes(const std::vector<std::string>& names,
                                   const std::string& owner = "") {
-  auto record = [](const std::string& text) {
-    std::string r = text.substr(0, 20);
-    r.resize(20, ' ');
-    return r;
-  };
   const int next = 3 + static_cast<int>(names.size());
   std::string bytes;
   bytes += static_cast<char>(next & 0xFF);
   bytes += static_cast<char>((next >> 8) & 0xFF);
   bytes += std::string(18, ' ');
-  bytes += record(owner);
-  for (const std::string& name : names) bytes += record(name);
+  bytes += name20(owner);
+  for (const std::string& name : names) bytes += name20(name);
   return bytes;
 }
 

@@ -6,8 +6,8 @@
 //   FaultyStorage storage(disk);
 //   storage.failOnName("check1", code::DiskNotReady, FaultyStorage::Op::Open, 1);
 //
-// Calls on a handle (read, write, append, size, close) match by the name the handle was opened
-// with. A rule fires before the inner storage is called, so a failed call changes nothing.
+// Calls on a handle (read, write, append, sync, size, close) match by the name the handle was
+// opened with. A rule fires before the inner storage is called, so a failed call changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,7 @@ class FaultyStorage : public Storage {
     Read,   // readAt
     Write,  // writeAt
     Append,
+    Sync,
     Size,
     ReadText,
     WriteText,
@@ -94,6 +95,10 @@ class FaultyStorage : public Storage {
   void append(Handle h, const std::string& bytes, bool sync) override {
     check(Op::Append, nameOf(h));
     inner_.append(h, bytes, sync);
+  }
+  void sync(Handle h) override {
+    check(Op::Sync, nameOf(h));
+    inner_.sync(h);
   }
   uint64_t size(Handle h) override {
     check(Op::Size, nameOf(h));

@@ -1,0 +1,27 @@
+// Keys for the transaction entry screen's forms, shared by the screen tests that fill them:
+// the entry screen's own, and bill paying's, which shows each bill on it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/form_keys.h"
+
+namespace qb::test {
+
+// Field widths of the three forms, in editing order.
+inline const std::vector<int> kCheckWidths = {4, 2, 2, 2, 25, 10, 1, 2, 2, 1};
+inline const std::vector<int> kGeneralWidths = {2, 2, 2, 25, 10, 1, 2, 2, 1};
+inline const std::vector<int> kDepositWidths = {2, 2, 2, 25, 10, 2, 1};
+
+// A bill shown on the entry screen paid by check: kind C, every field as shown (the bill's
+// date, payee, amount and group, the next check number) but the account to send it to (""
+// keeps the one shown) and the action.
+inline std::string payByCheck(const std::string& action, const std::string& toAccount = "") {
+  std::vector<std::string> values(8);
+  values.push_back(toAccount);
+  values.push_back(action);
+  return "C{Enter}" + fillForm(kCheckWidths, values);
+}
+
+}  // namespace qb::test
