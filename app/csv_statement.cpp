@@ -193,8 +193,11 @@ class CsvReader {
     return false;
   }
 
-  std::string column(const CsvRecord& r, int c, std::string_view what) const {
+  // A column's text; a record that stops short of an optional column gives it empty.
+  std::string column(const CsvRecord& r, int c, std::string_view what,
+                     bool optional = false) const {
     if (c > static_cast<int>(r.fields.size())) {
+      if (optional) return {};
       fail(r, std::to_string(r.fields.size()) + (r.fields.size() == 1 ? " field" : " fields") +
                   ", but the rules read the " + std::string(what) + " from column " +
                   std::to_string(c));
@@ -251,8 +254,8 @@ class CsvReader {
       if (!t.payee.empty()) t.payee += ' ';
       t.payee += part;
     }
-    if (rules_.checkColumn != 0) t.checkNumber = column(r, rules_.checkColumn, "check number");
-    if (rules_.idColumn != 0) t.id = column(r, rules_.idColumn, "id");
+    if (rules_.checkColumn != 0) t.checkNumber = column(r, rules_.checkColumn, "check number", true);
+    if (rules_.idColumn != 0) t.id = column(r, rules_.idColumn, "id", true);
     return t;
   }
 

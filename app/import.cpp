@@ -52,6 +52,13 @@ std::string amountText(double amount) {
   return buffer;
 }
 
+// A number written as briefly as it reads back, for amounts too far out for two decimals.
+std::string shortest(double value) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : amountText(value);
+}
+
 std::string padded(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
@@ -103,8 +110,10 @@ EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect) {
   return {r.year, r.month, r.day, std::llround(r.amount * 100), effect, payeeKey(r.remarks)};
 }
 
-std::map<EntryKey, int> registerEntries(const std::string& bytes, int nextRecord) {
-  std::map<EntryKey, int> entries;
+// The live records of the register by what they are, each with its record numbers (the last
+// first, so that the first one is taken first).
+std::map<EntryKey, std::vector<int>> registerEntries(const std::string& bytes, int nextRecord) {
+  std::map<EntryKey, std::vector<int>> entries;
   for (int n = kFirstTransactionRecord; n < nextRecord; ++n) {
     std::array<uint8_t, kTransactionRecordSize> record{};
     const size_t at = static_cast<size_t>(n - 1) * kTransactionRecordSize;
@@ -115,8 +124,9 @@ std::map<EntryKey, int> registerEntries(const std::string& bytes, int nextRecord
     const TransactionRecord r = unpackRecord(record.data());
     const TransactionKind* kind = findKind(r.kind);
     if (kind == nullptr || kind->letter == kDeleted) continue;
-    entries[keyOf(r, kind->effect)]++;
+    entries[keyOf(r, kind->effect)].push_back(n);
   }
+  for (auto& [key, records] : entries) std::reverse(records.begin(), records.end());
   return entries;
 }
 
@@ -166,11 +176,15 @@ class Planner {
       }
     }
 
-    std::vector<StatementTransaction> inOrder = statement_.transactions;
-    std::stable_sort(inOrder.begin(), inOrder.end(), [](const auto& a, const auto& b) {
-      return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+    // Judged in the file's order, so that a refusal names the first line at fault; written in
+    // date order.
+    for (const StatementTransaction& t : statement_.transactions) {
+      plan_.entries.push_back(entryFor(t));
+    }
+    std::stable_sort(plan_.entries.begin(), plan_.entries.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.source.year, a.source.month, a.source.day) <
+             std::tie(b.source.year, b.source.month, b.source.day);
     });
-    for (const StatementTransaction& t : inOrder) plan_.entries.push_back(entryFor(t));
     write();
     return std::move(plan_);
   }
@@ -227,10 +241,10 @@ class Planner {
     try {
       putMbf(probe.data(), txn::amount, amount);
     } catch (const Failure&) {
-      fail(t, "the amount " + amountText(amount) + " is more than a record can hold");
+      fail(t, "the amount " + shortest(amount) + " is more than a record can hold");
     }
     if (mbfAt(probe.data(), txn::amount) == 0.0) {
-      fail(t, "the amount " + std::to_string(amount) + " is too small for a record to hold");
+      fail(t, "the amount " + shortest(amount) + " is too small for a record to hold");
     }
   }
 
@@ -268,8 +282,10 @@ class Planner {
 
     const EntryKey key = keyOf(r, kind.effect);
     const bool knownId = !t.id.empty() && (knownIds_.count(t.id) > 0 || newIds_.count(t.id) > 0);
-    if (auto it = inRegister_.find(key); it != inRegister_.end() && it->second > 0) {
-      it->second--;  // that record answers for this transaction, and for no other
+    if (auto it = inRegister_.find(key); it != inRegister_.end() && !it->second.empty()) {
+      // That record answers for this transaction, and for no other; it keeps the id too.
+      e.recordNumber = it->second.back();
+      it->second.pop_back();
       e.fate = knownId ? EntryFate::Imported : EntryFate::InRegister;
     } else {
       e.fate = knownId ? EntryFate::Imported : EntryFate::Added;
@@ -306,6 +322,10 @@ class Planner {
     }
     std::vector<KeptId> ids = keptIds_;
     for (PlannedEntry& e : plan_.entries) {
+      // A transaction found by its date, amount and payee is found by its id from now on.
+      if (e.fate == EntryFate::InRegister && !e.source.id.empty()) {
+        ids.push_back({e.recordNumber, e.source.id});
+      }
       if (e.fate != EntryFate::Added) continue;
       e.recordNumber = after.nextRecord++;
       const auto bytes = packRecord(e.record);
@@ -323,6 +343,8 @@ class Planner {
       throw ImportError(files_.checkFile + ": the balance would come to " +
                         amountText(after.balance) + ", more than its header can hold");
     }
+    std::sort(ids.begin(), ids.end(),
+              [](const KeptId& a, const KeptId& b) { return a.record < b.record; });
     if (!ids.empty() || !files_.ids.empty()) {
       plan_.ids = std::string(kIdsHeading) + "\n";
       for (const KeptId& kept : ids) {
@@ -337,7 +359,7 @@ class Planner {
   const ImportOptions& options_;
   ImportPlan plan_;
   int highestGroup_ = 1;
-  std::map<EntryKey, int> inRegister_;
+  std::map<EntryKey, std::vector<int>> inRegister_;
   std::vector<KeptId> keptIds_;
   std::set<std::string> knownIds_;
   std::set<std::string> newIds_;
@@ -358,10 +380,10 @@ std::string entryLine(const PlannedEntry& e) {
       if (r.group != 0) line += ", group " + std::to_string(r.group);
       break;
     case EntryFate::Imported:
-      line += "  imported before (id " + e.source.id + ")";
+      line += "  imported before (its id " + e.source.id + ")";
       break;
     case EntryFate::InRegister:
-      line += "  already in the register";
+      line += "  already in the register (record " + std::to_string(e.recordNumber - 1) + ")";
       break;
     case EntryFate::NoAmount:
       line += "  amount 0, which no entry takes";

@@ -20,11 +20,11 @@
 //    header (nextRecord, the balance moved as for each entry, lastCheckNumber raised to the
 //    highest check imported), synced. Until the header is written it still counts the old
 //    records, so a crash at any moment leaves the register as it was or complete, and the same
-//    import can simply be run again. Last, the ids of the imported transactions are added to
+//    import can simply be run again. Last, the ids of the statement's transactions are added to
 //    check<n>.ids beside the register (written whole, synced and renamed over the old one):
-//    one line per id, "RECORD ID", the record the transaction was written to. An id counts
-//    while its record is still counted by the register's header; should the ids be lost, a
-//    second import still finds the entries by their date, amount and payee.
+//    one line per id, "RECORD ID", the record the transaction was written to or found in. An
+//    id counts while its record is still counted by the register's header; should the ids be
+//    lost, a second import still finds the entries by their date, amount and payee.
 //
 // --dry-run prints a line for every transaction (to be added, skipped, left out) and writes
 // nothing; a real import prints one line of counts. Every error is one line naming the file
@@ -66,7 +66,8 @@ struct PlannedEntry {
   StatementTransaction source;
   TransactionRecord record;  // the fields as they will be stored (group 0 until it is known)
   EntryFate fate = EntryFate::Added;
-  int recordNumber = 0;  // where an added entry goes
+  // Where an added entry goes; for one found in the register, the record that answers for it.
+  int recordNumber = 0;
 };
 
 struct ImportPlan {

@@ -322,10 +322,11 @@ std::optional<CalendarDate> readDate(std::string_view text, std::string_view for
       pos = end;
       continue;
     }
-    // A number runs to the first character that is not a digit, unless the next part is a
-    // number too: then it has exactly the width of its letters.
+    // A number runs to the first character that is not a digit, unless a number stands right
+    // before or after it: then it has exactly the width of its letters.
     const bool fixed = token.part == DatePart::Year4 || token.part == DatePart::Year2 ||
-                       (i + 1 < tokens->size() && isNumberPart((*tokens)[i + 1].part));
+                       (i + 1 < tokens->size() && isNumberPart((*tokens)[i + 1].part)) ||
+                       (i > 0 && isNumberPart((*tokens)[i - 1].part));
     const size_t most = token.part == DatePart::Year4 ? 4 : 2;
     const size_t want = fixed ? static_cast<size_t>(token.width) : most;
     size_t end = pos;

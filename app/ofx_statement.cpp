@@ -45,6 +45,7 @@ struct WrittenTransaction {
   int line = 0;
   std::string id;
   std::string datePosted;
+  std::string amount;
   bool used = false;
 };
 
@@ -71,8 +72,9 @@ std::vector<WrittenTransaction> writtenTransactions(std::string_view text) {
     const size_t close = findNoCase(text, "</STMTTRN>", at);
     const size_t end = std::min(next, close == std::string_view::npos ? text.size() : close);
     const size_t to = std::min(end, text.size());
-    found.push_back(
-        {line, elementValue(text, "<FITID>", at, to), elementValue(text, "<DTPOSTED>", at, to)});
+    found.push_back({line, elementValue(text, "<FITID>", at, to),
+                     elementValue(text, "<DTPOSTED>", at, to),
+                     elementValue(text, "<TRNAMT>", at, to)});
     at = next;
   }
   return found;
@@ -215,11 +217,20 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
       fail(t.line, "corrects an earlier transaction (" + std::string(data.fi_id_corrected) +
                        "), which an import cannot do: correct it in the register");
     }
-    std::optional<CalendarDate> date = own != nullptr ? writtenDate(own->datePosted) : std::nullopt;
-    std::tm utc{};
-    const time_t posted = data.date_posted;
-    if (!date && data.date_posted_valid && gmtime_r(&posted, &utc) != nullptr) {
-      date = CalendarDate{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
+    // Where the file's own text is at hand it decides: LibOFX takes a missing amount for 0 and
+    // a date it cannot read for the present moment.
+    std::optional<CalendarDate> date;
+    if (own != nullptr) {
+      if (own->datePosted.empty()) fail(t.line, "a transaction without a date (DTPOSTED)");
+      date = writtenDate(own->datePosted);
+      if (!date) fail(t.line, "the date '" + own->datePosted + "' (DTPOSTED) is not a date");
+      if (own->amount.empty()) fail(t.line, "a transaction without an amount (TRNAMT)");
+    } else {
+      std::tm utc{};
+      const time_t posted = data.date_posted;
+      if (data.date_posted_valid && gmtime_r(&posted, &utc) != nullptr) {
+        date = CalendarDate{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
+      }
     }
     if (!date) fail(t.line, "a transaction without a date (DTPOSTED)");
     t.year = date->year;
