@@ -20,8 +20,8 @@ constexpr size_t kReadAheadBytes = 64 * 1024;
 constexpr std::string_view kBadNameCharacters = " \"*+,/;<=>?[\\]|:";
 constexpr std::string_view kTemporarySuffix = ".$$$";
 
-[[noreturn]] void raiseErrno(bool directory = false) {
-  throw Failure(failureCodeForErrno(errno, directory));
+[[noreturn]] void raiseErrno(bool missingMeansPath = false) {
+  throw Failure(failureCodeForErrno(errno, missingMeansPath));
 }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -111,7 +111,7 @@ void syncFile(int fd) {
 
 }  // namespace
 
-int failureCodeForErrno(int err, bool directory) {
+int failureCodeForErrno(int err, bool missingMeansPath) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
@@ -123,7 +123,7 @@ int failureCodeForErrno(int err, bool directory) {
     case EISDIR:  // a name that is a directory is no file to open
       return code::PathFileAccess;
     case ENOENT:
-      return directory ? code::PathNotFound : code::FileNotFound;
+      return missingMeansPath ? code::PathNotFound : code::FileNotFound;
     case ENOTDIR:
       return code::PathNotFound;
     case EMFILE:
@@ -234,7 +234,8 @@ Storage::Handle DirectoryStorage::openRecordFile(const std::string& dosName) {
     f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     f.readOnlyCode = refused;
   }
-  if (f.fd < 0) raiseErrno();
+  // Opened to be written, a record file is never simply missing: its directory is.
+  if (f.fd < 0) raiseErrno(true);
   if (!where.exists) syncDirectory(where.directory);
   return addFile(std::move(f));
 }
@@ -245,7 +246,7 @@ Storage::Handle DirectoryStorage::createOutputFile(const std::string& dosName) {
   OpenFile f;
   f.output = true;
   f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (f.fd < 0) raiseErrno();
+  if (f.fd < 0) raiseErrno(true);
   syncDirectory(where.directory);
   dropAllBlocks();  // an open record file of the same name has just been emptied
   return addFile(std::move(f));
@@ -353,7 +354,7 @@ void DirectoryStorage::writeTextFile(const std::string& dosName, const std::stri
   const std::string path = joinPath(where.directory, where.fileName);
   const std::string temporary = path + std::string(kTemporarySuffix);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) raiseErrno();
+  if (fd < 0) raiseErrno(true);
   try {
     writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     syncFile(fd);

@@ -24,9 +24,12 @@
 
 namespace qb {
 
-// The failure code for an operating-system error number. `directory` tells that the path in
-// question was a directory (ENOENT then means a missing path, 76, not a missing file, 53).
-int failureCodeForErrno(int err, bool directory = false);
+// The failure code for an operating-system error number. `missingMeansPath` tells that ENOENT
+// cannot mean a missing file: the path named a directory, or a file was being opened to write or
+// created, which only fails that way when its directory (or the target of a dangling link) is
+// gone. ENOENT is then a missing path (76), never "file not found" (53), which the failure
+// handler passes over in silence.
+int failureCodeForErrno(int err, bool missingMeansPath = false);
 
 class DirectoryStorage : public Storage {
  public:

@@ -1,6 +1,7 @@
 #include "platform/file_storage.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -177,6 +178,36 @@ TEST(DirectoryStorageCurrentDirectory, MissingCurrentDirectoryIsAMissingPath) {
   } catch (const Failure& f) {
     EXPECT_EQ(f.code, code::PathNotFound);
   }
+}
+
+// A record or report file opened to be written never reads as "file not found", which the
+// failure handler passes over: the entry form would clear as if saved with nothing on disk.
+TEST(DirectoryStorageMissingPaths, FilesOpenedToWriteWhereTheDirectoryIsGoneAreAMissingPath) {
+  test::TempDir dir;
+  fs::create_symlink("gone/CHECK1.DAT", dir / "CHECK1.DAT");
+  fs::create_symlink("gone/REPORT.QWP", dir / "REPORT.QWP");
+  DirectoryStorage storage({}, dir.path);
+  EXPECT_EQ(codeOf([&] { storage.openRecordFile("check1.dat"); }), code::PathNotFound);
+  EXPECT_EQ(codeOf([&] { storage.createOutputFile("report.qwp"); }), code::PathNotFound);
+
+  // The data directory removed under a program that runs in it.
+  const fs::path home = fs::current_path();
+  fs::create_directories(dir / "data");
+  fs::current_path(dir / "data");
+  fs::remove(dir / "data");
+  DirectoryStorage here({}, ".");
+  const int record = codeOf([&] { here.openRecordFile("check2.dat"); });
+  const int report = codeOf([&] { here.createOutputFile("jan.qwp"); });
+  const int text = codeOf([&] { here.writeTextFile("account.qw", "x"); });
+  // Reading a text file that is not there is still "file not found", as the caller expects.
+  const int config = codeOf([&] { here.readTextFile("config.qw"); });
+  const int removed = codeOf([&] { here.remove("CHAIN.qw"); });
+  fs::current_path(home);
+  EXPECT_EQ(record, code::PathNotFound);
+  EXPECT_EQ(report, code::PathNotFound);
+  EXPECT_EQ(text, code::PathNotFound);
+  EXPECT_EQ(config, code::FileNotFound);
+  EXPECT_EQ(removed, code::FileNotFound);
 }
 
 }  // namespace
