@@ -29,6 +29,10 @@ enum class Location : int {
   FormatTemplate = 209,
   NumberConversion = 210,
 
+  // Foundation, reliability: 350-399.
+  EndPrinterJob = 350,
+  HoldDataDrive = 351,
+
   // Shell: 1000-1999.
   MainMenuFailureTest = 1000,
   LoadOwnerAndAccountNames = 1001,

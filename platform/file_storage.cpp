@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/failure.h"
@@ -109,6 +112,16 @@ void syncFile(int fd) {
   if (::fsync(fd) != 0) raiseErrno();
 }
 
+// The process id a lock holder wrote into its lock file; 0 when there is none to read.
+long lockHolder(int fd) {
+  char text[24] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return 0;
+  char* end = nullptr;
+  const long pid = std::strtol(text, &end, 10);
+  return end != text && pid > 0 ? pid : 0;
+}
+
 }  // namespace
 
 int failureCodeForErrno(int err, bool missingMeansPath) {
@@ -147,6 +160,7 @@ DirectoryStorage::DirectoryStorage(std::map<char, std::string> driveDirectories,
 
 DirectoryStorage::~DirectoryStorage() {
   for (auto& [handle, f] : files_) ::close(f.fd);
+  if (held_.lockFd >= 0) ::close(held_.lockFd);  // lets go of the data drive
 }
 
 DirectoryStorage::HostPath DirectoryStorage::locate(const std::string& dosName) const {
@@ -223,8 +237,52 @@ void DirectoryStorage::dropAllBlocks() {
   for (auto& [handle, f] : files_) f.blockValid = false;
 }
 
+void DirectoryStorage::holdDrive(const std::string& drive) {
+  std::string directory;
+  try {
+    directory = locate(drive + kDriveLockFileName).directory;
+  } catch (const Failure&) {
+    return;  // a drive not ready or no drive at all: its files fail on their own
+  }
+  holdDirectory(directory);
+}
+
+std::string DirectoryStorage::heldDirectory() const {
+  return held_.held ? held_.directory : current_;
+}
+
+void DirectoryStorage::holdDirectory(const std::string& directory) {
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0) return;  // nothing there to hold
+  const auto device = static_cast<uint64_t>(st.st_dev), inode = static_cast<uint64_t>(st.st_ino);
+  if (held_.held && held_.device == device && held_.inode == inode) return;
+
+  HeldDirectory next{true, directory, device, inode, -1};
+  const std::string path = joinPath(directory, kDriveLockFileName);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd >= 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      const std::string pid = std::to_string(::getpid()) + "\n";
+      if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+      }
+      next.lockFd = fd;
+    } else {
+      const int err = errno;
+      const long holder = err == EWOULDBLOCK ? lockHolder(fd) : 0;
+      ::close(fd);
+      if (err == EWOULDBLOCK) throw DriveInUse(directory, holder);
+      // A file system without locks: the drive is used as it always was, without one.
+    }
+  }
+  // Without a lock file (read-only media) the drive is held without a lock.
+  if (held_.lockFd >= 0) ::close(held_.lockFd);
+  held_ = std::move(next);
+}
+
 Storage::Handle DirectoryStorage::openRecordFile(const std::string& dosName) {
   const HostPath where = locate(dosName);
+  holdDirectory(where.directory);
   const std::string path = joinPath(where.directory, where.fileName);
   OpenFile f;
   f.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (where.exists ? 0 : O_CREAT), 0666);
@@ -242,6 +300,7 @@ Storage::Handle DirectoryStorage::openRecordFile(const std::string& dosName) {
 
 Storage::Handle DirectoryStorage::createOutputFile(const std::string& dosName) {
   const HostPath where = locate(dosName);
+  holdDirectory(where.directory);
   const std::string path = joinPath(where.directory, where.fileName);
   OpenFile f;
   f.output = true;

@@ -119,6 +119,7 @@ class FaultyStorage : public Storage {
     check(Op::Rename, from + "\n" + to);
     inner_.rename(from, to);
   }
+  void holdDrive(const std::string& drive) override { inner_.holdDrive(drive); }
 
  private:
   struct Rule {
