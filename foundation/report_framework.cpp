@@ -393,6 +393,7 @@ std::optional<Next> finishReport(Session& s) {
     if (r.exitChoice == ExitChoice::None) return std::nullopt;  // paged back
   }
   flushReportChannel(s, true);
+  endPrinterJob(s);  // the report is complete: a spooler can print it now
   if (r.exitChoice == ExitChoice::MainMenu) return Next::MainMenu;
   return currentReport(s).returnTo;
 }
