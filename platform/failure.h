@@ -15,20 +15,6 @@ struct Failure : std::runtime_error {
       : std::runtime_error("failure " + std::to_string(c)), code(c), location(l) {}
 };
 
-// Raised by Storage when another program holds the data drive this one is to use: a path/file
-// access error (75) to the failure handler, and a message that names the holder for start-up,
-// which ends the program with it.
-struct DriveInUse : Failure {
-  DriveInUse(const std::string& directory, long holderPid)
-      : Failure(75),
-        holder(holderPid),
-        message("the data directory '" + directory + "' is in use by " +
-                (holderPid > 0 ? "process " + std::to_string(holderPid) : "another process")) {}
-  const char* what() const noexcept override { return message.c_str(); }
-  long holder;  // its process id; 0 when it could not be told
-  std::string message;
-};
-
 // Failure codes used by name in code.
 namespace code {
 inline constexpr int IllegalFunctionCall = 5;
@@ -54,5 +40,19 @@ inline constexpr int DiskNotReady = 71;
 inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
 }  // namespace code
+
+// Raised by Storage when another program holds the data drive this one is to use: a path/file
+// access error (75) to the failure handler, and a message that names the holder for start-up,
+// which ends the program with it.
+struct DriveInUse : Failure {
+  DriveInUse(const std::string& directory, long holderPid)
+      : Failure(code::PathFileAccess),
+        holder(holderPid),
+        message("the data directory '" + directory + "' is in use by " +
+                (holderPid > 0 ? "process " + std::to_string(holderPid) : "another process")) {}
+  const char* what() const noexcept override { return message.c_str(); }
+  long holder;  // its process id; 0 when it could not be told
+  std::string message;
+};
 
 }  // namespace qb
