@@ -1,3 +1,6 @@
+// The fault runs: the failure codes each kind of call can meet, the files as far as their
+// headers count them, the checks a run's files must pass, and the key source that answers the
+// failure handler's messages (a retrying one twice, then Esc) so a run always comes to an end.
 #include "tests/support/fault_injection.h"
 
 #include <algorithm>
