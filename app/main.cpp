@@ -86,7 +86,9 @@ int run(int argc, char** argv) {
     clock = std::make_unique<qb::SystemClock>();
   }
   qb::DirectoryStorage storage(options.drives, ".");
-  qb::PortPrinters printers(options.printers);
+  // A printer command's output goes to a log beside the data it printed.
+  qb::PortPrinters printers(options.printers, options.printerTimeoutMs,
+                            [&storage] { return storage.heldDirectory(); });
   qb::ExecLauncher launcher([&terminal, &scriptedKeys] {
     if (terminal) terminal->restore();
     if (scriptedKeys) scriptedKeys->takePendingDumps();

@@ -25,6 +25,7 @@ constexpr OptionHelp kOptions[] = {
     {"--drive", "X=DIR", "drive letter X (A-F) is the directory DIR; repeatable"},
     {"--printer", "N=TARGET", "printer port LPTn (1-3) writes to TARGET: a file (appended to)"},
     {"", "", "or |command (piped to sh -c command); repeatable"},
+    {"--printer-timeout", "S", "a printer write or job may wait S seconds (default 10)"},
     {"--mono", "", "behave as a monochrome display: no colours, no page flipping"},
     {"--help", "", "display this help and exit"},
     {"--version", "", "output version information and exit"},
@@ -58,8 +59,8 @@ constexpr std::string_view kClosing =
     "\n"
     "Exit status:\n"
     "  0      the program ended normally, or the key script ran out\n"
-    "  1      the terminal cannot be used, or the program stopped on an unexpected\n"
-    "         condition\n"
+    "  1      the terminal cannot be used, the data drive is in use by another\n"
+    "         program, or the program stopped on an unexpected condition\n"
     "  2      bad usage: an unknown option, a missing or bad value, an unreadable key\n"
     "         script\n"
     "  128+N  ended by signal N (SIGINT, SIGTERM, SIGHUP)\n";

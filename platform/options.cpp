@@ -7,6 +7,7 @@ namespace qb {
 namespace {
 
 constexpr std::string_view kDateFormat = "MM-DD-YYYY";
+constexpr int kMostPrinterSeconds = 86400;
 
 bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -19,6 +20,26 @@ int digits(const std::string& s, size_t from, size_t count) {
   int v = 0;
   for (size_t i = from; i < from + count; ++i) v = v * 10 + (s[i] - '0');
   return v;
+}
+
+// Seconds as a decimal number above 0 and at most a day, to whole milliseconds; -1 otherwise.
+int millisecondsFromSeconds(const std::string& text) {
+  int whole = 0, fraction = 0, scale = 1000;
+  size_t i = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    whole = whole * 10 + (text[i] - '0');
+    if (whole > kMostPrinterSeconds) return -1;
+  }
+  const bool hasWhole = i > 0;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+      if (scale > 1) fraction += (text[i] - '0') * (scale /= 10);
+    }
+  }
+  if (!hasWhole && scale == 1000) return -1;
+  if (i != text.size()) return -1;
+  const int ms = whole * 1000 + fraction;
+  return ms > 0 && ms <= kMostPrinterSeconds * 1000 ? ms : -1;
 }
 
 }  // namespace
@@ -70,6 +91,13 @@ Options parseOptions(const std::vector<std::string>& args) {
         throw UsageError("--printer wants N=TARGET with a port 1-3, not '" + v + "'");
       }
       o.printers[v[0] - '0'] = v.substr(2);
+    } else if (name == "--printer-timeout") {
+      const std::string& v = value();
+      o.printerTimeoutMs = millisecondsFromSeconds(v);
+      if (o.printerTimeoutMs < 0) {
+        throw UsageError("--printer-timeout wants seconds above 0 (such as 10 or 2.5), not '" + v +
+                         "'");
+      }
     } else {
       throw UsageError("unknown argument '" + name + "'");
     }
