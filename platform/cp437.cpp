@@ -110,13 +110,21 @@ std::optional<char32_t> decodeUtf8(std::string_view& text) {
   return c;
 }
 
+void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
+  for (char ch : bytes) {
+    const auto b = static_cast<uint8_t>(ch);
+    if (b >= 0x20 && b < 0x7F) {
+      out += ch;  // printable ASCII is itself: the common case, kept cheap
+    } else {
+      out += b == 0 ? std::string(" ") : encodeUtf8(kGlyphs[b]);
+    }
+  }
+}
+
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char ch : bytes) {
-    const auto b = static_cast<uint8_t>(ch);
-    out += b == 0 ? std::string(" ") : encodeUtf8(kGlyphs[b]);
-  }
+  appendCp437AsUtf8(out, bytes);
   return out;
 }
 

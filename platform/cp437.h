@@ -23,6 +23,7 @@ std::optional<char32_t> decodeUtf8(std::string_view& text);
 // Whole texts: code page 437 bytes shown as UTF-8 (byte 0 as a space), and back (nullopt when
 // the text is not UTF-8 or holds a character code page 437 lacks).
 std::string cp437ToUtf8(std::string_view bytes);
+void appendCp437AsUtf8(std::string& out, std::string_view bytes);  // the same, appended
 std::optional<std::string> utf8ToCp437(std::string_view text);
 
 }  // namespace qb

@@ -109,6 +109,28 @@ void syncFile(int fd) {
   if (::fsync(fd) != 0) raiseErrno();
 }
 
+// Writes the new file completely beside the old one, syncs it, then renames it over the old.
+void replaceFile(const std::string& directory, const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + std::string(kTemporarySuffix);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) raiseErrno();
+  try {
+    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    syncFile(fd);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    throw Failure(failureCodeForErrno(err));
+  }
+  syncDirectory(directory);
+}
+
 }  // namespace
 
 int failureCodeForErrno(int err, bool directory) {
@@ -350,25 +372,13 @@ std::string DirectoryStorage::readTextFile(const std::string& dosName) {
 
 void DirectoryStorage::writeTextFile(const std::string& dosName, const std::string& bytes) {
   const HostPath where = locate(dosName);
-  const std::string path = joinPath(where.directory, where.fileName);
-  const std::string temporary = path + std::string(kTemporarySuffix);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) raiseErrno();
-  try {
-    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    syncFile(fd);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  ::close(fd);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temporary.c_str());
-    throw Failure(failureCodeForErrno(err));
-  }
-  syncDirectory(where.directory);
+  replaceFile(where.directory, joinPath(where.directory, where.fileName), bytes);
+}
+
+void replaceHostFile(const std::string& path, const std::string& bytes) {
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  replaceFile(directory, path, bytes);
 }
 
 bool DirectoryStorage::exists(const std::string& dosName) { return locate(dosName).exists; }

@@ -28,6 +28,11 @@ namespace qb {
 // question was a directory (ENOENT then means a missing path, 76, not a missing file, 53).
 int failureCodeForErrno(int err, bool directory = false);
 
+// Writes `bytes` as the file at the host path `path` (a path of this machine, not a DOS name):
+// completely into a temporary file beside it, synced, then renamed over the old file in one
+// step, so the old file stays whole until the new one is. Raises Failure.
+void replaceHostFile(const std::string& path, const std::string& bytes);
+
 class DirectoryStorage : public Storage {
  public:
   explicit DirectoryStorage(std::map<char, std::string> driveDirectories,

@@ -103,7 +103,7 @@ Next startUp(Session& s) {
             [&] { s.platform.storage.remove(std::string(kChainFileName)); });
   }
 
-  if (!s.files.dataDrive.empty() && kStartUpDrives.find(s.files.dataDrive) != std::string::npos) {
+  if (isStartUpDataDrive(s.files.dataDrive)) {
     s.screen.dataDriveLabel = kDriveLabel;
   } else {
     s.files.dataDrive.clear();
@@ -117,6 +117,10 @@ Next startUp(Session& s) {
   setBorder(s, s.screen.colors.borderColor);
   if (s.shell.freshStart) showTitleScreen(s);
   return Next::MainMenu;
+}
+
+bool isStartUpDataDrive(const std::string& dataDrive) {
+  return !dataDrive.empty() && kStartUpDrives.find(dataDrive) != std::string::npos;
 }
 
 void showTitleScreen(Session& s) {
