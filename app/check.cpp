@@ -108,7 +108,8 @@ class Checker {
     const char kind = r.kind();
     if (!kindHeld(file.kind, kind)) {
       find(file.name, n,
-           "kind \"" + cp437ToUtf8(r.kindText()) + "\" is none " + fileWord(file.kind) + " holds");
+           "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one " + fileWord(file.kind) +
+               " holds");
       return;
     }
     if (kind == 'Z') return;  // a deleted record keeps whatever it held

@@ -200,7 +200,8 @@ DriveFiles readDriveFiles(Storage& storage, const std::string& drive) {
     try {
       if (!storage.exists(dosName)) return false;
     } catch (const Failure& f) {
-      const std::string where = drive.empty() ? "the current directory" : "drive " + drive;
+      const std::string letter = drive.substr(0, drive.find(':'));
+      const std::string where = drive.empty() ? "the current directory" : "data drive " + letter;
       throw DriveError(where + ": " + failureText(f.code));
     }
     bytes = readWholeFile(storage, dosName);

@@ -354,7 +354,8 @@ class JournalWriter {
       if (kind != 'C' && kind != 'W' && kind != 'R' && kind != 'D' && kind != 'I' && kind != 'P' &&
           kind != 'B' && kind != 'T') {
         warn(file, n,
-             "kind \"" + cp437ToUtf8(r.kindText()) + "\" is none a checking file holds; left out");
+             "kind \"" + cp437ToUtf8(r.kindText()) +
+                 "\" is not one a checking file holds; left out");
         continue;
       }
       const CalendarDate d = recordDate(file, n, r);
@@ -399,8 +400,9 @@ class JournalWriter {
       const RecordView r{file.wholeRecord(n)};
       if (r.kind() == 'Z') continue;
       if (r.kind() != 'U') {
-        warn(file, n,
-             "kind \"" + cp437ToUtf8(r.kindText()) + "\" is none the bills file holds; left out");
+        warn(
+            file, n,
+            "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one the bills file holds; left out");
         continue;
       }
       const CalendarDate due = recordDate(file, n, r);
@@ -428,7 +430,7 @@ class JournalWriter {
       comment(dueTag);
       if (r.taxFlag() != 'M' && r.taxFlag() != 'Y' && r.taxFlag() != 'N') {
         comment("recurrence \"" + cp437ToUtf8(r.text(txn::taxFlag)) +
-                "\" is none that moves on: once");
+                "\" is not one that moves on: taken as once");
       }
       storedDateNote(r, due);
       CheckingBook& payer = book(r.checkNumber());
@@ -447,7 +449,7 @@ class JournalWriter {
       if (kind != 'P' && kind != 'S' && kind != 'R' && kind != 'I' && kind != 'F') {
         warn(file, n,
              "kind \"" + cp437ToUtf8(r.kindText()) +
-                 "\" is none the investment file holds; left out");
+                 "\" is not one the investment file holds; left out");
         continue;
       }
       const CalendarDate d = recordDate(file, n, r);

@@ -186,7 +186,7 @@ TEST_F(Export, BillsBecomePeriodicTransactionsByTheirRecurrence) {
       "~ daily from 1988-02-29 to 1988-03-01\n"
       "    ; ODD\n"
       "    ; due: 1988-02-29\n"
-      "    ; recurrence \"Q\" is none that moves on: once\n"
+      "    ; recurrence \"Q\" is not one that moves on: taken as once\n"
       "    ; stored-date: 02/31/88\n"
       "    Expenses:Savings:Rent  $9\n"
       "    Assets:Checking:Savings  $-9\n\n";
@@ -241,7 +241,7 @@ TEST_F(Export, WhatDoesNotHoldIsWarnedOfByFileAndRecord) {
   ASSERT_EQ(r.warnings.size(), 3u);
   EXPECT_EQ(r.warnings[0], "check1.dat: the header balance 25 is not what the records give, 9");
   EXPECT_EQ(r.warnings[1],
-            "check1.dat record 3: kind \"X\" is none a checking file holds; left out");
+            "check1.dat record 3: kind \"X\" is not one a checking file holds; left out");
   EXPECT_EQ(r.warnings[2], "check1.dat record 4: date 13/40/90 is no date; written as 1990-12-31");
   EXPECT_EQ(r.text.find("ODD"), std::string::npos);
   EXPECT_NE(r.text.find("1990-12-31 LATE\n    ; stored-date: 13/40/90\n"), std::string::npos);

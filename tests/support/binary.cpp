@@ -99,7 +99,7 @@ BinaryResult BinarySandbox::run(const std::string& keyScript,
 }
 
 BinaryResult BinarySandbox::runRaw(const std::vector<std::string>& args) {
-  const std::string errPath = root + "/stderr.txt";
+  const std::string errPath = root + "/stderr.txt", outPath = root + "/stdout.txt";
   const std::string binary = QUILLBAY_BINARY;
   std::vector<std::string> argvText{binary};
   argvText.insert(argvText.end(), args.begin(), args.end());
@@ -112,7 +112,7 @@ BinaryResult BinarySandbox::runRaw(const std::vector<std::string>& args) {
   if (pid == 0) {
     if (chdir(directory.c_str()) != 0) _exit(127);
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(127);
     dup2(in, 0);
@@ -137,6 +137,7 @@ BinaryResult BinarySandbox::runRaw(const std::vector<std::string>& args) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.standardOutput = slurp(outPath);
   r.standardError = slurp(errPath);
   return r;
 }
