@@ -198,13 +198,17 @@ DriveFiles readDriveFiles(Storage& storage, const std::string& drive) {
   auto read = [&](std::string_view name, std::string& bytes) {
     const std::string dosName = drive + std::string(name);
     try {
-      if (!storage.exists(dosName)) return false;
+      bytes = storage.readTextFile(dosName);
     } catch (const Failure& f) {
+      if (f.code == code::FileNotFound) return false;
+      // A drive that is not there fails every name alike: it is named, not the file.
+      if (f.code != code::DiskNotReady && f.code != code::PathNotFound) {
+        throw DriveError(dosName + ": " + failureText(f.code));
+      }
       const std::string letter = drive.substr(0, drive.find(':'));
       const std::string where = drive.empty() ? "the current directory" : "data drive " + letter;
       throw DriveError(where + ": " + failureText(f.code));
     }
-    bytes = readWholeFile(storage, dosName);
     d.filesRead.emplace_back(name);
     return true;
   };

@@ -32,14 +32,20 @@
 // Money comes from and goes to "Equity:Investment transfers"; reinvested interest and cash
 // income come from "Income:Investments:<name>", fees go to "Expenses:Investments:<name>".
 //
-// Flow: the body is written file by file while the accounts it posts to are noted; the head
-// (what was read, the commodity, the account declarations) is written last and put before it.
+// Which accounts each kind of record posts to is one table per file (kCheckingPostings,
+// kBillPostings, kInvestmentPostings). Flow: a first pass over the records notes the accounts
+// they post to, so that the head (what was read, the commodity, the account declarations) can
+// be written first; the second writes the records, each into room made for it in one step.
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
+#include <span>
 
 #include "app/export.h"
+#include "foundation/kinds.h"
 #include "platform/cp437.h"
 #include "platform/options.h"
 
@@ -48,6 +54,7 @@ namespace {
 
 constexpr std::string_view kIndent = "    ";
 constexpr double kBalanceTolerance = 0.005;
+constexpr std::string_view kTaxTag = "    ; tax: yes\n";
 
 // ---------------------------------------------------------------- account names
 
@@ -111,10 +118,12 @@ std::map<int, std::string> namedEntries(const NamesFileData* names, int zeroLabe
   return named;
 }
 
-// An account of the journal; `used` once a posting has gone to it, so that the declarations at
-// the top name exactly the accounts the journal uses, in the order of their first use.
+// An account of the journal, with the start of its posting lines; `used` once a record posts to
+// it, so that the declarations name exactly the accounts the journal uses.
 struct JournalAccount {
   std::string path;
+  std::string posting;         // "    PATH  $", a posting line up to its amount
+  std::string virtualPosting;  // "    (PATH)  $", a posting that balances against nothing
   bool used = false;
 };
 
@@ -122,19 +131,104 @@ class JournalAccounts {
  public:
   JournalAccount& named(const std::string& path) {
     auto [it, added] = byPath_.try_emplace(path);
-    if (added) it->second.path = path;
+    if (added) {
+      JournalAccount& a = it->second;
+      a.path = path;
+      a.posting = std::string(kIndent) + path + "  $";
+      a.virtualPosting = std::string(kIndent) + "(" + path + ")  $";
+    }
     return it->second;
   }
   void use(JournalAccount& account) {
     if (account.used) return;
     account.used = true;
-    order_.push_back(&account);
+    used_.push_back(&account);
   }
-  const std::vector<JournalAccount*>& usedInOrder() const { return order_; }
+  std::vector<const JournalAccount*> usedInNameOrder() const {
+    std::vector<const JournalAccount*> out(used_.begin(), used_.end());
+    std::sort(out.begin(), out.end(),
+              [](const JournalAccount* a, const JournalAccount* b) { return a->path < b->path; });
+    return out;
+  }
 
  private:
   std::map<std::string, JournalAccount> byPath_;  // nodes stay put: pointers to them hold
-  std::vector<JournalAccount*> order_;
+  std::vector<JournalAccount*> used_;
+};
+
+// ---------------------------------------------------------------- what each kind posts
+
+enum class Role {
+  None,              // (as `from`) the posting stands alone, in parentheses
+  Bank,              // the checking account
+  Group,             // the record's purchase group
+  Deposits,          // Income:<account>:Deposits
+  Interest,          // Income:<account>:Interest
+  Cash,              // Assets:Cash
+  Budget,            // Budget:<account>:<group>
+  Transfers,         // Transfers:<account>
+  Held,              // Assets:Investments:<investment account>
+  InvestmentIncome,  // Income:Investments:<investment account>
+  Fees,              // Expenses:Investments:<investment account>
+  Outside,           // Equity:Investment transfers
+};
+
+// The record's amount goes to `to` and comes from `from`.
+struct Postings {
+  char kind;
+  Role to;
+  Role from;
+};
+
+constexpr Postings kCheckingPostings[] = {
+    {'C', Role::Group, Role::Bank},    {'W', Role::Group, Role::Bank},
+    {'R', Role::Bank, Role::Group},    {'D', Role::Bank, Role::Deposits},
+    {'I', Role::Bank, Role::Interest}, {'P', Role::Group, Role::Cash},
+    {'B', Role::Budget, Role::None},   {'T', Role::Transfers, Role::None},
+};
+// A bill is paid from the account it names into its group of that account.
+constexpr Postings kBillPostings[] = {{'U', Role::Group, Role::Bank}};
+constexpr Postings kInvestmentPostings[] = {
+    {'P', Role::Held, Role::Outside},          {'S', Role::Outside, Role::Held},
+    {'R', Role::Held, Role::InvestmentIncome}, {'I', Role::Outside, Role::InvestmentIncome},
+    {'F', Role::Fees, Role::Outside},
+};
+
+std::span<const Postings> postingsOf(DataFileKind file) {
+  switch (file) {
+    case DataFileKind::Bills:
+      return kBillPostings;
+    case DataFileKind::Investments:
+      return kInvestmentPostings;
+    default:
+      return kCheckingPostings;
+  }
+}
+
+const Postings* postingsFor(DataFileKind file, char kind) {
+  for (const Postings& p : postingsOf(file)) {
+    if (p.kind == kind) return &p;
+  }
+  return nullptr;
+}
+
+const char* fileWords(DataFileKind file) {
+  switch (file) {
+    case DataFileKind::Bills:
+      return "the bills file";
+    case DataFileKind::Investments:
+      return "the investment file";
+    default:
+      return "a checking file";
+  }
+}
+
+// The accounts of one checking account's groups by number: a table for the numbers a names
+// file can hold, a map for any other a damaged file may bring.
+constexpr int kKeptGroups = 128;
+struct GroupAccounts {
+  std::array<JournalAccount*, kKeptGroups> low{};
+  std::map<int, JournalAccount*> other;
 };
 
 // The accounts of one checking account.
@@ -145,9 +239,34 @@ struct CheckingBook {
   JournalAccount* deposits = nullptr;
   JournalAccount* interest = nullptr;
   JournalAccount* transfers = nullptr;
-  std::map<int, JournalAccount*> expenses;
-  std::map<int, JournalAccount*> budgets;
+  GroupAccounts expenses;
+  GroupAccounts budgets;
 };
+
+// The accounts of one investment account.
+struct InvestmentBook {
+  JournalAccount* held = nullptr;
+  JournalAccount* income = nullptr;
+  JournalAccount* fees = nullptr;
+};
+
+// ---------------------------------------------------------------- the text
+
+// The description from a record's remarks: UTF-8 without the padding. hledger ends a
+// description at ';', so one inside is written ','. A text that starts like a status mark or a
+// code gets an empty code before it, which both tools read as none. At most kDescriptionRoom.
+constexpr size_t kDescriptionRoom = 4 + kMostUtf8BytesPerGlyph * txn::remarks.width;
+char* putDescription(char* at, std::string_view remarks, bool codeWritten) {
+  std::string_view text = trimmedRight(remarks);
+  while (!text.empty() && (text[0] == ' ' || text[0] == '\0')) text.remove_prefix(1);
+  if (text.empty()) return at;
+  *at++ = ' ';
+  if (!codeWritten && (text[0] == '*' || text[0] == '!' || text[0] == '(')) at = put(at, "() ");
+  char* const start = at;
+  at = writeCp437AsUtf8(at, text);
+  if (text.find(';') != std::string_view::npos) std::replace(start, at, ';', ',');
+  return at;
+}
 
 // ---------------------------------------------------------------- the writer
 
@@ -159,28 +278,22 @@ class JournalWriter {
         accountLabels_("Account", accountNames(drive)),
         investmentLabels_(
             "Account",
-            namedEntries(drive.investmentAccounts ? &*drive.investmentAccounts : nullptr)) {}
+            namedEntries(drive.investmentAccounts ? &*drive.investmentAccounts : nullptr)),
+        cash_(&accounts_.named("Assets:Cash")),
+        outside_(&accounts_.named("Equity:Investment transfers")),
+        out_(expectedSize(drive)) {}
 
   ExportResult run() {
-    for (const auto& [account, file] : drive_.checking) requireRecordsWithinFile(file);
-    if (drive_.bills) requireRecordsWithinFile(*drive_.bills);
-    if (drive_.investments) requireRecordsWithinFile(*drive_.investments);
+    std::vector<const TransactionFileData*> files;
+    for (const auto& [account, file] : drive_.checking) files.push_back(&file);
+    if (drive_.bills) files.push_back(&*drive_.bills);
+    if (drive_.investments) files.push_back(&*drive_.investments);
+    for (const TransactionFileData* file : files) requireRecordsWithinFile(*file);
 
-    size_t records = 0;
-    for (const auto& [account, file] : drive_.checking) records += file.wholeRecords();
-    if (drive_.bills) records += drive_.bills->wholeRecords();
-    if (drive_.investments) records += drive_.investments->wholeRecords();
-    body_.reserve(records * 160);
-
-    for (const auto& [account, file] : drive_.checking) writeChecking(file);
-    if (drive_.bills) writeBills(*drive_.bills);
-    if (drive_.investments) writeInvestments(*drive_.investments);
-
-    ExportResult result;
-    result.text = head();
-    result.text += body_;
-    result.warnings = std::move(warnings_);
-    return result;
+    for (const TransactionFileData* file : files) noteAccounts(*file);
+    writeHead();
+    for (const TransactionFileData* file : files) write(*file);
+    return ExportResult{out_.take(), std::move(warnings_)};
   }
 
  private:
@@ -193,6 +306,14 @@ class JournalWriter {
     return named;
   }
 
+  static size_t expectedSize(const DriveFiles& drive) {
+    size_t records = 0;
+    for (const auto& [account, file] : drive.checking) records += file.wholeRecords();
+    if (drive.bills) records += drive.bills->wholeRecords();
+    if (drive.investments) records += drive.investments->wholeRecords();
+    return 4096 + records * 128;
+  }
+
   // ------------------------------------------------------------ accounts
 
   JournalAccount& account(const std::string& path) { return accounts_.named(path); }
@@ -200,9 +321,14 @@ class JournalWriter {
   CheckingBook& book(int number) {
     auto it = books_.find(number);
     if (it != books_.end()) return it->second;
-    std::map<int, std::string> groupNames = namedEntries(drive_.groupsOf(number));
-    CheckingBook b{
-        accountLabels_.label(number), Labels("Group", groupNames), {}, {}, {}, {}, {}, {}};
+    CheckingBook b{accountLabels_.label(number),
+                   Labels("Group", namedEntries(drive_.groupsOf(number))),
+                   {},
+                   {},
+                   {},
+                   {},
+                   {},
+                   {}};
     b.bank = &account("Assets:Checking:" + b.label);
     b.deposits = &account("Income:" + b.label + ":Deposits");
     b.interest = &account("Income:" + b.label + ":Interest");
@@ -210,281 +336,251 @@ class JournalWriter {
     return books_.emplace(number, std::move(b)).first->second;
   }
 
-  static std::string groupLabel(const CheckingBook& b, int group) {
-    return group == 0 ? std::string("No group") : b.groups.label(group);
+  // The account of a group of one book, found once and then kept by number.
+  JournalAccount& groupAccount(CheckingBook& b, GroupAccounts& kept, const char* root, int group) {
+    JournalAccount*& slot = group >= 0 && group < kKeptGroups ? kept.low[static_cast<size_t>(group)]
+                                                              : kept.other[group];
+    if (slot == nullptr) {
+      const std::string label = group == 0 ? std::string("No group") : b.groups.label(group);
+      slot = &account(root + b.label + ":" + label);
+    }
+    return *slot;
   }
 
-  JournalAccount& expense(CheckingBook& b, int group) {
-    JournalAccount*& a = b.expenses[group];
-    if (a == nullptr) a = &account("Expenses:" + b.label + ":" + groupLabel(b, group));
-    return *a;
+  InvestmentBook& investment(int number) {
+    InvestmentBook& a = number >= 0 && number < kKeptGroups
+                            ? lowInvestments_[static_cast<size_t>(number)]
+                            : investments_[number];
+    if (a.held == nullptr) {
+      const std::string label = investmentLabels_.label(number);
+      a.held = &account("Assets:Investments:" + label);
+      a.income = &account("Income:Investments:" + label);
+      a.fees = &account("Expenses:Investments:" + label);
+    }
+    return a;
   }
 
-  JournalAccount& budget(CheckingBook& b, int group) {
-    JournalAccount*& a = b.budgets[group];
-    if (a == nullptr) a = &account("Budget:" + b.label + ":" + groupLabel(b, group));
-    return *a;
+  // The checking account of `file`'s records: the file's own (nullptr for the investments),
+  // and for a bill the one it is paid from.
+  CheckingBook* fileBook(const TransactionFileData& file) {
+    return file.kind == DataFileKind::Checking ? &book(file.account) : nullptr;
+  }
+  CheckingBook* bookOf(const TransactionFileData& file, CheckingBook* own, RecordView r) {
+    return file.kind == DataFileKind::Bills ? &book(r.checkNumber()) : own;
   }
 
-  JournalAccount& investmentAccount(const char* root, int number) {
-    std::string path = std::string(root) + investmentLabels_.label(number);
-    return account(path);
+  JournalAccount& accountFor(Role role, CheckingBook* b, RecordView r) {
+    switch (role) {
+      case Role::Bank:
+        return *b->bank;
+      case Role::Group:
+        return groupAccount(*b, b->expenses, "Expenses:", r.group());
+      case Role::Deposits:
+        return *b->deposits;
+      case Role::Interest:
+        return *b->interest;
+      case Role::Cash:
+        return *cash_;
+      case Role::Budget:
+        return groupAccount(*b, b->budgets, "Budget:", r.group());
+      case Role::Transfers:
+        return *b->transfers;
+      case Role::Held:
+        return *investment(r.group()).held;
+      case Role::InvestmentIncome:
+        return *investment(r.group()).income;
+      case Role::Fees:
+        return *investment(r.group()).fees;
+      case Role::None:
+      case Role::Outside:
+        break;
+    }
+    return *outside_;
   }
 
-  // ------------------------------------------------------------ lines
+  void noteAccounts(const TransactionFileData& file) {
+    CheckingBook* const own = fileBook(file);
+    const int last = file.lastRecordInUse();
+    for (int n = kFirstTransactionRecord; n <= last; ++n) {
+      const RecordView r{file.wholeRecord(n)};
+      const Postings* p = postingsFor(file.kind, r.kind());
+      if (p == nullptr) continue;
+      CheckingBook* b = bookOf(file, own, r);
+      accounts_.use(accountFor(p->to, b, r));
+      if (p->from != Role::None) accounts_.use(accountFor(p->from, b, r));
+    }
+  }
+
+  // ------------------------------------------------------------ the records
 
   void warn(const TransactionFileData& file, int record, const std::string& what) {
     warnings_.push_back(file.name + " record " + std::to_string(record) + ": " + what);
   }
 
-  void comment(std::string_view text) {
-    body_ += kIndent;
-    body_ += "; ";
-    body_ += text;
-    body_ += '\n';
-  }
+  void comment(const std::string& text) { out_.append(std::string(kIndent) + "; " + text + "\n"); }
 
-  // The description from a record's remarks: UTF-8 without the padding. hledger ends a
-  // description at ';', so one inside is written ','. A text that starts like a status mark
-  // or a code gets an empty code before it, which both tools read as none.
-  void description(std::string_view remarks, bool codeWritten) {
-    std::string_view text = trimmedRight(remarks);
-    const size_t first = text.find_first_not_of(std::string_view(" \0", 2));
-    if (first == std::string_view::npos) return;
-    text.remove_prefix(first);
-    body_ += ' ';
-    if (!codeWritten && (text[0] == '*' || text[0] == '!' || text[0] == '(')) body_ += "() ";
-    const size_t start = body_.size();
-    appendCp437AsUtf8(body_, text);
-    for (size_t i = start; i < body_.size(); ++i) {
-      if (body_[i] == ';') body_[i] = ',';
-    }
-  }
-
-  // The date of a record; a day past its month's end is noted with the date as stored, a date
-  // that is none at all also warned of.
+  // The date of a record; a date that is none at all is also warned of.
   CalendarDate recordDate(const TransactionFileData& file, int n, RecordView r) {
     const CalendarDate d = calendarDate(r.month(), r.day(), r.year(), options_.century);
     if (d.damaged) {
-      std::string written;
+      std::string written, stored;
       appendIsoDate(written, d);
-      std::string stored;
       appendStoredDate(stored, r.month(), r.day(), r.year());
       warn(file, n, "date " + stored + " is no date; written as " + written);
     }
     return d;
   }
 
-  void storedDateNote(RecordView r, const CalendarDate& d) {
-    if (!d.adjusted && !d.damaged) return;
-    body_ += kIndent;
-    body_ += "; stored-date: ";
-    appendStoredDate(body_, r.month(), r.day(), r.year());
-    body_ += '\n';
+  // A date the tools could not take as stored is noted beside the one written.
+  std::string storedDateNote(RecordView r, const CalendarDate& d) {
+    if (!d.adjusted && !d.damaged) return {};
+    std::string note = std::string(kIndent) + "; stored-date: ";
+    appendStoredDate(note, r.month(), r.day(), r.year());
+    return note + "\n";
   }
 
-  void beginTransaction(const CalendarDate& d, bool cleared, const int16_t* code,
-                        std::string_view remarks) {
-    appendIsoDate(body_, d);
-    if (cleared) body_ += " *";
-    if (code != nullptr) {
-      body_ += " (";
-      body_ += std::to_string(*code);
-      body_ += ')';
+  void write(const TransactionFileData& file) {
+    if (file.kind == DataFileKind::Checking) {
+      section(file.name + ": checking account " + std::to_string(file.account) + ", " +
+              book(file.account).label);
+    } else if (file.kind == DataFileKind::Bills) {
+      section(file.name + ": unpaid bills, as periodic transactions");
+    } else {
+      section(file.name + ": investment register");
     }
-    description(remarks, code != nullptr);
-    body_ += '\n';
-  }
-
-  void amount(double value) {
-    body_ += "  $";
-    appendDecimal(body_, value);
-    body_ += '\n';
-  }
-
-  void posting(JournalAccount& a, double value) {
-    accounts_.use(a);
-    body_ += kIndent;
-    body_ += a.path;
-    amount(value);
-  }
-
-  void virtualPosting(JournalAccount& a, double value) {
-    accounts_.use(a);
-    body_ += kIndent;
-    body_ += '(';
-    body_ += a.path;
-    body_ += ')';
-    amount(value);
-  }
-
-  // `value` from `from` to `to`; every amount written out, so each transaction balances exactly.
-  void move(JournalAccount& to, JournalAccount& from, double value) {
-    posting(to, value);
-    posting(from, -value);
-    body_ += '\n';
-  }
-
-  void section(const std::string& title) {
-    body_ += "; ---- ";
-    body_ += title;
-    body_ += "\n\n";
-  }
-
-  // ------------------------------------------------------------ the files
-
-  void writeChecking(const TransactionFileData& file) {
-    CheckingBook& b = book(file.account);
-    section(file.name + ": checking account " + std::to_string(file.account) + ", " + b.label);
-    JournalAccount& cash = account("Assets:Cash");
-    const double sum = signedSumOfRecords(file);
-    const double balance = file.header().balance;
-    if (std::abs(sum - balance) > kBalanceTolerance) {
-      warnings_.push_back(file.name + ": the header balance " + decimalText(balance) +
-                          " is not what the records give, " + decimalText(sum));
-      body_ += "; The header balance is $" + decimalText(balance) + "; the records give $" +
-               decimalText(sum) + ".\n\n";
-    }
-
-    const int last = file.lastRecordInUse();
-    for (int n = kFirstTransactionRecord; n <= last; ++n) {
-      const RecordView r{file.wholeRecord(n)};
-      const char kind = r.kind();
-      if (kind == 'Z') continue;
-      if (kind != 'C' && kind != 'W' && kind != 'R' && kind != 'D' && kind != 'I' && kind != 'P' &&
-          kind != 'B' && kind != 'T') {
-        warn(file, n,
-             "kind \"" + cp437ToUtf8(r.kindText()) +
-                 "\" is not one a checking file holds; left out");
-        continue;
-      }
-      const CalendarDate d = recordDate(file, n, r);
-      const int16_t number = r.checkNumber();
-      beginTransaction(d, r.verifiedFlag() == 'Y', kind == 'C' ? &number : nullptr, r.remarks());
-      if (r.taxFlag() == 'Y') comment("tax: yes");
-      storedDateNote(r, d);
-      const double value = r.amount();
-      switch (kind) {
-        case 'C':
-        case 'W':
-          move(expense(b, r.group()), *b.bank, value);
-          break;
-        case 'R':
-          move(*b.bank, expense(b, r.group()), value);
-          break;
-        case 'D':
-          move(*b.bank, *b.deposits, value);
-          break;
-        case 'I':
-          move(*b.bank, *b.interest, value);
-          break;
-        case 'P':
-          move(expense(b, r.group()), cash, value);
-          break;
-        case 'B':
-          virtualPosting(budget(b, r.group()), value);
-          body_ += '\n';
-          break;
-        default:  // 'T'
-          virtualPosting(*b.transfers, value);
-          body_ += '\n';
-          break;
-      }
-    }
-  }
-
-  void writeBills(const TransactionFileData& file) {
-    section(file.name + ": unpaid bills, as periodic transactions");
+    CheckingBook* const own = fileBook(file);
+    double sum = 0.0;  // the balance the records give, as entry keeps it
     const int last = file.lastRecordInUse();
     for (int n = kFirstTransactionRecord; n <= last; ++n) {
       const RecordView r{file.wholeRecord(n)};
       if (r.kind() == 'Z') continue;
-      if (r.kind() != 'U') {
-        warn(
-            file, n,
-            "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one the bills file holds; left out");
+      const Postings* p = postingsFor(file.kind, r.kind());
+      if (p == nullptr) {
+        warn(file, n,
+             "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one " + fileWords(file.kind) +
+                 " holds; left out");
         continue;
       }
-      const CalendarDate due = recordDate(file, n, r);
-      std::string monthStart;
-      appendIsoDate(monthStart, CalendarDate{due.year, due.month, 1});
-      switch (r.taxFlag()) {
-        case 'M':
-          body_ += "~ monthly from " + monthStart + '\n';
-          break;
-        case 'Y':
-          body_ += "~ every 12 months from " + monthStart + '\n';
-          break;
-        default:
-          body_ += "~ daily from ";
-          appendIsoDate(body_, due);
-          body_ += " to ";
-          appendIsoDate(body_, nextDay(due));
-          body_ += '\n';
-          break;
+      const double value = r.amount();
+      if (file.kind == DataFileKind::Checking) {
+        sum += signedAmount(findKind(r.kindText())->effect, value);
       }
-      const std::string payee = trimmedText(r.remarks());
-      if (!payee.empty()) comment(payee);
-      std::string dueTag = "due: ";
-      appendIsoDate(dueTag, due);
-      comment(dueTag);
-      if (r.taxFlag() != 'M' && r.taxFlag() != 'Y' && r.taxFlag() != 'N') {
-        comment("recurrence \"" + cp437ToUtf8(r.text(txn::taxFlag)) +
-                "\" is not one that moves on: taken as once");
+      const CalendarDate d = recordDate(file, n, r);
+      if (file.kind == DataFileKind::Bills) {
+        writeBill(r, d, *p);
+      } else {
+        writeRecord(file.kind, own, r, value, d, *p);
       }
-      storedDateNote(r, due);
-      CheckingBook& payer = book(r.checkNumber());
-      move(expense(payer, r.group()), *payer.bank, r.amount());
+    }
+    if (file.kind != DataFileKind::Checking) return;
+    const double balance = file.header().balance;
+    if (std::abs(sum - balance) > kBalanceTolerance) {
+      warnings_.push_back(file.name + ": the header balance " + decimalText(balance) +
+                          " is not what the records give, " + decimalText(sum));
+      out_.append("; The header balance of " + file.name + " is $" + decimalText(balance) +
+                  "; its records give $" + decimalText(sum) + ".\n\n");
     }
   }
 
-  void writeInvestments(const TransactionFileData& file) {
-    section(file.name + ": investment register");
-    JournalAccount& outside = account("Equity:Investment transfers");
-    const int last = file.lastRecordInUse();
-    for (int n = kFirstTransactionRecord; n <= last; ++n) {
-      const RecordView r{file.wholeRecord(n)};
-      const char kind = r.kind();
-      if (kind == 'Z') continue;
-      if (kind != 'P' && kind != 'S' && kind != 'R' && kind != 'I' && kind != 'F') {
-        warn(file, n,
-             "kind \"" + cp437ToUtf8(r.kindText()) +
-                 "\" is not one the investment file holds; left out");
-        continue;
-      }
-      const CalendarDate d = recordDate(file, n, r);
-      beginTransaction(d, false, nullptr, r.remarks());
-      storedDateNote(r, d);
-      const int number = r.group();
-      JournalAccount& held = investmentAccount("Assets:Investments:", number);
-      const double value = r.amount();
-      switch (kind) {
-        case 'P':
-          move(held, outside, value);
-          break;
-        case 'S':
-          move(outside, held, value);
-          break;
-        case 'R':
-          move(held, investmentAccount("Income:Investments:", number), value);
-          break;
-        case 'I':
-          move(outside, investmentAccount("Income:Investments:", number), value);
-          break;
-        default:  // 'F'
-          move(investmentAccount("Expenses:Investments:", number), outside, value);
-          break;
+  // A dated transaction: the date, cleared or not, the code of a check, the description, the
+  // tags, then the postings.
+  void writeRecord(DataFileKind kind, CheckingBook* b, RecordView r, double value,
+                   const CalendarDate& d, const Postings& p) {
+    const JournalAccount& to = accountFor(p.to, b, r);
+    const JournalAccount* from = p.from == Role::None ? nullptr : &accountFor(p.from, b, r);
+    const bool checking = kind == DataFileKind::Checking;
+    const std::string note = storedDateNote(r, d);
+
+    char amount[kLongestDecimal + 1];
+    char* const amountEnd = writeDecimal(amount + 1, value);
+    const std::string_view plus(amount + 1, static_cast<size_t>(amountEnd - amount - 1));
+    // The same negated: the minus sign dropped or put in the spare place before it.
+    std::string_view minus = plus;
+    if (plus[0] == '-') {
+      minus.remove_prefix(1);
+    } else if (plus != "0") {
+      amount[0] = '-';
+      minus = std::string_view(amount, plus.size() + 1);
+    }
+
+    const size_t room = kIsoDateSize + 16 + kDescriptionRoom + kTaxTag.size() + note.size() +
+                        to.virtualPosting.size() + (from ? from->posting.size() : 0) +
+                        2 * kLongestDecimal + 8;
+    char* at = out_.room(room);
+    at = writeIsoDate(at, d);
+    if (checking && r.verifiedFlag() == 'Y') at = put(at, " *");
+    const bool code = checking && r.kind() == 'C';
+    if (code) {
+      at = put(at, " (");
+      at = std::to_chars(at, at + 8, r.checkNumber()).ptr;
+      *at++ = ')';
+    }
+    at = putDescription(at, r.remarks(), code);
+    *at++ = '\n';
+    if (checking && r.taxFlag() == 'Y') at = put(at, kTaxTag);
+    at = put(at, note);
+    if (from == nullptr) {
+      at = put(at, to.virtualPosting);
+      at = put(at, plus);
+      *at++ = '\n';
+    } else {
+      at = put(at, to.posting);
+      at = put(at, plus);
+      *at++ = '\n';
+      at = put(at, from->posting);
+      at = put(at, minus);
+      *at++ = '\n';
+    }
+    *at++ = '\n';
+    out_.commit(at);
+  }
+
+  // A bill: a periodic rule by its recurrence, its payee and due date as comments.
+  void writeBill(RecordView r, const CalendarDate& due, const Postings& p) {
+    std::string monthStart;
+    appendIsoDate(monthStart, CalendarDate{due.year, due.month, 1});
+    switch (r.taxFlag()) {
+      case 'M':
+        out_.append("~ monthly from " + monthStart + '\n');
+        break;
+      case 'Y':
+        out_.append("~ every 12 months from " + monthStart + '\n');
+        break;
+      default: {
+        std::string once = "~ daily from ";
+        appendIsoDate(once, due);
+        once += " to ";
+        appendIsoDate(once, nextDay(due));
+        out_.append(once + '\n');
+        break;
       }
     }
+    const std::string payee = trimmedText(r.remarks());
+    if (!payee.empty()) comment(payee);
+    std::string dueTag = "due: ";
+    appendIsoDate(dueTag, due);
+    comment(dueTag);
+    if (r.taxFlag() != 'M' && r.taxFlag() != 'Y' && r.taxFlag() != 'N') {
+      comment("recurrence \"" + cp437ToUtf8(r.text(txn::taxFlag)) +
+              "\" is not one that moves on: taken as once");
+    }
+    out_.append(storedDateNote(r, due));
+    CheckingBook* payer = &book(r.checkNumber());
+    std::string postings = accountFor(p.to, payer, r).posting;
+    appendDecimal(postings, r.amount());
+    postings += '\n' + accountFor(p.from, payer, r).posting;
+    appendDecimal(postings, -r.amount());
+    out_.append(postings + "\n\n");
   }
+
+  void section(const std::string& title) { out_.append("; ---- " + title + "\n\n"); }
 
   // ------------------------------------------------------------ the head
 
   static std::string trimmedText(std::string_view cp437) {
     std::string_view text = trimmedRight(cp437);
-    const size_t first = text.find_first_not_of(std::string_view(" \0", 2));
-    if (first == std::string_view::npos) return {};
-    return cp437ToUtf8(text.substr(first));
+    while (!text.empty() && (text[0] == ' ' || text[0] == '\0')) text.remove_prefix(1);
+    return cp437ToUtf8(text);
   }
 
   static CalendarDate nextDay(CalendarDate d) {
@@ -498,7 +594,7 @@ class JournalWriter {
     return d;
   }
 
-  std::string head() const {
+  void writeHead() {
     std::string h;
     h += "; Quillbay export of the data drive ";
     h += drive_.drive.empty() ? std::string("(the current directory)") : drive_.drive;
@@ -514,13 +610,10 @@ class JournalWriter {
     h += "; Deleted records are left out. Budget amounts and transfers are virtual postings\n";
     h += "; (--real leaves them out); unpaid bills are periodic transactions (~).\n\n";
     h += "commodity $\n    format $1000.00\n\n";
-    std::vector<const JournalAccount*> declared(accounts_.usedInOrder().begin(),
-                                                accounts_.usedInOrder().end());
-    std::sort(declared.begin(), declared.end(),
-              [](const JournalAccount* a, const JournalAccount* b) { return a->path < b->path; });
+    const auto declared = accounts_.usedInNameOrder();
     for (const JournalAccount* a : declared) h += "account " + a->path + "\n";
     if (!declared.empty()) h += '\n';
-    return h;
+    out_.append(h);
   }
 
   const DriveFiles& drive_;
@@ -528,8 +621,12 @@ class JournalWriter {
   Labels accountLabels_;
   Labels investmentLabels_;
   JournalAccounts accounts_;
+  JournalAccount* cash_;
+  JournalAccount* outside_;
   std::map<int, CheckingBook> books_;
-  std::string body_;
+  std::array<InvestmentBook, kKeptGroups> lowInvestments_{};  // by number, as the groups
+  std::map<int, InvestmentBook> investments_;
+  TextBuffer out_;
   std::vector<std::string> warnings_;
 };
 

@@ -1,7 +1,6 @@
 #include "app/output_values.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 
 #include "platform/options.h"
@@ -10,16 +9,6 @@ namespace qb {
 namespace {
 
 constexpr int kLastYear = 9999;
-
-// Digits of a number from 0 to 9999, padded with zeros to `width`.
-void appendPadded(std::string& out, int value, int width) {
-  char digits[4];
-  for (int i = width - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-  out.append(digits, static_cast<size_t>(width));
-}
 
 // At least two digits, as the date fields of the screens show them.
 void appendTwoDigits(std::string& out, int value) {
@@ -42,12 +31,33 @@ CalendarDate calendarDate(int month, int day, int year, int century) {
   return d;
 }
 
+char* writeIsoDate(char* at, const CalendarDate& date) {
+  // Two digits at a time from a table: a date is written for every record.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto pair = [&at](int value, char after) {
+    *at++ = kPairs[2 * value];
+    *at++ = kPairs[2 * value + 1];
+    if (after != 0) *at++ = after;
+  };
+  pair(date.year / 100, 0);
+  pair(date.year % 100, '-');
+  pair(date.month, '-');
+  pair(date.day, 0);
+  return at;
+}
+
 void appendIsoDate(std::string& out, const CalendarDate& date) {
-  appendPadded(out, date.year, 4);
-  out += '-';
-  appendPadded(out, date.month, 2);
-  out += '-';
-  appendPadded(out, date.day, 2);
+  char text[kIsoDateSize];
+  out.append(text, writeIsoDate(text, date));
+}
+
+void appendInteger(std::string& out, long value) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  out.append(text, result.ptr);
 }
 
 void appendStoredDate(std::string& out, int month, int day, int year) {
@@ -58,18 +68,37 @@ void appendStoredDate(std::string& out, int month, int day, int year) {
   appendTwoDigits(out, year);
 }
 
-void appendDecimal(std::string& out, double value) {
-  // The longest plain form of an MBF value: 2^-128 needs 39 zeros after the point and its 17
-  // significant digits; 2^127 needs 39 digits before it.
-  std::array<char, 128> buffer;
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-  if (result.ec != std::errc()) {
-    // Only a double far outside MBF's range gets here; the general form still reads back.
-    out += std::to_string(value);
-    return;
+char* writeDecimal(char* at, double value) {
+  char* const end = at + kLongestDecimal;
+  // Whole cents, which nearly every amount is, the quick way: when value is the double nearest
+  // to cents / 100, the decimal of cents / 100 reads back as value, and no shorter one does
+  // (two decimals of that size lie far more than a double's step apart).
+  constexpr double kLargestCents = 9.0e15;  // below 2^53
+  const double scaled = value * 100.0;
+  if (scaled > -kLargestCents && scaled < kLargestCents) {
+    const auto cents = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    if (static_cast<double>(cents) / 100.0 == value) {
+      const unsigned long long magnitude = cents < 0 ? -cents : cents;
+      if (cents < 0) *at++ = '-';
+      at = std::to_chars(at, end, magnitude / 100).ptr;
+      const int fraction = static_cast<int>(magnitude % 100);
+      if (fraction != 0) {
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *at++ = static_cast<char>('0' + fraction % 10);
+      }
+      return at;
+    }
   }
-  out.append(buffer.data(), result.ptr);
+  const auto result = std::to_chars(at, end, value, std::chars_format::fixed);
+  if (result.ec == std::errc()) return result.ptr;
+  // Only a double far outside MBF's range gets here; the general form still reads back.
+  return std::to_chars(at, end, value).ptr;
+}
+
+void appendDecimal(std::string& out, double value) {
+  char text[kLongestDecimal];
+  out.append(text, writeDecimal(text, value));
 }
 
 std::string decimalText(double value) {
@@ -79,8 +108,9 @@ std::string decimalText(double value) {
 }
 
 std::string_view trimmedRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
 }
 
 }  // namespace qb

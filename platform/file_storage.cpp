@@ -356,12 +356,17 @@ std::string DirectoryStorage::readTextFile(const std::string& dosName) {
   if (fd < 0) raiseErrno();
   std::string out;
   try {
-    uint8_t chunk[4096];
-    for (;;) {
-      const size_t got = readUpTo(fd, out.size(), chunk, sizeof chunk);
-      out.append(reinterpret_cast<const char*>(chunk), got);
-      if (got < sizeof chunk) break;
+    // In one read of the size the file has, then on in case it grew meanwhile.
+    struct stat st {};
+    const size_t expected = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    size_t used = 0;
+    for (size_t chunk = std::max<size_t>(expected + 1, 4096);; chunk = 64 * 1024) {
+      out.resize(used + chunk);
+      const size_t got = readUpTo(fd, used, reinterpret_cast<uint8_t*>(out.data()) + used, chunk);
+      used += got;
+      if (got < chunk) break;
     }
+    out.resize(used);
   } catch (...) {
     ::close(fd);
     throw;

@@ -239,12 +239,14 @@ TEST_F(Export, WhatDoesNotHoldIsWarnedOfByFileAndRecord) {
                   25));
   const ExportResult r = journal();
   ASSERT_EQ(r.warnings.size(), 3u);
-  EXPECT_EQ(r.warnings[0], "check1.dat: the header balance 25 is not what the records give, 9");
-  EXPECT_EQ(r.warnings[1],
+  EXPECT_EQ(r.warnings[0],
             "check1.dat record 3: kind \"X\" is not one a checking file holds; left out");
-  EXPECT_EQ(r.warnings[2], "check1.dat record 4: date 13/40/90 is no date; written as 1990-12-31");
+  EXPECT_EQ(r.warnings[1], "check1.dat record 4: date 13/40/90 is no date; written as 1990-12-31");
+  EXPECT_EQ(r.warnings[2], "check1.dat: the header balance 25 is not what the records give, 9");
   EXPECT_EQ(r.text.find("ODD"), std::string::npos);
   EXPECT_NE(r.text.find("1990-12-31 LATE\n    ; stored-date: 13/40/90\n"), std::string::npos);
+  EXPECT_NE(r.text.find("; The header balance of check1.dat is $25; its records give $9.\n"),
+            std::string::npos);
 }
 
 TEST_F(Export, AFileWhoseHeaderCountsPastItsEndStopsTheExport) {
