@@ -49,17 +49,6 @@ class Checker {
     report_.findings.push_back(file + " record " + std::to_string(record) + ": " + what);
   }
 
-  static std::string fileWord(DataFileKind kind) {
-    switch (kind) {
-      case DataFileKind::Bills:
-        return "the bills file";
-      case DataFileKind::Investments:
-        return "the investment file";
-      default:
-        return "a checking file";
-    }
-  }
-
   static bool kindHeld(DataFileKind file, char kind) {
     if (file == DataFileKind::Investments) {
       return kind != '\0' && kInvestmentKinds.find(kind) != std::string_view::npos;
@@ -108,7 +97,7 @@ class Checker {
     const char kind = r.kind();
     if (!kindHeld(file.kind, kind)) {
       find(file.name, n,
-           "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one " + fileWord(file.kind) +
+           "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one " + holderWords(file.kind) +
                " holds");
       return;
     }
@@ -121,7 +110,7 @@ class Checker {
       std::string date;
       appendStoredDate(date, r.month(), r.day(), r.year());
       find(file.name, n,
-           "date " + date + " is outside what " + fileWord(file.kind) +
+           "date " + date + " is outside what " + holderWords(file.kind) +
                " holds (month 1-12, day 1-31, year " + (bill ? "1 or more" : "1-99") + ")");
     }
 

@@ -41,17 +41,12 @@ struct DriveOptions {
 };
 
 void addDriveOptions(CLI::App& command, DriveOptions& o) {
-  command
-      .add_option("--drive", o.drives,
-                  "Drive letter X (A-F) is directory DIR; a letter given none is the directory "
-                  "named by the letter inside the current directory (B: is ./B)")
+  command.add_option("--drive", o.drives, "Drive X (A-F) is directory DIR (default: ./X)")
       ->type_name("X=DIR")
       ->allow_extra_args(false);
   command
       .add_option("--data-drive", o.dataDrive,
-                  "Read the data drive X (A-F) instead of the one the program starts with "
-                  "(named by config.qw or CHAIN.qw in the current directory; none: the "
-                  "current directory)")
+                  "Read drive X, not the data drive of config.qw or CHAIN.qw")
       ->type_name("X");
 }
 
@@ -240,37 +235,43 @@ int runSubcommand(int argc, char** argv) {
   ExportArgs exportArgs;
   CLI::App* exportCommand = app.add_subcommand(
       "export",
-      "Write every file of the data drive as one journal that ledger and hledger read, or as "
-      "CSV with one row per transaction record.");
+      "Write every file of the data drive as one journal for ledger and hledger, or as CSV.");
+  exportCommand->footer(
+      "Cash purchases are paid from Assets:Cash and budget amounts are virtual postings, so\n"
+      "the checking accounts keep the balances of their headers. Unpaid bills are periodic\n"
+      "transactions. A year is the century plus its digits: 86 is 1986, and a bill's year of\n"
+      "100 is 2000. Warnings go to standard error; the data drive is only read.");
   addDriveOptions(*exportCommand, exportArgs.drive);
   exportCommand->add_option("--format", exportArgs.format, "ledger (the default) or csv")
+      ->type_name("FORMAT")
       ->check(CLI::IsMember({"ledger", "csv"}));
-  exportCommand->add_option("--output", exportArgs.output,
-                            "Write to FILE (replacing it whole) instead of standard output");
+  exportCommand
+      ->add_option("--output", exportArgs.output, "Write to FILE, replacing it whole (default -)")
+      ->type_name("FILE");
   exportCommand
       ->add_option("--century", exportArgs.century,
-                   "Take the two-digit years as years of the century N (default "
-                   "1900: 86 is 1986, and a year of 100 is 2000)")
+                   "The century of the two-digit years (default 1900)")
       ->type_name("N");
 
   DumpArgs dumpArgs;
   CLI::App* dumpCommand = app.add_subcommand(
-      "dump",
-      "Show the header and every record of one data file with every field as the program "
-      "reads it.");
+      "dump", "Show the header and every record of one data file, each field as it is read.");
+  dumpCommand->footer(
+      "Record numbers are the file's own (the header is record 1; the screens show one less).\n"
+      "Records past the header's count are shown too, marked.");
   dumpCommand
       ->add_option("FILE", dumpArgs.file,
-                   "The file: a name of the data drive (check1.dat), one with its drive "
-                   "(B:check1.dat), or a path with a /")
+                   "check1.dat (on the data drive), B:check1.dat, or a path with a /")
+      ->type_name("")
       ->required();
   addDriveOptions(*dumpCommand, dumpArgs.drive);
-  dumpCommand->add_flag("--raw", dumpArgs.raw, "Also show each amount's eight MBF bytes");
+  dumpCommand->add_flag("--raw", dumpArgs.raw, "Also show the eight MBF bytes of each amount");
 
   CheckArgs checkArgs;
   CLI::App* checkCommand = app.add_subcommand(
-      "check",
-      "Read every data file and report, one line each, what does not hold; repair nothing. "
-      "Status 0: all holds, 1: something was reported, 2: bad usage.");
+      "check", "Read every data file and report, one line each, what does not hold.");
+  checkCommand->footer(
+      "Nothing is repaired. Exit status 0: all holds; 1: something was reported; 2: bad usage.");
   addDriveOptions(*checkCommand, checkArgs.drive);
 
   const std::string name = std::string(kProgramName) + " " + argv[1];

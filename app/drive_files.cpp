@@ -73,6 +73,17 @@ bool isTransactionFile(DataFileKind kind) {
          kind == DataFileKind::Investments || kind == DataFileKind::Scratch;
 }
 
+std::string holderWords(DataFileKind kind) {
+  switch (kind) {
+    case DataFileKind::Bills:
+      return "the bills file";
+    case DataFileKind::Investments:
+      return "the investment file";
+    default:
+      return "a checking file";
+  }
+}
+
 // ------------------------------------------------------------------ transaction files
 
 std::array<uint8_t, kTransactionRecordSize> TransactionFileData::record(int n) const {

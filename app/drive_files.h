@@ -55,6 +55,9 @@ struct DataFileName {
 // Which of the system's data files `name` is (letter case ignored; no drive prefix), if any.
 std::optional<DataFileName> classifyDataFile(std::string_view name);
 bool isTransactionFile(DataFileKind kind);
+// How a message names the kind of file a record stands in: "a checking file", "the bills file",
+// "the investment file".
+std::string holderWords(DataFileKind kind);
 
 // One transaction record's fields read straight from its 46 bytes (the report scan's way:
 // no copies), with the meanings of the checking file's layout.

@@ -82,13 +82,15 @@ std::string accountPart(std::string_view cp437) {
 class Labels {
  public:
   // `named`: the numbers that have a name in the files, with that name (blank ones left out).
-  Labels(std::string fallback, const std::map<int, std::string>& named)
-      : fallback_(std::move(fallback)) {
+  // A name in `reserved` is taken as if another number had it too.
+  Labels(std::string fallback, const std::map<int, std::string>& named,
+         const std::set<std::string>& reserved = {})
+      : fallback_(std::move(fallback)), taken_(reserved) {
     std::map<std::string, int> uses;
     for (const auto& [number, name] : named) ++uses[name];
     for (const auto& [number, name] : named) {
       std::string label = name;
-      if (uses[name] > 1) label += " #" + std::to_string(number);
+      if (uses[name] > 1 || reserved.count(name) != 0) label += " #" + std::to_string(number);
       taken_.insert(label);
       labels_.emplace(number, std::move(label));
     }
@@ -108,15 +110,27 @@ class Labels {
   std::set<std::string> taken_;
 };
 
-std::map<int, std::string> namedEntries(const NamesFileData* names, int zeroLabelNumber = -1) {
+std::map<int, std::string> namedEntries(const NamesFileData* names) {
   std::map<int, std::string> named;
   if (names == nullptr) return named;
   for (int number = 1; number <= names->lastName(); ++number) {
     std::string part = accountPart(names->entry(number));
-    if (!part.empty() && number != zeroLabelNumber) named.emplace(number, std::move(part));
+    if (!part.empty()) named.emplace(number, std::move(part));
   }
   return named;
 }
+
+// The purchase groups of an account, with group 0 (none) among them, so that no group called
+// so runs together with it.
+std::map<int, std::string> groupEntries(const NamesFileData* names) {
+  std::map<int, std::string> named = namedEntries(names);
+  named.emplace(0, "No group");
+  return named;
+}
+
+// Checking accounts stand beside the investment accounts under Expenses: and Income:, so no
+// checking account may be labelled as their branch.
+const std::set<std::string> kReservedAccountLabels = {"Investments"};
 
 // An account of the journal, with the start of its posting lines; `used` once a record posts to
 // it, so that the declarations name exactly the accounts the journal uses.
@@ -212,17 +226,6 @@ const Postings* postingsFor(DataFileKind file, char kind) {
   return nullptr;
 }
 
-const char* fileWords(DataFileKind file) {
-  switch (file) {
-    case DataFileKind::Bills:
-      return "the bills file";
-    case DataFileKind::Investments:
-      return "the investment file";
-    default:
-      return "a checking file";
-  }
-}
-
 // The accounts of one checking account's groups by number: a table for the numbers a names
 // file can hold, a map for any other a damaged file may bring.
 constexpr int kKeptGroups = 128;
@@ -275,7 +278,7 @@ class JournalWriter {
   JournalWriter(const DriveFiles& drive, const ExportOptions& options)
       : drive_(drive),
         options_(options),
-        accountLabels_("Account", accountNames(drive)),
+        accountLabels_("Account", accountNames(drive), kReservedAccountLabels),
         investmentLabels_(
             "Account",
             namedEntries(drive.investmentAccounts ? &*drive.investmentAccounts : nullptr)),
@@ -322,7 +325,7 @@ class JournalWriter {
     auto it = books_.find(number);
     if (it != books_.end()) return it->second;
     CheckingBook b{accountLabels_.label(number),
-                   Labels("Group", namedEntries(drive_.groupsOf(number))),
+                   Labels("Group", groupEntries(drive_.groupsOf(number))),
                    {},
                    {},
                    {},
@@ -340,10 +343,7 @@ class JournalWriter {
   JournalAccount& groupAccount(CheckingBook& b, GroupAccounts& kept, const char* root, int group) {
     JournalAccount*& slot = group >= 0 && group < kKeptGroups ? kept.low[static_cast<size_t>(group)]
                                                               : kept.other[group];
-    if (slot == nullptr) {
-      const std::string label = group == 0 ? std::string("No group") : b.groups.label(group);
-      slot = &account(root + b.label + ":" + label);
-    }
+    if (slot == nullptr) slot = &account(root + b.label + ":" + b.groups.label(group));
     return *slot;
   }
 
@@ -457,7 +457,7 @@ class JournalWriter {
       const Postings* p = postingsFor(file.kind, r.kind());
       if (p == nullptr) {
         warn(file, n,
-             "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one " + fileWords(file.kind) +
+             "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one " + holderWords(file.kind) +
                  " holds; left out");
         continue;
       }
