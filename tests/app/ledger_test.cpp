@@ -12,7 +12,6 @@
 // installed the tests say so and are skipped.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -21,28 +20,12 @@
 #include "app/output_values.h"
 #include "tests/app/drive_fixture.h"
 #include "tests/support/binary.h"
+#include "tests/support/shell.h"
 
 namespace qb::test {
 namespace {
 
-struct ShellRun {
-  int status = -1;
-  std::string output;
-};
-
-ShellRun shell(const std::string& command) {
-  ShellRun r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, got);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-bool installed(const std::string& tool) { return shell("command -v " + tool).status == 0; }
+bool installed(const std::string& tool) { return runShell("command -v " + tool).status == 0; }
 
 // Names and remarks as bytes of code page 437.
 const std::vector<std::string> kAccountNames = {"Household, Main", "Joe \"Big\" Savings",
@@ -178,8 +161,8 @@ class LedgerAcceptance : public ::testing::Test {
 
   // The balance report of `tool` (run in a UTF-8 locale, which hledger needs for the names).
   std::map<std::string, double> report(const std::string& tool, const std::string& args = "") {
-    const ShellRun r = shell("LC_ALL=C.UTF-8 " + tool + " -f '" + journal_ +
-                             "' balance --flat --no-total " + args);
+    const ShellResult r = runShell("LC_ALL=C.UTF-8 " + tool + " -f " + shellQuoted(journal_) +
+                                   " balance --flat --no-total " + args + " 2>&1");
     EXPECT_EQ(r.status, 0) << tool << ": " << r.output;
     return balances(r.output);
   }
@@ -250,15 +233,17 @@ TEST_F(LedgerAcceptance, InvestmentAccountsHoldWhatTheSummaryOfInvestmentsShows)
 }
 
 TEST_F(LedgerAcceptance, HledgerChecksPassAndTheBillsForecast) {
-  const ShellRun check = shell("LC_ALL=C.UTF-8 hledger -f '" + journal_ + "' check");
+  const ShellResult check =
+      runShell("LC_ALL=C.UTF-8 hledger -f " + shellQuoted(journal_) + " check 2>&1");
   EXPECT_EQ(check.status, 0) << check.output;
   // The periodic rules are read: a forecast over 1988 holds the monthly bills' twelve months.
-  const ShellRun forecast = shell("LC_ALL=C.UTF-8 hledger -f '" + journal_ +
-                                  "' print --forecast=1988-01-01..1989-01-01 tag:due");
+  const ShellResult forecast = runShell("LC_ALL=C.UTF-8 hledger -f " + shellQuoted(journal_) +
+                                        " print --forecast=1988-01-01..1989-01-01 tag:due 2>&1");
   EXPECT_EQ(forecast.status, 0) << forecast.output;
   EXPECT_NE(forecast.output.find("1988-12-01"), std::string::npos) << forecast.output;
-  const ShellRun budget = shell("LC_ALL=C.UTF-8 ledger -f '" + journal_ +
-                                "' --budget -b 1988-01-01 -e 1989-01-01 register Expenses");
+  const ShellResult budget =
+      runShell("LC_ALL=C.UTF-8 ledger -f " + shellQuoted(journal_) +
+               " --budget -b 1988-01-01 -e 1989-01-01 register Expenses 2>&1");
   EXPECT_EQ(budget.status, 0) << budget.output;
   EXPECT_NE(budget.output.find("88-Dec-01"), std::string::npos) << budget.output;
 }
