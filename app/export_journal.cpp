@@ -60,10 +60,14 @@ constexpr std::string_view kTaxTag = "    ; tax: yes\n";
 
 // One part of an account name from a name of the files: UTF-8, the blanks at either end dropped
 // and each run of blanks inside made one (two blanks would end the account name of a posting),
-// and ':' (which would start a sub-account) written as '-'.
+// and ':' (which would start a sub-account) written as '-'. The no-break space of code page 437
+// (FFh) counts as a blank: hledger takes it for one.
+constexpr char kNoBreakSpace = '\xFF';
 std::string accountPart(std::string_view cp437) {
+  std::string blanks(trimmedRight(cp437));
+  std::replace(blanks.begin(), blanks.end(), kNoBreakSpace, ' ');
   std::string utf8;
-  appendCp437AsUtf8(utf8, trimmedRight(cp437));
+  appendCp437AsUtf8(utf8, blanks);
   std::string out;
   out.reserve(utf8.size());
   for (char c : utf8) {

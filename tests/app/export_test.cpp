@@ -76,12 +76,14 @@ TEST_F(Export, EachCheckingKindBecomesItsTransaction) {
 TEST_F(Export, NamesBecomeAccountsThatNeverRunTogether) {
   // Accounts 1 and 2 share a name, 3 has none, 4 holds a colon and a run of blanks, 5 is named
   // as the investment accounts' branch; groups share "DELETED", one is blank, one holds a comma
-  // and quotes, one is called as group 0 is, and 9 has no name at all.
+  // and quotes, one is called as group 0 is, one holds no-break spaces (which hledger takes for
+  // blanks), and 9 has no name at all.
   put("account.qw", quotedItems({"Joint", "Joint", "", "Home:Main   Street", "Investments"}));
-  put("GROUP1.DAT", namesFileBytes({"DELETED", "DELETED", "", "Bob's \"Diner\", Inc", "No group"}));
+  put("GROUP1.DAT", namesFileBytes({"DELETED", "DELETED", "", "Bob's \"Diner\", Inc", "No group",
+                                    "Car\xFF \xFFwash"}));
   std::vector<Txn> uses;
-  for (int group : {1, 2, 3, 4, 5, 9, 0}) uses.push_back(txn("W", 1, 2, 90, 1, 0, group, "X"));
-  put("CHECK1.DAT", recordsFile(uses, -7));
+  for (int group : {1, 2, 3, 4, 5, 6, 9, 0}) uses.push_back(txn("W", 1, 2, 90, 1, 0, group, "X"));
+  put("CHECK1.DAT", recordsFile(uses, -8));
   for (const char* file : {"CHECK2.DAT", "CHECK3.DAT", "CHECK4.DAT", "CHECK5.DAT"}) {
     put(file, recordsFile({txn("D", 1, 2, 90, 1, 0, 0, "X", " ")}, 1));
   }
@@ -92,7 +94,7 @@ TEST_F(Export, NamesBecomeAccountsThatNeverRunTogether) {
         "account Expenses:Joint #1:No group #5\n", "account Expenses:Joint #1:Group 9\n",
         "account Expenses:Joint #1:No group #0\n", "account Assets:Checking:Joint #2\n",
         "account Assets:Checking:Account 3\n", "account Assets:Checking:Home-Main Street\n",
-        "account Assets:Checking:Investments #5\n"}) {
+        "account Assets:Checking:Investments #5\n", "account Expenses:Joint #1:Car wash\n"}) {
     EXPECT_NE(text.find(account), std::string::npos) << account << text;
   }
 }
