@@ -198,6 +198,27 @@ TEST(Check, FilesOfTheProgramsOwnMakingPass) {
   const CheckReport report = checkDrive(readDriveFiles(storage, ""));
   EXPECT_TRUE(report.findings.empty()) << report.findings.front();
   EXPECT_EQ(report.records, 5 + 1 + 1 + 1);
+
+  // The dump reads the same files back field by field.
+  const auto checking = linesOf(box.runRaw({"dump", "check1.dat"}).standardOutput);
+  ASSERT_EQ(checking.size(), 7u);
+  EXPECT_EQ(checking[1],
+            "record 1 header: nextRecord=7 lastCheckNumber=7 minimumBalance=0 formatMarker=278 "
+            "lastBalancedDate=\"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\" balance=947.66");
+  EXPECT_EQ(checking[2],
+            "record 2: kind=\"C\" month=12 day=15 year=86 taxFlag=\"N\" verifiedFlag=\"N\" "
+            "checkNumber=7 group=1 amount=12.34 remarks=\"GROCER                   \"");
+  EXPECT_NE(checking[5].find("kind=\"P\" "), std::string::npos) << checking[5];
+  EXPECT_NE(checking[5].find(" verifiedFlag=\"Y\" "), std::string::npos) << checking[5];
+  const auto bills = linesOf(box.runRaw({"dump", "unpaid.dat"}).standardOutput);
+  ASSERT_EQ(bills.size(), 3u);
+  EXPECT_EQ(bills[2],
+            "record 2: kind=\"U\" month=12 day=15 year=86 recurrence=\"M\" verifiedFlag=\"N\" "
+            "account=1 group=2 amount=450 remarks=\"RENT                     \"");
+  const auto groups = linesOf(box.runRaw({"dump", "group1.dat"}).standardOutput);
+  ASSERT_EQ(groups.size(), 5u);
+  EXPECT_EQ(groups[1], "record 1 count: nextNameRecord=5 (names 1-2)");
+  EXPECT_EQ(groups[4], "record 4 name 2: name=\"Car, \\\"fast\\\"         \"");
 }
 
 }  // namespace
