@@ -318,7 +318,7 @@ class JournalWriter {
     for (const auto& [account, file] : drive.checking) records += file.wholeRecords();
     if (drive.bills) records += drive.bills->wholeRecords();
     if (drive.investments) records += drive.investments->wholeRecords();
-    return 4096 + records * 128;
+    return 4096 + records * 112;  // a little more than a record usually takes
   }
 
   // ------------------------------------------------------------ accounts

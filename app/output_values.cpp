@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "platform/options.h"
 
@@ -109,6 +110,14 @@ std::string decimalText(double value) {
 
 std::string_view trimmedRight(std::string_view text) {
   size_t end = text.size();
+  // Eight blanks at a time first: the padding of a remark is most of it.
+  constexpr uint64_t kEightSpaces = 0x2020202020202020;
+  while (end >= 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != kEightSpaces) break;
+    end -= 8;
+  }
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
   return text.substr(0, end);
 }
