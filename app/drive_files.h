@@ -2,10 +2,10 @@
 // system keeps there, each read whole into memory and never opened for writing, then decoded
 // through the record module's layout tables.
 //
-// Reading goes through Storage::exists and Storage::readTextFile only, which open a file to
-// read and create nothing, so these tools cannot change a byte of the drive. A file that is
-// missing is simply absent from DriveFiles; one that exists and cannot be read (a directory of
-// that name, no permission, an I/O error) is a DriveError that names it.
+// Reading goes through Storage::readTextFile only, which opens a file to read and creates
+// nothing, so these tools cannot change a byte of the drive. A file that is missing is simply
+// absent from DriveFiles; one that exists and cannot be read (a directory of that name, no
+// permission, an I/O error) is a DriveError that names it, and so is a drive that is not there.
 //
 // The views below answer the questions the tools ask of a file the way the program's own
 // reading does: a stored nextRecord below 2 reads as 2, a names count below 3 as 3, and bytes
