@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,9 +114,12 @@ std::string baseName(const std::string& path) {
 
 // ------------------------------------------------------------------ the subcommands
 
+const std::map<std::string, ExportFormat> kFormats = {{"ledger", ExportFormat::Ledger},
+                                                      {"csv", ExportFormat::Csv}};
+
 struct ExportArgs {
   DriveOptions drive;
-  std::string format = "ledger";
+  ExportFormat format = ExportFormat::Ledger;
   std::string output = "-";
   int century = kDefaultCentury;
 };
@@ -132,13 +136,19 @@ void checkExportArgs(const ExportArgs& a) {
   }
 }
 
+// The drive options' usage, checked before anything is read.
+std::map<char, std::string> checkedDrives(const DriveOptions& o) {
+  if (o.dataDriveGiven) givenDataDrive(o);
+  return driveDirectories(o);
+}
+
 int runExport(const ExportArgs& a) {
   checkExportArgs(a);
-  DirectoryStorage storage(driveDirectories(a.drive), ".");
+  DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
   const DriveFiles files = readDrive(storage, drive);
   ExportOptions options;
-  options.format = a.format == "csv" ? ExportFormat::Csv : ExportFormat::Ledger;
+  options.format = a.format;
   options.century = a.century;
   const ExportResult result = exportDrive(files, options);
   for (const std::string& w : result.warnings) {
@@ -163,6 +173,7 @@ struct DumpArgs {
 };
 
 int runDump(const DumpArgs& a) {
+  const std::map<char, std::string> drives = checkedDrives(a.drive);
   const bool hostPath = a.file.find('/') != std::string::npos;
   const bool onDrive = !hostPath && a.file.size() >= 2 && a.file[1] == ':';
   const std::string name = hostPath ? baseName(a.file) : onDrive ? a.file.substr(2) : a.file;
@@ -182,7 +193,7 @@ int runDump(const DumpArgs& a) {
       throw DriveError(a.file + ": " + failureText(f.code));
     }
   } else {
-    DirectoryStorage storage(driveDirectories(a.drive), ".");
+    DirectoryStorage storage(drives, ".");
     const std::string drive = onDrive ? std::string() : dataDriveOf(storage, a.drive);
     bytes = readWholeFile(storage, drive + a.file);
   }
@@ -195,7 +206,7 @@ struct CheckArgs {
 };
 
 int runCheck(const CheckArgs& a) {
-  DirectoryStorage storage(driveDirectories(a.drive), ".");
+  DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
   const CheckReport report = checkDrive(readDrive(storage, drive));
   std::string out;
@@ -233,6 +244,7 @@ int runSubcommand(int argc, char** argv) {
   app.require_subcommand(1, 1);
 
   ExportArgs exportArgs;
+  std::string formatName = "ledger";
   CLI::App* exportCommand = app.add_subcommand(
       "export",
       "Write every file of the data drive as one journal for ledger and hledger, or as CSV.");
@@ -242,7 +254,7 @@ int runSubcommand(int argc, char** argv) {
       "transactions. A year is the century plus its digits: 86 is 1986, and a bill's year of\n"
       "100 is 2000. Warnings go to standard error; the data drive is only read.");
   addDriveOptions(*exportCommand, exportArgs.drive);
-  exportCommand->add_option("--format", exportArgs.format, "ledger (the default) or csv")
+  exportCommand->add_option("--format", formatName, "ledger (the default) or csv")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"ledger", "csv"}));
   exportCommand
@@ -285,6 +297,7 @@ int runSubcommand(int argc, char** argv) {
   }
 
   try {
+    exportArgs.format = kFormats.at(formatName);
     exportArgs.drive.dataDriveGiven = exportCommand->count("--data-drive") > 0;
     dumpArgs.drive.dataDriveGiven = dumpCommand->count("--data-drive") > 0;
     checkArgs.drive.dataDriveGiven = checkCommand->count("--data-drive") > 0;
