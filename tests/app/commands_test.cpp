@@ -69,6 +69,7 @@ TEST_F(Commands, BadUsageIsStatusTwoAndOneLine) {
       {"check", "--drive", "Q=somewhere"},
       {"check", "--drive", "B"},
       {"check", "--data-drive", "G"},
+      {"dump", "B:check1.dat", "--data-drive", "G"},
       {"check", "--drive"},
       // No subcommand: the program's own options, as before.
       {"--bogus"},
