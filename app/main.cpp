@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/commands.h"
 #include "app/program.h"
 #include "app/usage.h"
 #include "foundation/session.h"
@@ -111,6 +112,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qb::isSubcommand(argc, argv)) return qb::runSubcommand(argc, argv);
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {

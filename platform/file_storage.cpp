@@ -122,6 +122,28 @@ long lockHolder(int fd) {
   return end != text && pid > 0 ? pid : 0;
 }
 
+// Writes the new file completely beside the old one, syncs it, then renames it over the old.
+void replaceFile(const std::string& directory, const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + std::string(kTemporarySuffix);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) raiseErrno(true);
+  try {
+    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    syncFile(fd);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    throw Failure(failureCodeForErrno(err));
+  }
+  syncDirectory(directory);
+}
+
 }  // namespace
 
 int failureCodeForErrno(int err, bool missingMeansPath) {
@@ -396,12 +418,17 @@ std::string DirectoryStorage::readTextFile(const std::string& dosName) {
   if (fd < 0) raiseErrno();
   std::string out;
   try {
-    uint8_t chunk[4096];
-    for (;;) {
-      const size_t got = readUpTo(fd, out.size(), chunk, sizeof chunk);
-      out.append(reinterpret_cast<const char*>(chunk), got);
-      if (got < sizeof chunk) break;
+    // In one read of the size the file has, then on in case it grew meanwhile.
+    struct stat st {};
+    const size_t expected = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    size_t used = 0;
+    for (size_t chunk = std::max<size_t>(expected + 1, 4096);; chunk = 64 * 1024) {
+      out.resize(used + chunk);
+      const size_t got = readUpTo(fd, used, reinterpret_cast<uint8_t*>(out.data()) + used, chunk);
+      used += got;
+      if (got < chunk) break;
     }
+    out.resize(used);
   } catch (...) {
     ::close(fd);
     throw;
@@ -412,25 +439,13 @@ std::string DirectoryStorage::readTextFile(const std::string& dosName) {
 
 void DirectoryStorage::writeTextFile(const std::string& dosName, const std::string& bytes) {
   const HostPath where = locate(dosName);
-  const std::string path = joinPath(where.directory, where.fileName);
-  const std::string temporary = path + std::string(kTemporarySuffix);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) raiseErrno(true);
-  try {
-    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    syncFile(fd);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  ::close(fd);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temporary.c_str());
-    throw Failure(failureCodeForErrno(err));
-  }
-  syncDirectory(where.directory);
+  replaceFile(where.directory, joinPath(where.directory, where.fileName), bytes);
+}
+
+void replaceHostFile(const std::string& path, const std::string& bytes) {
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  replaceFile(directory, path, bytes);
 }
 
 bool DirectoryStorage::exists(const std::string& dosName) { return locate(dosName).exists; }

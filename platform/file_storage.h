@@ -41,6 +41,11 @@ int failureCodeForErrno(int err, bool missingMeansPath = false);
 
 inline constexpr const char* kDriveLockFileName = "QUILLBAY.LCK";
 
+// Writes `bytes` as the file at the host path `path` (a path of this machine, not a DOS name):
+// completely into a temporary file beside it, synced, then renamed over the old file in one
+// step, so the old file stays whole until the new one is. Raises Failure.
+void replaceHostFile(const std::string& path, const std::string& bytes);
+
 class DirectoryStorage : public Storage {
  public:
   explicit DirectoryStorage(std::map<char, std::string> driveDirectories,

@@ -9,13 +9,6 @@ namespace {
 constexpr std::string_view kDateFormat = "MM-DD-YYYY";
 constexpr int kMostPrinterSeconds = 86400;
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysIn(int month, int year) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeap(year) ? 29 : kDays[month - 1];
-}
-
 int digits(const std::string& s, size_t from, size_t count) {
   int v = 0;
   for (size_t i = from; i < from + count; ++i) v = v * 10 + (s[i] - '0');
@@ -44,13 +37,19 @@ int millisecondsFromSeconds(const std::string& text) {
 
 }  // namespace
 
+int daysInMonth(int month, int year) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 bool isValidDate(const std::string& d) {
   if (d.size() != kDateFormat.size() || d[2] != '-' || d[5] != '-') return false;
   for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
     if (!std::isdigit(static_cast<unsigned char>(d[i]))) return false;
   }
   const int month = digits(d, 0, 2), day = digits(d, 3, 2), year = digits(d, 6, 4);
-  return month >= 1 && month <= 12 && day >= 1 && day <= daysIn(month, year);
+  return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(month, year);
 }
 
 Options parseOptions(const std::vector<std::string>& args) {

@@ -36,5 +36,7 @@ Options parseOptions(const std::vector<std::string>& args);
 
 // True for MM-DD-YYYY naming a real date.
 bool isValidDate(const std::string& mmddyyyy);
+// The days of a month (1-12) of a year of the Gregorian calendar.
+int daysInMonth(int month, int year);
 
 }  // namespace qb

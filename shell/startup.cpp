@@ -101,7 +101,7 @@ Next startUp(Session& s) {
   runStep(s, Location::ReadConfig, [&] { readConfigFile(s); });
   const bool chained = runStep(s, Location::ReadChain, [&] { readChainFile(s); });
 
-  if (!s.files.dataDrive.empty() && kStartUpDrives.find(s.files.dataDrive) != std::string::npos) {
+  if (isStartUpDataDrive(s.files.dataDrive)) {
     s.screen.dataDriveLabel = kDriveLabel;
   } else {
     s.files.dataDrive.clear();
@@ -121,6 +121,10 @@ Next startUp(Session& s) {
   setBorder(s, s.screen.colors.borderColor);
   if (s.shell.freshStart) showTitleScreen(s);
   return Next::MainMenu;
+}
+
+bool isStartUpDataDrive(const std::string& dataDrive) {
+  return !dataDrive.empty() && kStartUpDrives.find(dataDrive) != std::string::npos;
 }
 
 void showTitleScreen(Session& s) {
