@@ -1,7 +1,13 @@
 // The built program's export of a generated data drive, read by ledger and by hledger: both
 // accept it, both give every checking account the balance of its header and every purchase
-// group the total of the summary of purchases for the same period (with the sign turned), and
-// every investment account the money held in it; `hledger check` passes.
+// group the total that the program's own summary of purchases prints for the same period (with
+// the sign turned), and every investment account the money held in it; `hledger check` passes.
+//
+// The summary of purchases is run in the built program, in scripted mode over the same drive,
+// to a report file per account and period whose totals listing is read back. It lists only the
+// groups that have a name; a group numbered above the names is checked against the test's own
+// sum of the period's purchases, which is itself held to the listing where the listing has the
+// group.
 //
 // The data: four checking accounts (three named in account.qw, one of the six without a name),
 // every kind in each, deleted records, days past the end of their month, years 86-89 and 99,
@@ -13,8 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/output_values.h"
@@ -95,8 +104,8 @@ double headerBalance(const std::vector<Txn>& txns) {
   return balance;
 }
 
-// The summary of purchases: per group, credits minus checks, withdrawals and cash purchases
-// dated in the period (years as stored; 0 for no limit).
+// The summary of purchases as the test reckons it: per group, credits minus checks, withdrawals
+// and cash purchases dated in the period (years as stored; 0 for no limit).
 std::map<int, double> purchaseSummary(const std::vector<Txn>& txns, int year) {
   std::map<int, double> totals;
   for (const Txn& t : txns) {
@@ -126,6 +135,48 @@ std::map<std::string, double> balances(const std::string& report) {
     out[line.substr(gap + 2)] = std::stod(line.substr(dollar + 1, gap - dollar - 1));
   }
   return out;
+}
+
+// A totals listing as written to a report file: the title line, a rule, entries of 38
+// characters two to a line ("NN name  $ amount", the left one followed by two spaces), and the
+// grand total line.
+struct TotalsListing {
+  std::string title;
+  std::map<int, double> totals;  // by group number
+  std::optional<double> grandTotal;
+};
+
+double listedAmount(const std::string& entry) {
+  if (entry.size() < 38 || entry[26] != '$')
+    throw std::runtime_error("not an entry of the totals listing: " + entry);
+  return std::stod(entry.substr(27, 11));
+}
+
+TotalsListing readTotalsListing(const std::string& file) {
+  std::vector<std::string> lines = linesOf(file);
+  for (std::string& line : lines) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  TotalsListing listing;
+  if (lines.size() < 2 || lines[1] != std::string(78, '-'))
+    throw std::runtime_error("not a totals listing: " + file);
+  listing.title = lines[0];
+  for (size_t i = 2; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty()) continue;
+    if (line.rfind("** Grand Total", 0) == 0) {
+      listing.grandTotal = listedAmount(line);
+      continue;
+    }
+    for (size_t at : {size_t{0}, size_t{40}}) {
+      if (line.size() < at + 38) continue;
+      const std::string entry = line.substr(at, 38);
+      const int number = std::stoi(entry.substr(0, 2));
+      if (!listing.totals.emplace(number, listedAmount(entry)).second)
+        throw std::runtime_error("group " + std::to_string(number) + " listed twice");
+    }
+  }
+  return listing;
 }
 
 class LedgerAcceptance : public ::testing::Test {
@@ -195,23 +246,72 @@ TEST_F(LedgerAcceptance, PurchaseGroupsHaveTheSummaryOfPurchasesTotals) {
       {"No group", "Stock", "Group 2"},
       {"No group", "Group 1"}};
   struct Period {
-    int year;  // as stored; 0 for the whole file
-    std::string args;
+    int year;           // as stored; 0 for the whole file
+    std::string args;   // for ledger and hledger
+    std::string dates;  // typed over the report's range form
+    std::string label;  // in the report file's name
   };
-  const Period periods[] = {{0, ""}, {87, "-b 1987-01-01 -e 1988-01-01"}};
+  const Period periods[] = {{0, "", "010101123199", "ALL"},
+                            {87, "-b 1987-01-01 -e 1988-01-01", "010187123187", "87"}};
+  const auto reportFile = [](int account, const Period& period) {
+    return "S" + std::to_string(account) + period.label;
+  };
+
+  // The program's own summary of purchases, account by account (the first is active at the
+  // start; the account screen makes each next one active) and period by period, each to a disk
+  // file; Esc after each listing goes back to the reports menu, after the last to the checking
+  // menu. The account screen rewrites account.qw, which is why this runs after the export.
+  std::string keys = "x1{Enter}";
+  for (size_t a = 0; a < std::size(kAccounts); ++a) {
+    if (a > 0) keys += "7{Enter}" + std::to_string(kAccounts[a]) + "{Enter}";
+    keys += "6{Enter}";
+    for (const Period& period : periods)
+      keys += "4{Enter}" + period.dates + "D{Enter}" + reportFile(kAccounts[a], period) +
+              "{Enter}{Esc}";
+    keys += "{Esc}";
+  }
+  const BinaryResult run = box_.run(keys, {"--today", "01-02-1991"});
+  ASSERT_EQ(run.status, 0) << run.standardError;
+
   for (const Period& period : periods) {
-    for (const char* tool : {"ledger", "hledger"}) {
-      const auto b = report(tool, period.args);
-      for (size_t a = 0; a < std::size(kAccounts); ++a) {
-        const auto totals = purchaseSummary(drive_.checking[kAccounts[a]], period.year);
-        for (size_t g = 1; g < groupParts[a].size(); ++g) {
-          const std::string account =
-              std::string("Expenses:") + kAccountParts[a] + ":" + groupParts[a][g];
-          const double summary =
-              totals.count(static_cast<int>(g)) ? totals.at(static_cast<int>(g)) : 0.0;
-          const double journal = b.count(account) ? b.at(account) : 0.0;
+    const auto ledger = report("ledger", period.args);
+    const auto hledger = report("hledger", period.args);
+    for (size_t a = 0; a < std::size(kAccounts); ++a) {
+      const std::string file = reportFile(kAccounts[a], period) + ".QWP";
+      SCOPED_TRACE(file);
+      ASSERT_TRUE(box_.fileExists(file)) << "the summary of purchases wrote no " << file;
+      const TotalsListing listing = readTotalsListing(box_.readFile(file));
+      EXPECT_NE(listing.title.find("Summary of Purchases For"), std::string::npos) << listing.title;
+      // Every named group is listed, and only those; the grand total is their sum.
+      const int named = static_cast<int>(kGroupNames[a].size());
+      EXPECT_EQ(listing.totals.size(), static_cast<size_t>(named));
+      double sum = 0;
+      for (const auto& [group, total] : listing.totals) {
+        EXPECT_TRUE(group >= 1 && group <= named) << "group " << group << " listed";
+        sum += total;
+      }
+      if (named > 0) {
+        ASSERT_TRUE(listing.grandTotal.has_value());
+        EXPECT_NEAR(*listing.grandTotal, sum, 0.005);
+      }
+
+      const auto model = purchaseSummary(drive_.checking[kAccounts[a]], period.year);
+      for (size_t g = 1; g < groupParts[a].size(); ++g) {
+        const int group = static_cast<int>(g);
+        const std::string account =
+            std::string("Expenses:") + kAccountParts[a] + ":" + groupParts[a][g];
+        const double reckoned = model.count(group) ? model.at(group) : 0.0;
+        const bool listed = listing.totals.count(group) != 0;
+        if (listed) {
+          EXPECT_NEAR(listing.totals.at(group), reckoned, 0.005) << "the reckoned " << account;
+        }
+        const double summary = listed ? listing.totals.at(group) : reckoned;
+        for (const auto& [tool, b] :
+             {std::pair{"ledger", &ledger}, std::pair{"hledger", &hledger}}) {
+          const double journal = b->count(account) ? b->at(account) : 0.0;
           EXPECT_NEAR(journal, -summary, 0.005)
-              << tool << " " << account << " period " << period.args;
+              << tool << " " << account << (listed ? " (listed)" : " (not listed)") << " period "
+              << period.args;
         }
       }
     }
