@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/commands.h"
 #include "app/program.h"
 #include "app/usage.h"
 #include "foundation/session.h"
@@ -86,7 +87,9 @@ int run(int argc, char** argv) {
     clock = std::make_unique<qb::SystemClock>();
   }
   qb::DirectoryStorage storage(options.drives, ".");
-  qb::PortPrinters printers(options.printers);
+  // A printer command's output goes to a log beside the data it printed.
+  qb::PortPrinters printers(options.printers, options.printerTimeoutMs,
+                            [&storage] { return storage.heldDirectory(); });
   qb::ExecLauncher launcher([&terminal, &scriptedKeys] {
     if (terminal) terminal->restore();
     if (scriptedKeys) scriptedKeys->takePendingDumps();
@@ -109,6 +112,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qb::isSubcommand(argc, argv)) return qb::runSubcommand(argc, argv);
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {

@@ -25,13 +25,22 @@ constexpr OptionHelp kOptions[] = {
     {"--drive", "X=DIR", "drive letter X (A-F) is the directory DIR; repeatable"},
     {"--printer", "N=TARGET", "printer port LPTn (1-3) writes to TARGET: a file (appended to)"},
     {"", "", "or |command (piped to sh -c command); repeatable"},
+    {"--printer-timeout", "S", "a printer write or job may wait S seconds (default 10)"},
     {"--mono", "", "behave as a monochrome display: no colours, no page flipping"},
     {"--help", "", "display this help and exit"},
     {"--version", "", "output version information and exit"},
 };
 
 // The subcommands, each the word after the program's name.
-constexpr std::array<CommandHelp, 0> kCommands{};
+constexpr std::array<CommandHelp, 3> kCommands{{
+    {"export", "write every file of the data drive as a journal for ledger and\n"
+               "hledger (--format ledger) or as CSV (--format csv), to standard\n"
+               "output or --output FILE; two-digit years in --century N (1900)"},
+    {"dump", "show the header and every record of one data file FILE, each field\n"
+             "as it is read; --raw adds the eight MBF bytes of each amount"},
+    {"check", "report, a line each, what does not hold in the data drive's files;\n"
+              "status 1 when anything is reported"},
+}};
 
 constexpr std::string_view kIntroduction =
     "Quillbay keeps checking registers, unpaid bills and investments on the\n"
@@ -58,8 +67,8 @@ constexpr std::string_view kClosing =
     "\n"
     "Exit status:\n"
     "  0      the program ended normally, or the key script ran out\n"
-    "  1      the terminal cannot be used, or the program stopped on an unexpected\n"
-    "         condition\n"
+    "  1      the terminal cannot be used, the data drive is in use by another\n"
+    "         program, or the program stopped on an unexpected condition\n"
     "  2      bad usage: an unknown option, a missing or bad value, an unreadable key\n"
     "         script\n"
     "  128+N  ended by signal N (SIGINT, SIGTERM, SIGHUP)\n";
@@ -101,8 +110,16 @@ std::string helpText() {
   if (!kCommands.empty()) {
     out += "\nCommands:\n";
     for (const CommandHelp& c : kCommands) {
-      out += padded("  " + std::string(c.name), kOptionColumn) + std::string(c.text) + "\n";
+      // Lines after the first of a text are indented to its column.
+      std::string text(c.text);
+      for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        text.insert(at + 1, std::string(kOptionColumn, ' '));
+      }
+      out += padded("  " + std::string(c.name), kOptionColumn) + text + "\n";
     }
+    out += "\nEach command also takes --drive X=DIR and --data-drive X (the drive to read, in\n"
+           "place of the one config.qw or CHAIN.qw names) and has its own --help. The\n"
+           "commands only read the data drive.\n";
   }
   out += kClosing;
   return out;

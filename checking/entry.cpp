@@ -150,7 +150,9 @@ Verdict checkEntry(const FieldTexts& v, const TransactionKind& kind, const Entry
     return date;
   }
 
-  if (numberFromText(v[f[Value::Amount]]) <= 0) return Verdict::refuse(f[Value::Amount]);
+  if (!isAcceptableAmount(numberFromText(v[f[Value::Amount]]))) {
+    return Verdict::refuse(f[Value::Amount]);
+  }
 
   if (!kind.noGroup) {
     const int group = integerFromText(v[f[Value::Group]]);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "foundation/locations.h"
+#include "foundation/mbf.h"
 #include "foundation/screen.h"
 
 namespace qb {
@@ -151,6 +152,8 @@ int firstInvalidDateField(const std::string& month, const std::string& day,
   if (dateFieldBad(year, kYearLimit)) return 3;
   return 0;
 }
+
+bool isAcceptableAmount(double amount) { return amount > 0 && fitsMbf(amount); }
 
 bool amountsMatch(double typed, double stored) {
   return std::fabs(typed - stored) <= static_cast<double>(kAmountTolerance);

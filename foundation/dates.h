@@ -38,6 +38,11 @@ int firstInvalidDateField(const std::string& month, const std::string& day,
                           const std::string& year);
 
 // ---- money
+// The amount test of every form that takes an amount: above 0, and an amount the record files
+// hold as typed. One that MBF would store as 0 (below 2^-128, such as 1E-40) or cannot store at
+// all (2^127 and beyond, such as 1E39, which would fail the save and lose the entry) is refused
+// at its field like 0.
+bool isAcceptableAmount(double amount);
 // A typed amount matches a stored one within 0.006 (its single-precision value).
 bool amountsMatch(double typed, double stored);
 bool isBelowMinimum(const Session& s, double balance);

@@ -98,7 +98,7 @@ void readBack(Session& s) {
   }
 }
 
-// Where the specification of a screen reads the way an edit ended from the first field, the
+// Where a screen reads the way an edit ended from the first field, the
 // marker is there too.
 EditEnd endWith(Session& s, EditEnd end, std::string_view marker) {
   s.editor.fieldValue[1] = std::string(marker);

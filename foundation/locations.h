@@ -39,6 +39,9 @@ enum class Location : int {
   RewriteCloseScratch = 304,
   RewriteCloseFiles = 305,
   RewriteReplaceFile = 306,
+  // Foundation, reliability: 350-399.
+  EndPrinterJob = 350,
+  HoldDataDrive = 351,
 
   // Shell: 1000-1999.
   MainMenuFailureTest = 1000,

@@ -14,6 +14,9 @@ constexpr int kDoubleMantissaBits = 53;
 constexpr int kDroppedBits = kMantissaBits - kDoubleMantissaBits;
 // MBF exponent e to the double's biased exponent: 2^(e - 129) times [1, 2), bias 1023.
 constexpr int kDoubleExponentShift = 1023 - 129;
+// The largest MBF exponent as a double's biased exponent: values up to just below 2^127.
+constexpr int kTopBiasedExponent = 255 + kDoubleExponentShift;
+constexpr uint64_t kAllMantissaBits = (uint64_t{1} << kDoubleMantissaBits) - 1;
 }  // namespace
 
 std::array<uint8_t, 8> toMbf(double value) {
@@ -32,6 +35,15 @@ std::array<uint8_t, 8> toMbf(double value) {
   out[6] = static_cast<uint8_t>((out[6] & 0x7F) | (negative ? 0x80 : 0x00));
   out[7] = static_cast<uint8_t>(e);
   return out;
+}
+
+bool fitsMbf(double value) {
+  if (value == 0.0) return true;
+  if (!std::isfinite(value)) return false;
+  int exponent = 0;
+  std::frexp(value, &exponent);
+  const int e = exponent + kExponentBias;
+  return e >= 1 && e <= 255;
 }
 
 double fromMbf(const uint8_t* bytes) {
@@ -53,6 +65,10 @@ double fromMbf(const uint8_t* bytes) {
   if (mantissa >> kDoubleMantissaBits) {
     mantissa >>= 1;
     ++biased;
+  }
+  if (biased > kTopBiasedExponent) {  // rounded up to 2^127: the largest value below it
+    biased = kTopBiasedExponent;
+    mantissa = kAllMantissaBits;
   }
   const uint64_t bits = (static_cast<uint64_t>(bytes[6] & 0x80) << 56) |
                         (static_cast<uint64_t>(biased) << (kDoubleMantissaBits - 1)) |

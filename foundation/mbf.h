@@ -7,7 +7,10 @@
 //
 // Conversion choices:
 // - Reading: the 56-bit mantissa is rounded to the double's 53 bits, to nearest with ties to
-//   even. Every MBF value lies well inside the double's range, so nothing else can happen.
+//   even. Every MBF value lies well inside the double's range. At the top exponent (FFh) the
+//   rounding could carry up to 2^127, which the writer refuses: a file holding such a balance
+//   would fail every later save. Those values stop at the largest double below 2^127 instead,
+//   so whatever is read can always be written back.
 // - Writing: a double's 53-bit mantissa fits the 56 MBF bits, so every double inside MBF's
 //   range (magnitudes from 2^-128 up to just below 2^127) is written exactly and reads back
 //   as the same double. A magnitude of 2^127 or more, NaN and the infinities raise Failure 6
@@ -22,5 +25,9 @@ namespace qb {
 
 std::array<uint8_t, 8> toMbf(double value);
 double fromMbf(const uint8_t* bytes);
+
+// True when toMbf stores `value` as itself: 0, or a finite magnitude from 2^-128 to below
+// 2^127. Anything else is written as 0 or refused.
+bool fitsMbf(double value);
 
 }  // namespace qb

@@ -101,6 +101,7 @@ void openReportChannel(Session& s, const ReportDestination& destination) {
 
 void closeReportChannel(Session& s) {
   ReportState& r = s.report;
+  endPrinterJob(s);
   if (r.channel.kind == ChannelKind::Disk && r.channel.diskHandle) {
     flushReportChannel(s, false);
     const Storage::Handle h = *r.channel.diskHandle;
@@ -112,6 +113,13 @@ void closeReportChannel(Session& s) {
   r.channel.pendingOutput.clear();
   r.channel.diskHandle.reset();
   r.channel.kind = ChannelKind::None;
+}
+
+void endPrinterJob(Session& s) {
+  const ReportChannel& channel = s.report.channel;
+  if (channel.kind != ChannelKind::Printer) return;
+  const int port = channel.printerPort;
+  runStep(s, Location::EndPrinterJob, [&] { s.platform.printers.endJob(port); });
 }
 
 bool channelIsScreen(const Session& s) { return s.report.channel.kind == ChannelKind::Screen; }
@@ -161,6 +169,13 @@ void flushReportChannel(Session& s, bool sync) {
 
 void flushReportChannelQuietly(Session& s) {
   ReportState& r = s.report;
+  if (r.channel.kind == ChannelKind::Printer) {
+    try {
+      s.platform.printers.endJob(r.channel.printerPort);
+    } catch (const Failure&) {
+    }
+    return;
+  }
   if (r.channel.kind != ChannelKind::Disk || !r.channel.diskHandle) return;
   std::string bytes = std::exchange(r.channel.pendingOutput, std::string());
   try {

@@ -5,7 +5,8 @@
 // - Screen: text at the cursor in the current colours; a carriage return, a line feed or the
 //   pair moves to column 1 of the next line, and a line end on row 24 scrolls rows 1-24 up.
 // - Printer: the bytes go to the port as they are written, each write at once (the port adds
-//   the line feed after every carriage return).
+//   the line feed after every carriage return). A report is one print job, ended when the
+//   report ends, so a spooler prints it then rather than when the program ends.
 // - Disk: the bytes are gathered in memory and handed to the file in large pieces, so a long
 //   report costs few system calls; everything gathered reaches the file, in order, before the
 //   program waits for a key and when the channel is closed.
@@ -27,8 +28,11 @@ namespace qb {
 // or a DOS file name such as "A:JAN.QWP", created empty. A file name without a name before
 // ".QWP" is refused as a bad file name.
 void openReportChannel(Session& s, const ReportDestination& destination);
-// Hands gathered disk output to the file, syncs and closes it; nothing to do for the others.
+// Hands gathered disk output to the file, syncs and closes it; ends a printer's job.
 void closeReportChannel(Session& s);
+// Ends the print job of a printer channel (the report is complete); the channel stays the
+// printer, and the next bytes start a new job. Nothing to do for the others.
+void endPrinterJob(Session& s);
 // Closes every open output of the run: both data files (as the step `where`) and the report
 // channel, a report file left open being completed first.
 void closeAllOutputs(Session& s, Location where);
@@ -45,7 +49,8 @@ void channelMoveToColumn(Session& s, int column);
 // Hands gathered disk output to the file; `sync` also makes it durable.
 void flushReportChannel(Session& s, bool sync);
 // The same without the failure handler, for a report being abandoned by a failure or by the
-// end of the key script: whatever can still be written is written, errors are dropped.
+// end of the key script: whatever can still be written is written and a printer's job is
+// ended, errors are dropped.
 void flushReportChannelQuietly(Session& s);
 
 }  // namespace qb

@@ -448,6 +448,7 @@ std::optional<Next> finishReport(Session& s) {
     if (r.exitChoice == ExitChoice::None) return std::nullopt;  // paged back
   }
   flushReportChannel(s, true);
+  endPrinterJob(s);  // the report is complete: a spooler can print it now
   if (r.exitChoice == ExitChoice::MainMenu) return Next::MainMenu;
   return currentReport(s).returnTo;
 }

@@ -51,7 +51,10 @@ void useHighlightColors(Session& s) {
 }
 
 void useReversedColors(Session& s) {
-  setColors(s, s.screen.colors.backgroundColor, s.screen.colors.textColor);
+  // A blinking text colour (16-31) is valid as a foreground only; as the background of the
+  // reversed words it keeps its colour and drops the blink, which a background cannot have.
+  const int text = s.screen.colors.textColor;
+  setColors(s, s.screen.colors.backgroundColor, text >= 16 && text <= 31 ? text - 16 : text);
 }
 
 void useAlertColors(Session& s) {

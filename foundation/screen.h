@@ -20,7 +20,7 @@ void setColors(Session& s, int foreground, int background);  // sets s.screen.cu
 void useTextColors(Session& s);       // textColor on backgroundColor
 void useFrameColors(Session& s);      // frameColor on backgroundColor
 void useHighlightColors(Session& s);  // highlightColor on backgroundColor
-void useReversedColors(Session& s);   // backgroundColor on textColor
+void useReversedColors(Session& s);   // backgroundColor on textColor, without its blink
 void useAlertColors(Session& s);      // alertColor on alertBackground
 
 void setBorder(Session& s, int color);  // raises 5 outside 0-15

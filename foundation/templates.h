@@ -34,8 +34,9 @@ struct TemplateItem {
 };
 
 // The characters `tmpl` produces for `items`; never adds a line end of its own.
-// Raises failure 5 for a template pass without a field or a number field over 24 positions, and
-// failure 13 when a text meets a number field or a number a text field.
+// Raises failure 5 for a template pass without a field or a number field over 24 positions,
+// failure 13 when a text meets a number field or a number a text field, and failure 6 for a
+// number that is not finite.
 std::string formatTemplate(std::string_view tmpl, const std::vector<TemplateItem>& items);
 
 // A whole number written on its own, outside a template: a blank (or the minus sign) before

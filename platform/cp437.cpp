@@ -149,13 +149,38 @@ std::optional<char32_t> decodeUtf8(std::string_view& text) {
   return c;
 }
 
+char* writeCp437AsUtf8(char* at, std::string_view bytes) {
+  for (char ch : bytes) {
+    const auto b = static_cast<uint8_t>(ch);
+    if (b >= 0x20 && b < 0x7F) {
+      *at++ = ch;  // printable ASCII is itself: the common case
+      continue;
+    }
+    const char32_t c = b == 0 ? U' ' : kGlyphs[b];  // every glyph lies below U+10000
+    if (c < 0x80) {
+      *at++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *at++ = static_cast<char>(0xC0 | (c >> 6));
+      *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      *at++ = static_cast<char>(0xE0 | (c >> 12));
+      *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return at;
+}
+
+void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
+  const size_t start = out.size();
+  out.resize(start + kMostUtf8BytesPerGlyph * bytes.size());
+  out.resize(static_cast<size_t>(writeCp437AsUtf8(out.data() + start, bytes) - out.data()));
+}
+
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char ch : bytes) {
-    const auto b = static_cast<uint8_t>(ch);
-    out += b == 0 ? std::string(" ") : encodeUtf8(kGlyphs[b]);
-  }
+  appendCp437AsUtf8(out, bytes);
   return out;
 }
 

@@ -35,6 +35,11 @@ std::optional<char32_t> decodeUtf8(std::string_view& text);
 // Whole texts: code page 437 bytes shown as UTF-8 (byte 0 as a space), and back (nullopt when
 // the text is not UTF-8 or holds a character code page 437 lacks).
 std::string cp437ToUtf8(std::string_view bytes);
+void appendCp437AsUtf8(std::string& out, std::string_view bytes);  // the same, appended
+// The same written at `at`, which has room for kMostUtf8BytesPerGlyph bytes per byte; returns
+// the end of what it wrote.
+inline constexpr size_t kMostUtf8BytesPerGlyph = 3;
+char* writeCp437AsUtf8(char* at, std::string_view bytes);
 std::optional<std::string> utf8ToCp437(std::string_view text);
 
 }  // namespace qb

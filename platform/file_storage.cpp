@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/failure.h"
@@ -20,8 +23,8 @@ constexpr size_t kReadAheadBytes = 64 * 1024;
 constexpr std::string_view kBadNameCharacters = " \"*+,/;<=>?[\\]|:";
 constexpr std::string_view kTemporarySuffix = ".$$$";
 
-[[noreturn]] void raiseErrno(bool directory = false) {
-  throw Failure(failureCodeForErrno(errno, directory));
+[[noreturn]] void raiseErrno(bool missingMeansPath = false) {
+  throw Failure(failureCodeForErrno(errno, missingMeansPath));
 }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -109,9 +112,41 @@ void syncFile(int fd) {
   if (::fsync(fd) != 0) raiseErrno();
 }
 
+// The process id a lock holder wrote into its lock file; 0 when there is none to read.
+long lockHolder(int fd) {
+  char text[24] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return 0;
+  char* end = nullptr;
+  const long pid = std::strtol(text, &end, 10);
+  return end != text && pid > 0 ? pid : 0;
+}
+
+// Writes the new file completely beside the old one, syncs it, then renames it over the old.
+void replaceFile(const std::string& directory, const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + std::string(kTemporarySuffix);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) raiseErrno(true);
+  try {
+    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    syncFile(fd);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    throw Failure(failureCodeForErrno(err));
+  }
+  syncDirectory(directory);
+}
+
 }  // namespace
 
-int failureCodeForErrno(int err, bool directory) {
+int failureCodeForErrno(int err, bool missingMeansPath) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
@@ -123,7 +158,7 @@ int failureCodeForErrno(int err, bool directory) {
     case EISDIR:  // a name that is a directory is no file to open
       return code::PathFileAccess;
     case ENOENT:
-      return directory ? code::PathNotFound : code::FileNotFound;
+      return missingMeansPath ? code::PathNotFound : code::FileNotFound;
     case ENOTDIR:
       return code::PathNotFound;
     case EMFILE:
@@ -147,6 +182,7 @@ DirectoryStorage::DirectoryStorage(std::map<char, std::string> driveDirectories,
 
 DirectoryStorage::~DirectoryStorage() {
   for (auto& [handle, f] : files_) ::close(f.fd);
+  if (held_.lockFd >= 0) ::close(held_.lockFd);  // lets go of the data drive
 }
 
 DirectoryStorage::HostPath DirectoryStorage::locate(const std::string& dosName) const {
@@ -223,8 +259,52 @@ void DirectoryStorage::dropAllBlocks() {
   for (auto& [handle, f] : files_) f.blockValid = false;
 }
 
+void DirectoryStorage::holdDrive(const std::string& drive) {
+  std::string directory;
+  try {
+    directory = locate(drive + kDriveLockFileName).directory;
+  } catch (const Failure&) {
+    return;  // a drive not ready or no drive at all: its files fail on their own
+  }
+  holdDirectory(directory);
+}
+
+std::string DirectoryStorage::heldDirectory() const {
+  return held_.held ? held_.directory : current_;
+}
+
+void DirectoryStorage::holdDirectory(const std::string& directory) {
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0) return;  // nothing there to hold
+  const auto device = static_cast<uint64_t>(st.st_dev), inode = static_cast<uint64_t>(st.st_ino);
+  if (held_.held && held_.device == device && held_.inode == inode) return;
+
+  HeldDirectory next{true, directory, device, inode, -1};
+  const std::string path = joinPath(directory, kDriveLockFileName);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd >= 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      const std::string pid = std::to_string(::getpid()) + "\n";
+      if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+      }
+      next.lockFd = fd;
+    } else {
+      const int err = errno;
+      const long holder = err == EWOULDBLOCK ? lockHolder(fd) : 0;
+      ::close(fd);
+      if (err == EWOULDBLOCK) throw DriveInUse(directory, holder);
+      // A file system without locks: the drive is used as it always was, without one.
+    }
+  }
+  // Without a lock file (read-only media) the drive is held without a lock.
+  if (held_.lockFd >= 0) ::close(held_.lockFd);
+  held_ = std::move(next);
+}
+
 Storage::Handle DirectoryStorage::openRecordFile(const std::string& dosName) {
   const HostPath where = locate(dosName);
+  holdDirectory(where.directory);
   const std::string path = joinPath(where.directory, where.fileName);
   OpenFile f;
   f.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (where.exists ? 0 : O_CREAT), 0666);
@@ -234,18 +314,20 @@ Storage::Handle DirectoryStorage::openRecordFile(const std::string& dosName) {
     f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     f.readOnlyCode = refused;
   }
-  if (f.fd < 0) raiseErrno();
+  // Opened to be written, a record file is never simply missing: its directory is.
+  if (f.fd < 0) raiseErrno(true);
   if (!where.exists) syncDirectory(where.directory);
   return addFile(std::move(f));
 }
 
 Storage::Handle DirectoryStorage::createOutputFile(const std::string& dosName) {
   const HostPath where = locate(dosName);
+  holdDirectory(where.directory);
   const std::string path = joinPath(where.directory, where.fileName);
   OpenFile f;
   f.output = true;
   f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (f.fd < 0) raiseErrno();
+  if (f.fd < 0) raiseErrno(true);
   syncDirectory(where.directory);
   dropAllBlocks();  // an open record file of the same name has just been emptied
   return addFile(std::move(f));
@@ -336,12 +418,17 @@ std::string DirectoryStorage::readTextFile(const std::string& dosName) {
   if (fd < 0) raiseErrno();
   std::string out;
   try {
-    uint8_t chunk[4096];
-    for (;;) {
-      const size_t got = readUpTo(fd, out.size(), chunk, sizeof chunk);
-      out.append(reinterpret_cast<const char*>(chunk), got);
-      if (got < sizeof chunk) break;
+    // In one read of the size the file has, then on in case it grew meanwhile.
+    struct stat st {};
+    const size_t expected = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    size_t used = 0;
+    for (size_t chunk = std::max<size_t>(expected + 1, 4096);; chunk = 64 * 1024) {
+      out.resize(used + chunk);
+      const size_t got = readUpTo(fd, used, reinterpret_cast<uint8_t*>(out.data()) + used, chunk);
+      used += got;
+      if (got < chunk) break;
     }
+    out.resize(used);
   } catch (...) {
     ::close(fd);
     throw;
@@ -352,25 +439,13 @@ std::string DirectoryStorage::readTextFile(const std::string& dosName) {
 
 void DirectoryStorage::writeTextFile(const std::string& dosName, const std::string& bytes) {
   const HostPath where = locate(dosName);
-  const std::string path = joinPath(where.directory, where.fileName);
-  const std::string temporary = path + std::string(kTemporarySuffix);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) raiseErrno();
-  try {
-    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    syncFile(fd);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  ::close(fd);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temporary.c_str());
-    throw Failure(failureCodeForErrno(err));
-  }
-  syncDirectory(where.directory);
+  replaceFile(where.directory, joinPath(where.directory, where.fileName), bytes);
+}
+
+void replaceHostFile(const std::string& path, const std::string& bytes) {
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  replaceFile(directory, path, bytes);
 }
 
 bool DirectoryStorage::exists(const std::string& dosName) { return locate(dosName).exists; }

@@ -13,6 +13,14 @@
 // Record reads are served from a per-handle read-ahead block, so reading a file record by
 // record costs about as much as reading it in one go. The program is the only user of its
 // files while it runs; writes through any handle of this storage keep the blocks current.
+//
+// That is made sure of by the data drive's lock: an advisory lock (flock) on QUILLBAY.LCK in
+// the directory, which also holds the holder's process id for the message of a program turned
+// away. The lock is taken when the program is given the drive (holdDrive) and, should the
+// program use another directory for its record or report files since (the failure handler
+// falling back to the current drive, a drive made ready later), when it opens one there; it
+// is let go when the program moves to another drive or ends, and the system drops it with
+// the process, so no stale lock outlives a crash. The lock file itself stays.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +32,19 @@
 
 namespace qb {
 
-// The failure code for an operating-system error number. `directory` tells that the path in
-// question was a directory (ENOENT then means a missing path, 76, not a missing file, 53).
-int failureCodeForErrno(int err, bool directory = false);
+// The failure code for an operating-system error number. `missingMeansPath` tells that ENOENT
+// cannot mean a missing file: the path named a directory, or a file was being opened to write or
+// created, which only fails that way when its directory (or the target of a dangling link) is
+// gone. ENOENT is then a missing path (76), never "file not found" (53), which the failure
+// handler passes over in silence.
+int failureCodeForErrno(int err, bool missingMeansPath = false);
+
+inline constexpr const char* kDriveLockFileName = "QUILLBAY.LCK";
+
+// Writes `bytes` as the file at the host path `path` (a path of this machine, not a DOS name):
+// completely into a temporary file beside it, synced, then renamed over the old file in one
+// step, so the old file stays whole until the new one is. Raises Failure.
+void replaceHostFile(const std::string& path, const std::string& bytes);
 
 class DirectoryStorage : public Storage {
  public:
@@ -52,6 +70,10 @@ class DirectoryStorage : public Storage {
   void remove(const std::string& dosName) override;
   void rename(const std::string& from, const std::string& to) override;
 
+  void holdDrive(const std::string& drive) override;
+  // The host directory of the drive held; the current directory before any is.
+  std::string heldDirectory() const;
+
   // Where a DOS name lives: the directory and the host file name it has or would get (the
   // existing file's own spelling when one matches, else the upper-case name). Raises 64 / 71.
   struct HostPath {
@@ -73,15 +95,25 @@ class DirectoryStorage : public Storage {
     bool blockAtEnd = false;  // the file ends where the block ends
   };
 
+  // The directory this program holds as its data drive.
+  struct HeldDirectory {
+    bool held = false;
+    std::string directory;
+    uint64_t device = 0, inode = 0;
+    int lockFd = -1;  // -1: held without a lock (none could be made there)
+  };
+
   OpenFile& file(Handle h);
   Handle addFile(OpenFile f);
   void dropBlocksOf(uint64_t device, uint64_t inode);
   void dropAllBlocks();
+  void holdDirectory(const std::string& directory);
 
   std::map<char, std::string> drives_;
   std::string current_;
   std::map<Handle, OpenFile> files_;
   Handle nextHandle_ = 1;
+  HeldDirectory held_;
 };
 
 }  // namespace qb

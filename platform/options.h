@@ -26,6 +26,8 @@ struct Options {
   std::optional<std::string> today;     // MM-DD-YYYY, a real calendar date
   std::map<char, std::string> drives;   // 'A'..'F' (upper case) -> directory
   std::map<int, std::string> printers;  // 1..3 -> file path or "|command"
+  // How long a printer may keep a write or a job's end waiting (--printer-timeout S, seconds).
+  int printerTimeoutMs = 10000;
   bool mono = false;
 };
 
@@ -34,5 +36,7 @@ Options parseOptions(const std::vector<std::string>& args);
 
 // True for MM-DD-YYYY naming a real date.
 bool isValidDate(const std::string& mmddyyyy);
+// The days of a month (1-12) of a year of the Gregorian calendar.
+int daysInMonth(int month, int year);
 
 }  // namespace qb

@@ -156,6 +156,12 @@ class Storage {
   virtual void remove(const std::string& dosName) = 0;
   // Replaces `to` by `from` in one atomic step.
   virtual void rename(const std::string& from, const std::string& to) = 0;
+
+  // Makes `drive` ("" the current directory, "B:" drive B) the data drive this program holds
+  // against other programs for as long as it uses it, letting go of the one held before.
+  // Raises DriveInUse (75) when another program holds it, and then nothing changes. A drive
+  // that cannot be locked (not ready, read-only) is used without a lock.
+  virtual void holdDrive(const std::string& drive) { (void)drive; }
 };
 
 // ---------------------------------------------------------------- printers, launcher
@@ -166,6 +172,9 @@ class Printers {
   // Sends bytes to LPTport (1-3) as they are. Raises Failure 68 (absent), 24 (time-out),
   // 25 (device fault) or 27 (out of paper).
   virtual void write(int port, const std::string& bytes) = 0;
+  // Ends the print job on LPTport (one report): what was sent is handed over for printing now.
+  // Raises Failure 24 (time-out) or 25 (the printer failed the job); nothing to do without one.
+  virtual void endJob(int port) { (void)port; }
 };
 
 class Launcher {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/data_drive.h"
 #include "foundation/dates.h"
 #include "foundation/error_handler.h"
 #include "foundation/form.h"
@@ -98,15 +99,18 @@ Next startUp(Session& s) {
   s.shell.freshStart = false;
   s.shell.startAccount = "1";
   runStep(s, Location::ReadConfig, [&] { readConfigFile(s); });
-  if (runStep(s, Location::ReadChain, [&] { readChainFile(s); })) {
-    runStep(s, Location::DeleteChain,
-            [&] { s.platform.storage.remove(std::string(kChainFileName)); });
-  }
+  const bool chained = runStep(s, Location::ReadChain, [&] { readChainFile(s); });
 
-  if (!s.files.dataDrive.empty() && kStartUpDrives.find(s.files.dataDrive) != std::string::npos) {
+  if (isStartUpDataDrive(s.files.dataDrive)) {
     s.screen.dataDriveLabel = kDriveLabel;
   } else {
     s.files.dataDrive.clear();
+  }
+  // A program turned away from its drive leaves CHAIN.qw for the next start.
+  holdDataDriveAtStartUp(s);
+  if (chained) {
+    runStep(s, Location::DeleteChain,
+            [&] { s.platform.storage.remove(std::string(kChainFileName)); });
   }
 
   runStep(s, Location::SelectStartAccount,
@@ -117,6 +121,10 @@ Next startUp(Session& s) {
   setBorder(s, s.screen.colors.borderColor);
   if (s.shell.freshStart) showTitleScreen(s);
   return Next::MainMenu;
+}
+
+bool isStartUpDataDrive(const std::string& dataDrive) {
+  return !dataDrive.empty() && kStartUpDrives.find(dataDrive) != std::string::npos;
 }
 
 void showTitleScreen(Session& s) {
@@ -152,7 +160,8 @@ Next changeDataDrive(Session& s) {
     if (choice.empty() || choice == " ") continue;
     const char letter = upperFirst(choice)[0];
     if (letter < 'A' || letter > 'F') continue;
-    s.files.dataDrive = std::string(1, letter) + ":";
+    runStep(s, Location::HoldDataDrive,
+            [&] { changeDataDriveTo(s, std::string(1, letter) + ":"); });
     s.screen.dataDriveLabel = kDriveLabel;
     loadOwnerAndAccountNames(s);
     return Next::MainMenu;

@@ -24,4 +24,10 @@ inline std::string payByCheck(const std::string& action, const std::string& toAc
   return "C{Enter}" + fillForm(kCheckWidths, values);
 }
 
+// A check of 100.00 to "GROCER" on 12/15/86, group 1, account 1, with the given action.
+inline std::string checkKeys(const std::string& number, const std::string& action = "1") {
+  return "C{Enter}" +
+         fillForm(kCheckWidths, {number, "12", "15", "86", "GROCER", "100", "N", "1", "1", action});
+}
+
 }  // namespace qb::test

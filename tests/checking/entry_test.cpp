@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 namespace qb {
 namespace {
 
+using test::checkKeys;
 using test::fillForm;
 using test::kCheckWidths;
 using test::kDepositWidths;
@@ -33,12 +35,6 @@ using test::kDepositWidths;
 using test::kGeneralWidths;
 using test::namesFileBytes;
 using test::RunEnd;
-
-// A check of 100.00 to "GROCER" on 12/15/86, group 1, account 1, with the given action.
-std::string checkKeys(const std::string& number, const std::string& action = "1") {
-  return "C{Enter}" +
-         fillForm(kCheckWidths, {number, "12", "15", "86", "GROCER", "100", "N", "1", "1", action});
-}
 
 std::string header(double balance, int16_t lastCheck, int16_t minimum, int16_t nextRecord = 2) {
   FileHeaderRecord h;
@@ -180,6 +176,9 @@ TEST(EntryScreen, RefusedFieldsAreEditedAgainAndNothingIsSaved) {
       {"amount 0", other({"01", "02", "87", "ATM", "0", "N", "1", "1", "1"}), 9, 48},
       {"amount -5", other({"01", "02", "87", "ATM", "-5", "N", "1", "1", "1"}), 9, 48},
       {"amount abc", other({"01", "02", "87", "ATM", "abc", "N", "1", "1", "1"}), 9, 48},
+      // Amounts the file cannot hold: one stored as 0, one the writer refuses.
+      {"amount 1E-40", other({"01", "02", "87", "ATM", "1E-40", "N", "1", "1", "1"}), 9, 48},
+      {"amount 1e39", deposit({"01", "02", "87", "PAY", "1e39", "1", "1"}), 9, 48},
       // Five groups defined: 6 is the number the next group will get, 7 is one too many.
       {"group 7", other({"01", "02", "87", "ATM", "5", "N", "7", "1", "1"}), 11, 56},
       {"group -1", other({"01", "02", "87", "ATM", "5", "N", "-1", "1", "1"}), 11, 56},
@@ -591,6 +590,33 @@ TEST(EntryFailures, FailedSaveToAnotherAccountLeavesTheActiveAccountSelected) {
   EXPECT_EQ(r.session.files.checkFileName, "check1.dat");
   EXPECT_EQ(r.session.files.namesFileName, "group1.dat");
   EXPECT_EQ(r.file("CHECK3.DAT").size(), 46u);
+}
+
+// A target file that cannot be opened because its directory is gone (here a link into a
+// directory that does not exist) stops the save with a message; the form is not cleared as if
+// the entry had been saved.
+TEST(EntryFailures, TargetFileWhoseDirectoryIsGoneStopsTheSaveWithAMessage) {
+  FailingRun r;
+  std::filesystem::create_symlink("gone/CHECK3.DAT", r.h.path("CHECK3.DAT"));
+  const std::string before = r.file("CHECK1.DAT");
+  r.enterWithFaults(
+      "C{Enter}" +
+      fillForm(kCheckWidths, {"101", "01", "02", "87", "RENT", "250", "N", "1", "3", "1"}) + "x");
+  EXPECT_EQ(r.shown(9, 30, 18), "BAD PATH/FILE NAME");
+  EXPECT_TRUE(r.unwoundToMainMenu);
+  EXPECT_EQ(r.file("CHECK1.DAT"), before);
+}
+
+// The largest balance an MBF header holds reads back as a value the writer takes again.
+TEST(EntryFailures, HeaderBalanceAtTheLargestMagnitudeStillTakesEntries) {
+  EntryRun r;
+  std::string file = r.file("CHECK1.DAT");
+  file.replace(21, 8, std::string("\xFF\xFF\xFF\xFF\xFF\xFF\x7F\xFF", 8));
+  r.h.writeFile("CHECK1.DAT", file);
+  r.enter(checkKeys("101"));
+  EXPECT_EQ(r.file("CHECK1.DAT").size(), 92u);
+  EXPECT_EQ(int16At(r.record("CHECK1.DAT", 1), 1), 3);
+  EXPECT_EQ(r.shown(6, 54, 4), " 102");  // the form went on to the next check
 }
 
 }  // namespace

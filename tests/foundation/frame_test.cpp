@@ -63,6 +63,22 @@ TEST(Colors, HelpersSetCurrentAttributeAndBorder) {
   EXPECT_THROW(setBorder(s, 16), Failure);
   s.screen.colors.textColor = 40;
   EXPECT_THROW(useTextColors(s), Failure);
+  EXPECT_THROW(useReversedColors(s), Failure);
+}
+
+// A blinking text colour is a valid foreground; where it becomes the background of the
+// reversed words only its colour is left.
+TEST(Colors, BlinkingTextColourReversesWithoutItsBlink) {
+  Harness h;
+  Session& s = h.session;
+  s.screen.colors.backgroundColor = 1;
+  for (int text : {16, 20, 28, 31}) {
+    s.screen.colors.textColor = text;
+    useTextColors(s);
+    EXPECT_EQ(s.screen.currentAttr, 0x80 + 0x10 + (text - 16)) << text;
+    useReversedColors(s);
+    EXPECT_EQ(s.screen.currentAttr, ((text - 16) & 7) * 16 + 1) << text;
+  }
 }
 
 TEST(Writing, TextGoesToTheWrittenPageInTheCurrentColours) {

@@ -84,6 +84,55 @@ TEST(Mbf, ValuesOutsideTheRange) {
   EXPECT_EQ(fromMbf(bottom.data()), smallest);
 }
 
+// At the top exponent the rounding to 53 bits would carry to 2^127, which the writer refuses:
+// a file with such a balance could then never be saved again.
+TEST(Mbf, ReadingNeverYieldsAValueTheWriterRefuses) {
+  const double largest = std::nextafter(std::ldexp(1.0, 127), 0.0);
+  for (uint8_t sign : {0x00, 0x80}) {
+    // Low bits above half, and exactly half with an odd neighbour: both round up.
+    for (uint8_t low : {0xFF, 0xFD, 0xFC}) {
+      const Bytes top{low, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, static_cast<uint8_t>(0x7F | sign), 0xFF};
+      const double v = fromMbf(top.data());
+      EXPECT_EQ(std::fabs(v), largest) << int(low);
+      EXPECT_EQ(std::signbit(v), sign != 0);
+      EXPECT_EQ(fromMbf(toMbf(v).data()), v);
+    }
+  }
+  // Below the carry nothing changes: the top value whose low bits round down stays exact.
+  const Bytes below{0xF8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF};
+  EXPECT_EQ(fromMbf(below.data()), largest);
+}
+
+TEST(Mbf, FitsTellsWhatIsStoredAsItself) {
+  const double top = std::ldexp(1.0, 127), bottom = std::ldexp(1.0, -128);
+  const struct {
+    double value;
+    bool fits;
+  } cases[] = {
+      {0.0, true},
+      {-0.0, true},
+      {0.01, true},
+      {-1234567.89, true},
+      {bottom, true},
+      {-bottom, true},
+      {std::nextafter(bottom, 0.0), false},
+      {1e-40, false},
+      {std::nextafter(top, 0.0), true},
+      {-std::nextafter(top, 0.0), true},
+      {top, false},
+      {1e39, false},
+      {std::numeric_limits<double>::infinity(), false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fitsMbf(c.value), c.fits) << c.value;
+    // The claim is the writer's own behaviour: a value that fits reads back as itself.
+    if (c.fits) {
+      EXPECT_EQ(fromMbf(toMbf(c.value).data()), c.value) << c.value;
+    }
+  }
+}
+
 TEST(Mbf, EveryDoubleInRangeRoundTripsExactly) {
   std::mt19937_64 random(12345);
   std::uniform_int_distribution<int> exponent(-127, 126);

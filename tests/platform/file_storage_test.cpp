@@ -1,10 +1,13 @@
 #include "platform/file_storage.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "foundation/locations.h"
 #include "tests/support/doubles.h"
@@ -24,9 +27,11 @@ class Storage_ : public test::TempDirTest {
                                               {'D', (dir_ / "missing").string()}}),
                  dir_.path) {}
 
+  // The files of a directory, leaving out the lock file that opening a record file there makes.
   std::vector<std::string> entries(const fs::path& sub = {}) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir_ / sub)) out.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_ / sub))
+      if (e.path().filename() != kDriveLockFileName) out.push_back(e.path().filename());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -197,6 +202,105 @@ TEST(DirectoryStorageCurrentDirectory, MissingCurrentDirectoryIsAMissingPath) {
   } catch (const Failure& f) {
     EXPECT_EQ(f.code, code::PathNotFound);
   }
+}
+
+// A record or report file opened to be written never reads as "file not found", which the
+// failure handler passes over: the entry form would clear as if saved with nothing on disk.
+TEST(DirectoryStorageMissingPaths, FilesOpenedToWriteWhereTheDirectoryIsGoneAreAMissingPath) {
+  test::TempDir dir;
+  fs::create_symlink("gone/CHECK1.DAT", dir / "CHECK1.DAT");
+  fs::create_symlink("gone/REPORT.QWP", dir / "REPORT.QWP");
+  DirectoryStorage storage({}, dir.path);
+  EXPECT_EQ(codeOf([&] { storage.openRecordFile("check1.dat"); }), code::PathNotFound);
+  EXPECT_EQ(codeOf([&] { storage.createOutputFile("report.qwp"); }), code::PathNotFound);
+
+  // The data directory removed under a program that runs in it.
+  const fs::path home = fs::current_path();
+  fs::create_directories(dir / "data");
+  fs::current_path(dir / "data");
+  fs::remove(dir / "data");
+  DirectoryStorage here({}, ".");
+  const int record = codeOf([&] { here.openRecordFile("check2.dat"); });
+  const int report = codeOf([&] { here.createOutputFile("jan.qwp"); });
+  const int text = codeOf([&] { here.writeTextFile("account.qw", "x"); });
+  // Reading a text file that is not there is still "file not found", as the caller expects.
+  const int config = codeOf([&] { here.readTextFile("config.qw"); });
+  const int removed = codeOf([&] { here.remove("CHAIN.qw"); });
+  fs::current_path(home);
+  EXPECT_EQ(record, code::PathNotFound);
+  EXPECT_EQ(report, code::PathNotFound);
+  EXPECT_EQ(text, code::PathNotFound);
+  EXPECT_EQ(config, code::FileNotFound);
+  EXPECT_EQ(removed, code::FileNotFound);
+}
+
+// ---- the data drive's lock
+
+std::string heldBy(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const DriveInUse& held) {
+    EXPECT_EQ(held.code, code::PathFileAccess);
+    return held.what();
+  }
+  return "";
+}
+
+TEST(DriveLock, OneProgramAtATimeHoldsADrive) {
+  test::TempDir dir;
+  fs::create_directories(dir / "B");
+  auto first = std::make_unique<DirectoryStorage>(std::map<char, std::string>{}, dir.path);
+  DirectoryStorage second({}, dir.path);
+  const std::string pid = std::to_string(::getpid());
+  const std::string message =
+      "the data directory '" + (dir / "B").string() + "' is in use by process " + pid;
+
+  first->holdDrive("B:");
+  EXPECT_EQ(dir.get("B/QUILLBAY.LCK"), pid + "\n");
+  EXPECT_EQ(heldBy([&] { second.holdDrive("B:"); }), message);
+  // Nor can the other program reach the drive by opening its files: nothing is made there.
+  EXPECT_EQ(heldBy([&] { second.openRecordFile("B:check1.dat"); }), message);
+  EXPECT_EQ(heldBy([&] { second.createOutputFile("B:jan.qwp"); }), message);
+  EXPECT_FALSE(fs::exists(dir / "B/CHECK1.DAT"));
+  EXPECT_FALSE(fs::exists(dir / "B/JAN.QWP"));
+  first->holdDrive("b:");  // the drive it holds already
+  first->openRecordFile("B:check1.dat");
+
+  // The current drive is free. Once the other program holds it, the first cannot fall back to
+  // it (as after a failure that empties the data drive) and so keeps drive B.
+  second.holdDrive("");
+  EXPECT_FALSE(heldBy([&] { first->openRecordFile("check1.dat"); }).empty());
+  EXPECT_FALSE(fs::exists(dir / "CHECK1.DAT"));
+  EXPECT_FALSE(heldBy([&] { second.holdDrive("B:"); }).empty());
+
+  // A program that ends lets go of its drive.
+  first.reset();
+  second.holdDrive("B:");
+  // ... and one that moves on lets go of the drive it leaves.
+  DirectoryStorage third({}, dir.path);
+  third.holdDrive("");
+}
+
+TEST(DriveLock, ADriveMadeReadyLaterIsLockedWhenItsFilesAreOpened) {
+  test::TempDir dir;
+  DirectoryStorage first({}, dir.path), second({}, dir.path);
+  first.holdDrive("C:");  // not ready: nothing to lock yet
+  EXPECT_EQ(codeOf([&] { first.openRecordFile("C:check1.dat"); }), code::DiskNotReady);
+  fs::create_directories(dir / "C");
+  first.openRecordFile("C:check1.dat");
+  EXPECT_FALSE(heldBy([&] { second.holdDrive("C:"); }).empty());
+}
+
+// As on read-only media: no lock file can be made there, and the drive is used without one.
+TEST(DriveLock, WhereNoLockFileCanBeMadeTheDriveIsUsedWithoutOne) {
+  test::TempDir dir;
+  fs::create_directories(dir / "B" / kDriveLockFileName);  // a directory where the file would be
+  DirectoryStorage first({}, dir.path), second({}, dir.path);
+  first.holdDrive("B:");
+  second.holdDrive("B:");
+  first.close(first.openRecordFile("B:check1.dat"));
+  second.close(second.openRecordFile("B:check1.dat"));
+  EXPECT_EQ(first.heldDirectory(), (dir / "B").string());
 }
 
 }  // namespace

@@ -6,11 +6,18 @@ namespace qb {
 namespace {
 
 TEST(PlatformOptions, EveryOption) {
-  const Options o = parseOptions(
-      {"--keys",      "k.txt",       "--dump",  "d.txt",      "--dump-attrs", "--dump-tones",
-       "--sound-log", "s.log",       "--today", "02-29-2024", "--drive",      "b=/data/b",
-       "--drive",     "F=x=y",       "--drive", "B=/new",     "--printer",    "1=out.prn",
-       "--printer",   "3=|lpr -P x", "--mono"});
+  const Options o = parseOptions({"--keys",       "k.txt",
+                                  "--dump",       "d.txt",
+                                  "--dump-attrs", "--dump-tones",
+                                  "--sound-log",  "s.log",
+                                  "--today",      "02-29-2024",
+                                  "--drive",      "b=/data/b",
+                                  "--drive",      "F=x=y",
+                                  "--drive",      "B=/new",
+                                  "--printer",    "1=out.prn",
+                                  "--printer",    "3=|lpr -P x",
+                                  "--mono",       "--printer-timeout",
+                                  "2.5"});
   EXPECT_EQ(o.keysFile, "k.txt");
   EXPECT_EQ(o.dumpFile, "d.txt");
   EXPECT_TRUE(o.dumpAttrs);
@@ -20,11 +27,15 @@ TEST(PlatformOptions, EveryOption) {
   EXPECT_EQ(o.drives, (std::map<char, std::string>{{'B', "/new"}, {'F', "x=y"}}));
   EXPECT_EQ(o.printers, (std::map<int, std::string>{{1, "out.prn"}, {3, "|lpr -P x"}}));
   EXPECT_TRUE(o.mono);
+  EXPECT_EQ(o.printerTimeoutMs, 2500);
+  EXPECT_EQ(parseOptions({"--printer-timeout", "30"}).printerTimeoutMs, 30000);
+  EXPECT_EQ(parseOptions({"--printer-timeout", ".25"}).printerTimeoutMs, 250);
 
   const Options none = parseOptions({});
   EXPECT_FALSE(none.keysFile || none.dumpFile || none.soundLog || none.today);
   EXPECT_FALSE(none.dumpAttrs || none.dumpTones || none.mono);
   EXPECT_TRUE(none.drives.empty() && none.printers.empty());
+  EXPECT_EQ(none.printerTimeoutMs, 10000);
 }
 
 TEST(PlatformOptions, BadUsage) {
@@ -53,6 +64,13 @@ TEST(PlatformOptions, BadUsage) {
       {"--printer", "1=|"},
       {"--printer", "LPT1=x"},
       {"--mono=yes"},
+      {"--printer-timeout"},
+      {"--printer-timeout", "0"},
+      {"--printer-timeout", "-1"},
+      {"--printer-timeout", "ten"},
+      {"--printer-timeout", "1s"},
+      {"--printer-timeout", "."},
+      {"--printer-timeout", "86401"},
   };
   for (const auto& args : cases) {
     EXPECT_THROW(parseOptions(args), UsageError)

@@ -2,36 +2,22 @@
 // wrong way fails with each file and line named.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace qb::test {
 namespace {
 
-struct CheckResult {
-  int status = -1;
-  std::string output;
-};
-
-CheckResult checkLayers(const std::string& root) {
-  const std::string command =
-      std::string(QUILLBAY_SOURCE_DIR) + "/scripts/check-layers '" + root + "' 2>&1";
-  CheckResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
+ShellResult checkLayers(const std::string& root) {
+  return runShell(std::string(QUILLBAY_SOURCE_DIR) + "/scripts/check-layers " + shellQuoted(root) +
+                  " 2>&1");
 }
 
 TEST(Layers, TheProgramsTreePasses) {
-  const CheckResult r = checkLayers(QUILLBAY_SOURCE_DIR);
+  const ShellResult r = checkLayers(QUILLBAY_SOURCE_DIR);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output, "");
 }
@@ -47,7 +33,7 @@ TEST(Layers, WrongWayIncludesAreNamedByFileAndLine) {
   tree.put("checking/c.cpp", "#include \"shell/menus.h\"\n");
   tree.put("shell/s.cpp", "#include \"reports/r.h\"\n#include \"app/program.h\"\n");
   tree.put("app/a.cpp", "#include \"shell/s.h\"\n#include \"utilities/u.h\"\n");
-  const CheckResult r = checkLayers(tree.path);
+  const ShellResult r = checkLayers(tree.path);
   EXPECT_EQ(r.status, 1);
   for (const char* named :
        {"platform/p.h:2:", "reports/r.cpp:3:", "checking/c.cpp:1:", "shell/s.cpp:2:"}) {

@@ -2,6 +2,7 @@
 // pages composed here: 5 heading lines, up to 50 list lines, filling to 66 lines, CR LF on disk.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,51 @@ TEST(ReportPaperOutput, PrinterGetsBytesAsWrittenAndPortAddsLineFeeds) {
   }
   EXPECT_EQ(withLineFeeds.substr(withLineFeeds.size() - 15), std::string(11, ' ') + "\r\n\r\n");
   EXPECT_EQ(real.h.readFile("lpt1.out"), withLineFeeds);
+}
+
+// A report to a command printer is one job, and the job ends with the report: a spooler has
+// the whole report while the program is still on its menus, not only once the program ends.
+TEST(ReportPaperOutput, AReportToACommandPrinterIsOneJobEndedWithTheReport) {
+  const std::string keys = "1{Enter}" + rangeKeys("", "P", "1") + "{Enter}{Esc}";
+  const std::string report = depositReport(3, "\r") + paperTotals(depositFigures(3), "\r");
+
+  ReportRun recorded(keys, deposits(3));
+  recorded.run();
+  EXPECT_EQ(recorded.h.printers.jobs[1], std::vector<std::string>{report});
+
+  ReportRun real(keys, deposits(3));
+  // The file appears only once the command has read its input to the end.
+  const std::string out = real.h.directory + "/lpt1.txt";
+  PortPrinters ports({{1, "|cat > '" + out + ".part' && mv '" + out + ".part' '" + out + "'"}});
+  Session s(Platform{real.h.screen, real.h.keyboard, real.h.speaker, real.h.clock, real.h.storage,
+                     ports, real.h.launcher});
+  s.shell.accountName = "HOUSE";
+  EXPECT_EQ(real.run(s), RunEnd::Returned);
+  EXPECT_EQ(real.result, Next::ReportsMenu);
+  std::string withLineFeeds;
+  for (char c : report) {
+    withLineFeeds += c;
+    if (c == '\r') withLineFeeds += '\n';
+  }
+  ASSERT_TRUE(real.h.fileExists("lpt1.txt"));
+  EXPECT_EQ(real.h.readFile("lpt1.txt"), withLineFeeds);
+}
+
+// A printer that does not answer, or whose command fails, stops the report with the message and
+// the main menu; the message comes after the time-out, not never.
+TEST(ReportPaperOutput, APrinterThatHangsOrFailsGivesPrinterError) {
+  for (const char* target : {"|sleep 600", "|exit 3"}) {
+    SCOPED_TRACE(target);
+    ReportRun run("1{Enter}" + rangeKeys("", "P", "1") + "{Esc}x", deposits(3));
+    PortPrinters ports({{1, target}}, 500);
+    Session s(Platform{run.h.screen, run.h.keyboard, run.h.speaker, run.h.clock, run.h.storage,
+                       ports, run.h.launcher});
+    const auto start = std::chrono::steady_clock::now();
+    run.run(s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(run.unwoundTo, Next::MainMenu);
+    EXPECT_EQ(run.h.rowText(9).substr(29, 13), "PRINTER ERROR");
+  }
 }
 
 TEST(ReportPaperOutput, FinalPromptRepeatsTheTotalsAndLeaves) {

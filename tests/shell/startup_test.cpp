@@ -125,6 +125,17 @@ TEST(ShellStartUp, ConfigSetsAccountAndColoursAndRefusesColoursOutOfRange) {
   EXPECT_EQ(h.screen.border, 4);
 }
 
+// A blinking text colour once failed every reversed text with code 5: the title prompt, and
+// the end-of-form message of every edit, so no menu choice could be made.
+TEST(ShellStartUp, BlinkingTextColourStillLetsEveryScreenWork) {
+  Harness h("{Dump}x6{Enter}y{Enter}");
+  h.writeFile("config.qw", quotedItems({"", "1", "28", "1"}));
+  EXPECT_EQ(h.runProgram(), RunEnd::Returned);
+  const auto title = dumpRows(h.dumps.at(0));
+  EXPECT_EQ(columns(title[24], 27, 53), " Press any key to continue ");
+  EXPECT_EQ(h.session.screen.colors.textColor, 28);
+}
+
 TEST(ShellDataDrive, LetterGivesItsDriveAndWrongOnesOfferTheFieldAgain) {
   Harness h("x5{Enter}{Dump}1{Enter}{Dump}g{Enter}{Dump}{Esc}");
   h.makeDrive('A');

@@ -138,8 +138,8 @@ BinaryResult BinarySandbox::runRaw(const std::vector<std::string>& args) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.standardError = slurp(errPath);
   r.standardOutput = slurp(outPath);
+  r.standardError = slurp(errPath);
   return r;
 }
 

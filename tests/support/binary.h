@@ -1,5 +1,6 @@
 // Runs the built program (QUILLBAY_BINARY) in scripted mode inside a fresh temporary
-// directory and collects what it leaves: exit status, standard error, dumps and the sound log.
+// directory and collects what it leaves: exit status, standard output and error, dumps and the
+// sound log.
 //
 //   BinarySandbox box;
 //   box.writeFile("config.qw", "...");
@@ -21,8 +22,8 @@ struct DumpRecord {
 
 struct BinaryResult {
   int status = -1;  // exit status; 128 + n when ended by signal n; -1 when killed on time-out
-  std::string standardError;
   std::string standardOutput;
+  std::string standardError;
   std::string dumpText;  // the raw dump file
   std::vector<DumpRecord> dumps;
   std::string soundLog;

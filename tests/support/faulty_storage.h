@@ -7,10 +7,12 @@
 //   storage.failOnName("check1", code::DiskNotReady, FaultyStorage::Op::Open, 1);
 //
 // Calls on a handle (read, write, append, sync, size, close) match by the name the handle was
-// opened with. A rule fires before the inner storage is called, so a failed call changes nothing.
+// opened with. A rule fires before the inner storage is called, so a failed call changes nothing;
+// failFromCall can also fail a call after it has been made (a write whose sync fails).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,15 +48,26 @@ class FaultyStorage : public Storage {
 
   explicit FaultyStorage(Storage& inner) : inner_(inner) {}
 
+  // When a failing call fails: before it reaches the inner storage (nothing happens), or after
+  // (what it does is done, then the failure is raised: a sync or directory sync that fails).
+  // Only calls that change a file can fail after; others fail before either way.
+  enum class When { Before, After };
+
   // Raise `failureCode` on call number n (counting every call from 1, failed ones included).
   void failOnCall(int n, int failureCode) {
-    rules_.push_back(Rule{n, "", Op::Any, failureCode, 1});
+    rules_.push_back(Rule{n, "", Op::Any, failureCode, 1, false, When::Before});
+  }
+  // Raise `failureCode` on call number n and, when `persistent`, on every call after it.
+  void failFromCall(int n, int failureCode, bool persistent, When when = When::Before) {
+    rules_.push_back(Rule{n, "", Op::Any, failureCode, persistent ? -1 : 1, persistent, when});
   }
   // Raise `failureCode` on calls of kind `op` whose name contains `namePart` (ignoring case);
   // `times` limits how often (-1: every time).
   void failOnName(std::string namePart, int failureCode, Op op = Op::Any, int times = -1) {
-    rules_.push_back(Rule{0, lower(namePart), op, failureCode, times});
+    rules_.push_back(Rule{0, lower(namePart), op, failureCode, times, false, When::Before});
   }
+  // Called after every call the inner storage has completed without a failure.
+  void afterEachCall(std::function<void()> observer) { observer_ = std::move(observer); }
   void clearFaults() { rules_.clear(); }
 
   const std::vector<Call>& calls() const { return calls_; }
@@ -71,30 +84,36 @@ class FaultyStorage : public Storage {
     check(Op::Open, dosName);
     const Handle h = inner_.openRecordFile(dosName);
     names_[h] = dosName;
+    done(0);
     return h;
   }
   Handle createOutputFile(const std::string& dosName) override {
     check(Op::Create, dosName);
     const Handle h = inner_.createOutputFile(dosName);
     names_[h] = dosName;
+    done(0);
     return h;
   }
   void close(Handle h) override {
-    check(Op::Close, nameOf(h));
+    const int after = check(Op::Close, nameOf(h));
     inner_.close(h);
     names_.erase(h);
+    done(after);
   }
   void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) override {
     check(Op::Read, nameOf(h));
     inner_.readAt(h, offset, buffer, n);
+    done(0);
   }
   void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) override {
-    check(Op::Write, nameOf(h));
+    const int after = check(Op::Write, nameOf(h));
     inner_.writeAt(h, offset, buffer, n);
+    done(after);
   }
   void append(Handle h, const std::string& bytes, bool sync) override {
-    check(Op::Append, nameOf(h));
+    const int after = check(Op::Append, nameOf(h));
     inner_.append(h, bytes, sync);
+    done(after);
   }
   void sync(Handle h) override {
     check(Op::Sync, nameOf(h));
@@ -102,28 +121,38 @@ class FaultyStorage : public Storage {
   }
   uint64_t size(Handle h) override {
     check(Op::Size, nameOf(h));
-    return inner_.size(h);
+    const uint64_t n = inner_.size(h);
+    done(0);
+    return n;
   }
   std::string readTextFile(const std::string& dosName) override {
     check(Op::ReadText, dosName);
-    return inner_.readTextFile(dosName);
+    std::string text = inner_.readTextFile(dosName);
+    done(0);
+    return text;
   }
   void writeTextFile(const std::string& dosName, const std::string& bytes) override {
-    check(Op::WriteText, dosName);
+    const int after = check(Op::WriteText, dosName);
     inner_.writeTextFile(dosName, bytes);
+    done(after);
   }
   bool exists(const std::string& dosName) override {
     check(Op::Exists, dosName);
-    return inner_.exists(dosName);
+    const bool there = inner_.exists(dosName);
+    done(0);
+    return there;
   }
   void remove(const std::string& dosName) override {
-    check(Op::Remove, dosName);
+    const int after = check(Op::Remove, dosName);
     inner_.remove(dosName);
+    done(after);
   }
   void rename(const std::string& from, const std::string& to) override {
-    check(Op::Rename, from + "\n" + to);
+    const int after = check(Op::Rename, from + "\n" + to);
     inner_.rename(from, to);
+    done(after);
   }
+  void holdDrive(const std::string& drive) override { inner_.holdDrive(drive); }
 
  private:
   struct Rule {
@@ -131,8 +160,21 @@ class FaultyStorage : public Storage {
     std::string namePart;
     Op op;
     int failureCode;
-    int remaining;  // -1: unlimited
+    int remaining;    // -1: unlimited
+    bool fromCallOn;  // every call from callNumber on
+    When when;
   };
+
+  static bool changesFiles(Op op) {
+    return op == Op::Close || op == Op::Write || op == Op::Append || op == Op::WriteText ||
+           op == Op::Remove || op == Op::Rename;
+  }
+
+  // The failure to raise once the call has been made (0: none).
+  void done(int after) {
+    if (observer_) observer_();
+    if (after != 0) throw Failure(after);
+  }
 
   static std::string lower(std::string s) {
     for (char& c : s)
@@ -145,21 +187,26 @@ class FaultyStorage : public Storage {
     return it == names_.end() ? std::string() : it->second;
   }
 
-  void check(Op op, const std::string& name) {
+  // Raises a failure due before the call; returns one due after it (0: none).
+  int check(Op op, const std::string& name) {
     calls_.push_back(Call{op, name});
     const int number = static_cast<int>(calls_.size());
     for (Rule& r : rules_) {
       if (r.remaining == 0) continue;
-      const bool hit = r.callNumber > 0 ? r.callNumber == number
-                                        : (r.op == Op::Any || r.op == op) &&
-                                              lower(name).find(r.namePart) != std::string::npos;
+      const bool hit = r.callNumber > 0
+                           ? (r.fromCallOn ? number >= r.callNumber : number == r.callNumber)
+                           : (r.op == Op::Any || r.op == op) &&
+                                 lower(name).find(r.namePart) != std::string::npos;
       if (!hit) continue;
       if (r.remaining > 0) --r.remaining;
+      if (r.when == When::After && changesFiles(op)) return r.failureCode;
       throw Failure(r.failureCode);
     }
+    return 0;
   }
 
   Storage& inner_;
+  std::function<void()> observer_;
   std::vector<Rule> rules_;
   std::vector<Call> calls_;
   std::map<Handle, std::string> names_;

@@ -35,6 +35,14 @@ void RecordingPrinters::write(int port, const std::string& bytes) {
     throw Failure(code::DeviceUnavailable);
   }
   output[port] += bytes;
+  openJob[port] += bytes;
+}
+
+void RecordingPrinters::endJob(int port) {
+  auto it = openJob.find(port);
+  if (it == openJob.end() || it->second.empty()) return;
+  jobs[port].push_back(std::move(it->second));
+  openJob.erase(it);
 }
 
 void RecordingLauncher::replaceWith(const std::string& program) {

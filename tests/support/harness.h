@@ -39,7 +39,11 @@ class RecordingSpeaker : public Speaker {
 class RecordingPrinters : public Printers {
  public:
   void write(int port, const std::string& bytes) override;
+  // The bytes sent since the last end of a job become one job in `jobs`.
+  void endJob(int port) override;
   std::map<int, std::string> output;
+  std::map<int, std::vector<std::string>> jobs;
+  std::map<int, std::string> openJob;
   std::map<int, int> failures;
   std::vector<int> present{1, 2, 3};
 };

@@ -10,31 +10,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/shell.h"
+
 namespace qb::test {
 namespace {
-
-// Single quotes for the shell around any text.
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
-std::string runCommand(const std::string& command) {
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) throw std::runtime_error("cannot run " + command);
-  std::string out;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-  pclose(p);
-  return out;
-}
 
 // The glyphs of the VT100 line-drawing letters, as terminals show them.
 std::string lineDrawingGlyph(char letter) {
@@ -58,8 +37,8 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& director
   // remain-on-exit keeps the pane, so a test can still read what the program left; it is set
   // before the pane starts, for a command that ends at once.
   tmux("-f /dev/null start-server \\; set-option -g remain-on-exit on \\; new-session -d -x " +
-       std::to_string(width) + " -y " + std::to_string(height) + " -c " + quoted(directory) + " " +
-       quoted(command));
+       std::to_string(width) + " -y " + std::to_string(height) + " -c " + shellQuoted(directory) +
+       " " + shellQuoted(command));
   started_ = true;
 }
 
@@ -68,16 +47,18 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) {
-  return runCommand("tmux -L " + quoted(socket_) + " " + arguments + " 2>/dev/null");
+  return runShell("tmux -L " + shellQuoted(socket_) + " " + arguments + " 2>/dev/null").output;
 }
 
 void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
   std::string args;
-  for (const auto& k : keys) args += " " + quoted(k);
+  for (const auto& k : keys) args += " " + shellQuoted(k);
   tmux("send-keys -t 0" + args);
 }
 
-void TmuxSession::sendText(const std::string& text) { tmux("send-keys -t 0 -l " + quoted(text)); }
+void TmuxSession::sendText(const std::string& text) {
+  tmux("send-keys -t 0 -l " + shellQuoted(text));
+}
 
 std::vector<std::string> TmuxSession::capture(bool withHistory) {
   std::stringstream in(tmux(std::string("capture-pane -p -t 0") + (withHistory ? " -S -" : "")));
@@ -117,7 +98,7 @@ std::vector<std::string> TmuxSession::captureLineDrawing() {
 }
 
 void TmuxSession::recordOutput(const std::string& path) {
-  tmux("pipe-pane -O -t 0 " + quoted("cat > " + quoted(path)));
+  tmux("pipe-pane -O -t 0 " + shellQuoted("cat > " + shellQuoted(path)));
 }
 
 std::pair<int, int> TmuxSession::cursor() {

@@ -1,0 +1,30 @@
+// The data drive belongs to one program at a time. Two programs writing the same files would
+// each put their entries at the record count it read and overwrite the other's, so the drive is
+// held (Storage::holdDrive: a lock in its directory) before its files are used, from start-up
+// and whenever the user changes it, and let go when the program moves on or ends.
+//
+// - At start-up a drive held by another program ends the start: DataDriveHeld carries the one
+//   line that names the holder, and the program ends with status 1 without touching the files.
+// - On the data-drive screen the failure handler shows the refusal (code 75, "BAD PATH/FILE
+//   NAME") and the drive stays as it was.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "foundation/session.h"
+
+namespace qb {
+
+// The program cannot start on its data drive; what() is the message for standard error.
+struct DataDriveHeld : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Holds s.files.dataDrive for the run that is starting; raises DataDriveHeld.
+void holdDataDriveAtStartUp(Session& s);
+// Makes `drive` (such as "B:") the data drive once it is held; raises Failure 75 and changes
+// nothing when another program holds it.
+void changeDataDriveTo(Session& s, const std::string& drive);
+
+}  // namespace qb

@@ -1,0 +1,381 @@
+// The fault runs: the failure codes each kind of call can meet, the files as far as their
+// headers count them, the checks a run's files must pass, and the key source that answers the
+// failure handler's messages (a retrying one twice, then Esc) so a run always comes to an end.
+#include "tests/support/fault_injection.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string_view>
+
+#include "foundation/error_handler.h"
+#include "foundation/records.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/faulty_storage.h"
+#include "tests/support/files.h"
+
+namespace qb::test {
+namespace {
+
+using Op = FaultyStorage::Op;
+using When = FaultyStorage::When;
+
+constexpr const char* kDataDrive = "A:";
+constexpr const char* kAbsent = "<no such file>";
+
+// The failure codes a call of each kind can meet on a real disk, as the storage maps the
+// system's errors: a directory gone, a drive not ready, too many files, a write-protected disk,
+// an I/O error, a full disk, an access refused.
+std::vector<int> codesBefore(Op op) {
+  switch (op) {
+    case Op::Open:
+    case Op::Create:
+      return {code::PathNotFound, code::DiskNotReady, code::TooManyFiles, code::WriteProtected};
+    case Op::Read:
+    case Op::ReadText:
+      return {code::DeviceIoError, code::DiskNotReady};
+    case Op::Write:
+    case Op::Append:
+    case Op::WriteText:
+      return {code::DiskFull, code::WriteProtected, code::DeviceIoError};
+    case Op::Remove:
+    case Op::Rename:
+      return {code::PathFileAccess, code::DeviceIoError};
+    default:
+      return {code::DeviceIoError};
+  }
+}
+
+// A call that has changed a file and then fails: its sync (or the directory's) reports an I/O
+// error or a full disk.
+std::vector<int> codesAfter(Op op) {
+  switch (op) {
+    case Op::Close:
+    case Op::Write:
+    case Op::Append:
+    case Op::WriteText:
+    case Op::Remove:
+    case Op::Rename:
+      return {code::DeviceIoError, code::DiskFull};
+    default:
+      return {};
+  }
+}
+
+// What the failure handler shows for each code.
+std::string_view messageFor(int failureCode) {
+  switch (failureCode) {
+    case code::DiskFull:
+      return "DISK FULL";
+    case code::WriteProtected:
+      return "WRITE PROTECTED DISK";
+    case code::DiskNotReady:
+      return "DRIVE DOOR OPEN";
+    case code::DeviceIoError:
+    case code::TooManyFiles:
+      return "TOO MANY FILES,BAD PATH,I/O";
+    case code::PathFileAccess:
+    case code::PathNotFound:
+      return "BAD PATH/FILE NAME";
+    default:
+      return "";
+  }
+}
+constexpr std::string_view kRetryingMessage = "DRIVE DOOR OPEN";
+
+const char* opName(Op op) {
+  constexpr const char* kNames[] = {"any",    "open",   "create", "close",     "read",
+                                    "write",  "append", "size",   "read text", "write text",
+                                    "exists", "remove", "rename"};
+  return kNames[static_cast<int>(op)];
+}
+
+// ---- the files and what a header counts of them
+
+enum class FileKind { Checking, Transactions, Names, Other };
+
+FileKind kindOf(const std::string& upper) {
+  if (upper.starts_with("CHECK") && upper.ends_with(".DAT")) return FileKind::Checking;
+  if (upper == "UNPAID.DAT" || upper == "INVEST.DAT") return FileKind::Transactions;
+  if ((upper.starts_with("GROUP") && upper.ends_with(".DAT")) || upper == "INVCAT.DAT")
+    return FileKind::Names;
+  return FileKind::Other;
+}
+
+int16_t int16In(const std::string& bytes, size_t offset) {
+  if (bytes.size() < offset + 2) return 0;
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) |
+                              (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+}
+
+// The records a header counts: its own record and those below its count.
+size_t countedBytes(const std::string& bytes, FileKind kind) {
+  switch (kind) {
+    case FileKind::Checking:
+    case FileKind::Transactions:
+      return static_cast<size_t>(std::max<int16_t>(int16In(bytes, 1), 2) - 1) *
+             kTransactionRecordSize;
+    case FileKind::Names:
+      return static_cast<size_t>(std::max<int16_t>(int16In(bytes, 0), 3) - 1) * kNameRecordSize;
+    case FileKind::Other:
+      break;
+  }
+  return bytes.size();
+}
+
+// A file as far as its header counts, bytes past the end read as zero as the program reads them.
+std::string countedView(const std::string& name, const std::string& bytes) {
+  std::string view = bytes.substr(0, countedBytes(bytes, kindOf(name)));
+  view.resize(countedBytes(bytes, kindOf(name)), '\0');
+  return view;
+}
+
+using Files = std::map<std::string, std::string>;  // upper-case name -> bytes
+
+Files readFiles(const std::string& directory) {
+  Files files;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "QUILLBAY.LCK" || !entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The balance effect of each kind letter: the test's own statement of the rule.
+double signedAmount(char kind, double amount) {
+  switch (kind) {
+    case 'D':
+    case 'R':
+    case 'I':
+      return amount;
+    case 'C':
+    case 'W':
+      return -amount;
+    default:
+      return 0.0;
+  }
+}
+
+// What is wrong with the files on their own; empty when nothing is.
+std::string inconsistency(const Files& files) {
+  for (const auto& [name, bytes] : files) {
+    const FileKind kind = kindOf(name);
+    if (kind == FileKind::Other) continue;
+    const size_t counted = countedBytes(bytes, kind);
+    const size_t header = kind == FileKind::Names ? kNameRecordSize : kTransactionRecordSize;
+    if (counted > header && bytes.size() < counted) {
+      return name + ": its header counts " + std::to_string(counted) + " bytes of records, " +
+             std::to_string(bytes.size()) + " are on disk";
+    }
+    if (kind != FileKind::Checking || bytes.size() < header) continue;
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    double sum = 0.0;
+    for (size_t at = header; at + header <= counted; at += header)
+      sum += signedAmount(static_cast<char>(b[at]), mbfAt(b + at, txn::amount));
+    const double balance = mbfAt(b, hdr::balance);
+    if (balance != sum) {
+      std::ostringstream text;
+      text.precision(17);
+      text << name << ": the header balance is " << balance << ", its records sum to " << sum;
+      return text.str();
+    }
+  }
+  return {};
+}
+
+// ---- one run of the screen
+
+// Keys from the script, except at the failure handler's message: that is noted and answered
+// (a retrying message twice with a key, so the step is tried again, then with Esc).
+class AnsweringKeys : public KeySource {
+ public:
+  AnsweringKeys(KeySource& script, const Screen& screen) : script_(script), screen_(screen) {}
+  Key waitKey() override {
+    if (!showsFailureMessage()) {
+      retriesInARow_ = 0;
+      return script_.waitKey();
+    }
+    messages.push_back(shownMessage());
+    if (messages.size() > kMostMessages) throw EndOfInput{};
+    if (messages.back() == kRetryingMessage && ++retriesInARow_ <= 2) return Key::byte('x');
+    return Key::byte(kEsc);
+  }
+  static constexpr size_t kMostMessages = 20;
+  std::vector<std::string> messages;
+
+ private:
+  std::string rowText(int row, int first, int last) const {
+    std::string text;
+    for (int c = first; c <= last; ++c) text += static_cast<char>(screen_.shownCell(row, c).ch);
+    return text;
+  }
+  bool showsFailureMessage() const { return rowText(11, 30, 54) == "PRESS ANY KEY TO CONTINUE"; }
+  std::string shownMessage() const {
+    std::string text = rowText(9, 1, kColumns);
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  KeySource& script_;
+  const Screen& screen_;
+  int retriesInARow_ = 0;
+};
+
+struct ScreenRun {
+  explicit ScreenRun(const WritingScreen& screen) : h(screen.keys) {
+    writeStandardBooks(h);
+    session.files.dataDrive = kDataDrive;
+    screen.prepare(session);
+    faulty.clearCalls();
+  }
+
+  // Runs the screen the way the dispatch loop does, until it returns, the keys run out or the
+  // failure handler leaves it for the main menu.
+  void run(const WritingScreen& screen) {
+    try {
+      try {
+        screen.screen(session);
+      } catch (const Failure& escaped) {
+        handleEscapedFailure(session, escaped);
+      }
+    } catch (const Unwind&) {
+    } catch (const EndOfInput&) {
+    }
+  }
+
+  Files files() const { return readFiles(h.directory + "/A"); }
+
+  Harness h;
+  FaultyStorage faulty{h.storage};
+  AnsweringKeys keys{h.keys, h.screen};
+  Keyboard keyboard{keys};
+  Session session{Platform{h.screen, keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher}};
+};
+
+using States = std::map<std::string, std::set<std::string>>;  // name -> counted views seen
+
+void note(States& states, const Files& files, const std::set<std::string>& names) {
+  for (const std::string& name : names) {
+    const auto it = files.find(name);
+    states[name].insert(it == files.end() ? std::string(kAbsent) : countedView(name, it->second));
+  }
+}
+
+std::set<std::string> namesOf(const Files& files) {
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : files) names.insert(name);
+  return names;
+}
+
+}  // namespace
+
+void writeStandardBooks(Harness& h) {
+  const std::vector<Txn> one = {txn("D", 1, 2, 87, 500.00, 0, 0, "PAY", " "),
+                                txn("C", 1, 3, 87, 25.50, 100, 1, "GROCER"),
+                                txn("W", 1, 4, 87, 12.34, 0, 2, "ATM")};
+  const std::vector<Txn> two = {txn("D", 1, 5, 87, 1000.00, 0, 0, "SAVINGS", " "),
+                                txn("Z", 1, 6, 87, 3.00, 0, 1, "DELETED")};
+  double balance = 0.0;
+  for (const Txn& t : one) balance += signedAmount(t.kind[0], t.amount);
+  h.writeFile("A:CHECK1.DAT", checkingFile(one, 0, balance));
+  h.writeFile("A:CHECK2.DAT", checkingFile(two, 0, 1000.00));
+  h.writeFile("A:GROUP1.DAT", namesFileBytes({"FOOD", "CAR", "HOUSE"}, "Jane Owner"));
+  h.writeFile("A:GROUP2.DAT", namesFileBytes({"SAVED"}));
+  FileHeaderRecord bills;
+  bills.nextRecord = 3;
+  h.writeFile("A:UNPAID.DAT",
+              transactionFile(bills, {recordOf(txn("U", 2, 1, 87, 40.00, 1, 3, "RENT", "M"))}));
+  h.writeFile("A:account.qw", quotedItems({"HOUSEHOLD", "SAVINGS"}));
+}
+
+FaultInjectionResult injectFaults(const WritingScreen& screen) {
+  FaultInjectionResult result;
+
+  // Without faults: the calls the screen makes and every state its files pass through.
+  ScreenRun clean(screen);
+  const Files before = clean.files();
+  States seen;
+  std::set<std::string> names = namesOf(before);
+  note(seen, before, names);
+  clean.faulty.afterEachCall([&] {
+    const Files now = clean.files();
+    for (const std::string& name : namesOf(now)) names.insert(name);
+    note(seen, now, names);
+  });
+  clean.run(screen);
+  clean.faulty.afterEachCall({});
+  const Files success = clean.files();
+  result.changedFiles = success != before;
+  for (const std::string& name : namesOf(success)) names.insert(name);
+  note(seen, success, names);
+  const std::vector<FaultyStorage::Call> calls = clean.faulty.calls();
+  result.operations = static_cast<int>(calls.size());
+  if (!clean.keys.messages.empty()) {
+    result.problems.push_back(std::string(screen.name) + ": the run without faults showed \"" +
+                              clean.keys.messages.front() + "\"");
+    return result;
+  }
+  if (const std::string bad = inconsistency(success); !bad.empty()) {
+    result.problems.push_back(std::string(screen.name) + ", without faults: " + bad);
+  }
+
+  for (int n = 1; n <= result.operations; ++n) {
+    const FaultyStorage::Call& call = calls[static_cast<size_t>(n - 1)];
+    for (const When when : {When::Before, When::After}) {
+      for (const int failureCode :
+           when == When::Before ? codesBefore(call.op) : codesAfter(call.op)) {
+        for (const bool persistent : {false, true}) {
+          ScreenRun run(screen);
+          run.faulty.failFromCall(n, failureCode, persistent, when);
+          run.run(screen);
+          ++result.runs;
+          const Files after = run.files();
+          const std::vector<std::string>& messages = run.keys.messages;
+          if (!messages.empty()) ++result.failureMessages;
+
+          std::string what;
+          if (messages.empty()) {
+            if (after != success)
+              what = "no failure was shown, but the files are not the saved ones";
+          } else if (messages.front() != messageFor(failureCode)) {
+            what = "the failure shown was \"" + messages.front() + "\"";
+          } else if (messages.size() > AnsweringKeys::kMostMessages) {
+            what = "the failure message never went";
+          }
+          if (what.empty()) what = inconsistency(after);
+          if (what.empty()) {
+            std::set<std::string> all = names;
+            for (const std::string& name : namesOf(after)) all.insert(name);
+            for (const std::string& name : all) {
+              const auto it = after.find(name);
+              const std::string view =
+                  it == after.end() ? std::string(kAbsent) : countedView(name, it->second);
+              if (!seen[name].contains(view)) {
+                what = name + " is in a state the run without faults never passed through";
+                break;
+              }
+            }
+          }
+          if (!what.empty()) {
+            result.problems.push_back(
+                std::string(screen.name) + ": call " + std::to_string(n) + " (" + opName(call.op) +
+                " " + call.name + ") failing with " + std::to_string(failureCode) +
+                (persistent ? " from then on" : " once") +
+                (when == When::After ? ", after it was made" : "") + ": " + what);
+          }
+        }
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace qb::test
