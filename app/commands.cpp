@@ -1,5 +1,6 @@
 // The subcommands' command line (CLI11): options, --help and usage errors, then the run of the
-// one subcommand named: read the drive, export, dump or check, and write the result.
+// one subcommand named: read the drive, export, dump or check, and write the result; or import
+// a bank statement into one of its registers (app/import.h), holding the drive meanwhile.
 //
 // Every usage rule is checked before any file is read. The drive options keep the scripted
 // mode's rules and messages (they are parsed by the same parser); --output may not name a file
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "app/drive_files.h"
 #include "app/dump.h"
 #include "app/export.h"
+#include "app/import.h"
 #include "foundation/textfile.h"
 #include "platform/failure.h"
 #include "platform/file_storage.h"
@@ -31,7 +34,7 @@ namespace qb {
 namespace {
 
 constexpr std::string_view kProgramName = "quillbay";
-constexpr std::string_view kSubcommandNames[] = {"export", "dump", "check"};
+constexpr std::string_view kSubcommandNames[] = {"export", "dump", "check", "import"};
 constexpr int kFailureStatus = 1;
 constexpr int kFirstCentury = 1000, kLastCentury = 9900;
 
@@ -220,6 +223,33 @@ int runCheck(const CheckArgs& a) {
   return report.findings.empty() ? 0 : kFailureStatus;
 }
 
+struct ImportArgs {
+  DriveOptions drive;
+  int account = 0;
+  std::string rules;
+  int group = 0;
+  bool dryRun = false;
+  std::string file;
+};
+
+int runImport(const ImportArgs& a, bool rulesGiven, bool groupGiven) {
+  DirectoryStorage storage(checkedDrives(a.drive), ".");
+  const std::string drive = dataDriveOf(storage, a.drive);
+  // Held from before the register is read until it is written, as the program holds its drive
+  // while it runs: no other program can write the register in between. A dry run writes
+  // nothing and, like the other tools, leaves a running program alone.
+  if (!a.dryRun) storage.holdDrive(drive);
+  ImportOptions options;
+  options.account = a.account;
+  if (groupGiven) options.group = a.group;
+  options.dryRun = a.dryRun;
+  std::ostringstream out;
+  importStatement(storage, drive, a.file, rulesGiven ? std::optional(a.rules) : std::nullopt,
+                  options, out);
+  writeStandardOutput(out.str());
+  return 0;
+}
+
 std::string oneLine(std::string text) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
@@ -239,8 +269,10 @@ bool isSubcommand(int argc, char** argv) {
 }
 
 int runSubcommand(int argc, char** argv) {
-  CLI::App app{"Quillbay's tools for a data drive, which read it and never write to it.",
-               std::string(kProgramName)};
+  CLI::App app{
+      "Quillbay's tools for a data drive: export, dump and check only read it; import "
+      "adds a bank statement to one of its checking registers.",
+      std::string(kProgramName)};
   app.require_subcommand(1, 1);
 
   ExportArgs exportArgs;
@@ -286,6 +318,37 @@ int runSubcommand(int argc, char** argv) {
       "Nothing is repaired. Exit status 0: all holds; 1: something was reported; 2: bad usage.");
   addDriveOptions(*checkCommand, checkArgs.drive);
 
+  ImportArgs importArgs;
+  CLI::App* importCommand = app.add_subcommand(
+      "import",
+      "Add the transactions of a bank statement (OFX, QFX or CSV) to a checking register.");
+  importCommand->footer(
+      "Checks (with their numbers), withdrawals and deposits are stored as the entry screen\n"
+      "stores them; a transaction already in the register (by the bank's id, or by date, amount\n"
+      "and payee) is skipped. All or nothing: on any error nothing is written. A CSV file needs\n"
+      "--rules (its format is in the manual page); the same rules give payees their groups.");
+  importCommand
+      ->add_option("FILE", importArgs.file,
+                   "The statement: an OFX or QFX file, or CSV with --rules")
+      ->type_name("")
+      ->required();
+  importCommand
+      ->add_option("--account", importArgs.account, "The checking account N (1-16) to add to")
+      ->type_name("N")
+      ->required()
+      ->check(CLI::Range(1, kHighestAccount));
+  addDriveOptions(*importCommand, importArgs.drive);
+  importCommand
+      ->add_option("--rules", importArgs.rules,
+                   "How to read a CSV file, and payee patterns that give purchase groups")
+      ->type_name("FILE");
+  importCommand
+      ->add_option("--group", importArgs.group,
+                   "The purchase group G of the debits no rule gives one")
+      ->type_name("G");
+  importCommand->add_flag("--dry-run", importArgs.dryRun,
+                          "Show what would be added and skipped; write nothing");
+
   const std::string name = std::string(kProgramName) + " " + argv[1];
   try {
     app.parse(argc, argv);
@@ -301,14 +364,20 @@ int runSubcommand(int argc, char** argv) {
     exportArgs.drive.dataDriveGiven = exportCommand->count("--data-drive") > 0;
     dumpArgs.drive.dataDriveGiven = dumpCommand->count("--data-drive") > 0;
     checkArgs.drive.dataDriveGiven = checkCommand->count("--data-drive") > 0;
+    importArgs.drive.dataDriveGiven = importCommand->count("--data-drive") > 0;
     if (exportCommand->parsed()) return runExport(exportArgs);
     if (dumpCommand->parsed()) return runDump(dumpArgs);
+    if (importCommand->parsed()) {
+      return runImport(importArgs, importCommand->count("--rules") > 0,
+                       importCommand->count("--group") > 0);
+    }
     return runCheck(checkArgs);
   } catch (const UsageError& e) {
     std::cerr << name << ": " << oneLine(e.what()) << '\n';
     return kUsageStatus;
   } catch (const std::exception& e) {
-    // DriveError, ExportError and any other failure to read or write: one line.
+    // DriveError, ExportError, ImportError, a drive held by another program and any other
+    // failure to read or write: one line.
     std::cerr << name << ": " << oneLine(e.what()) << '\n';
     return kFailureStatus;
   }

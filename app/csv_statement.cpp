@@ -254,7 +254,8 @@ class CsvReader {
       if (!t.payee.empty()) t.payee += ' ';
       t.payee += part;
     }
-    if (rules_.checkColumn != 0) t.checkNumber = column(r, rules_.checkColumn, "check number", true);
+    if (rules_.checkColumn != 0)
+      t.checkNumber = column(r, rules_.checkColumn, "check number", true);
     if (rules_.idColumn != 0) t.id = column(r, rules_.idColumn, "id", true);
     return t;
   }

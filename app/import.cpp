@@ -15,7 +15,10 @@
 #include <tuple>
 
 #include "app/csv_statement.h"
+#include "app/drive_files.h"
 #include "app/ofx_statement.h"
+#include "app/output_values.h"
+#include "foundation/dates.h"
 #include "foundation/kinds.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -39,7 +42,9 @@ std::string twoDigits(int n) {
 }
 
 std::string dateText(const TransactionRecord& r) {
-  return twoDigits(r.month) + "/" + twoDigits(r.day) + "/" + twoDigits(r.year);
+  std::string text;
+  appendStoredDate(text, r.month, r.day, r.year);
+  return text;
 }
 
 std::string fullDateText(const StatementTransaction& t) {
@@ -52,13 +57,6 @@ std::string amountText(double amount) {
   return buffer;
 }
 
-// A number written as briefly as it reads back, for amounts too far out for two decimals.
-std::string shortest(double value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : amountText(value);
-}
-
 std::string padded(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
@@ -66,40 +64,13 @@ std::string padded(std::string text, size_t width) {
 
 std::string accountWords(int account) { return "account " + std::to_string(account); }
 
-// What a storage failure means, in a few words.
-std::string storageText(int failure) {
-  switch (failure) {
-    case code::FileNotFound:
-      return "file not found";
-    case code::DeviceIoError:
-      return "input/output error";
-    case code::DiskFull:
-      return "the disk is full";
-    case code::BadFileName:
-      return "bad file name";
-    case code::TooManyFiles:
-      return "too many files open";
-    case code::WriteProtected:
-      return "the disk is write-protected";
-    case code::DiskNotReady:
-      return "the drive is not ready (no such directory)";
-    case code::PathFileAccess:
-      return "access denied";
-    case code::PathNotFound:
-      return "path not found";
-    default:
-      return "failure " + std::to_string(failure);
-  }
-}
-
 // ------------------------------------------------------------------ matching the register
 // What makes two entries the same transaction: the day, the amount to the cent, whether money
 // went in or out, and the payee as stored, letter case and trailing blanks aside.
 using EntryKey = std::tuple<int, int, int, long long, BalanceEffect, std::string>;
 
 std::string payeeKey(std::string_view remarks) {
-  std::string key(remarks);
-  while (!key.empty() && (key.back() == ' ' || key.back() == '\0')) key.pop_back();
+  std::string key(trimmedRight(remarks));
   for (char& c : key) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
@@ -235,19 +206,6 @@ class Planner {
     return static_cast<int16_t>(value);
   }
 
-  // The record's amount field, checked the way a record will hold it.
-  void checkAmount(const StatementTransaction& t, double amount) const {
-    std::array<uint8_t, kTransactionRecordSize> probe{};
-    try {
-      putMbf(probe.data(), txn::amount, amount);
-    } catch (const Failure&) {
-      fail(t, "the amount " + shortest(amount) + " is more than a record can hold");
-    }
-    if (mbfAt(probe.data(), txn::amount) == 0.0) {
-      fail(t, "the amount " + shortest(amount) + " is too small for a record to hold");
-    }
-  }
-
   PlannedEntry entryFor(const StatementTransaction& t) {
     PlannedEntry e;
     e.source = t;
@@ -278,7 +236,10 @@ class Planner {
       fail(t, "the date " + fullDateText(t) +
                   " cannot be stored: a register's two-digit years run from 01 to 99");
     }
-    checkAmount(t, amount);
+    // The amount test of the entry screen's forms: one a record would store as 0 or not at all.
+    if (!isAcceptableAmount(amount)) {
+      fail(t, "the amount " + decimalText(amount) + " cannot be stored in a record");
+    }
 
     const EntryKey key = keyOf(r, kind.effect);
     const bool knownId = !t.id.empty() && (knownIds_.count(t.id) > 0 || newIds_.count(t.id) > 0);
@@ -453,7 +414,7 @@ RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int 
     try {
       return storage.exists(name) ? storage.readTextFile(name) : std::string();
     } catch (const Failure& f) {
-      throw ImportError(name + ": " + storageText(f.code));
+      throw ImportError(name + ": " + failureText(f.code));
     }
   };
   files.bytes = readIfThere(registerFileName(drive, account));
@@ -488,7 +449,7 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
                       plan.recordBytes.size());
       storage.writeAt(h, 0, header.data(), header.size());
     } catch (const Failure& f) {
-      throw ImportError(name + ": " + storageText(f.code) + "; nothing was added");
+      throw ImportError(name + ": " + failureText(f.code) + "; nothing was added");
     }
   }
   if (plan.ids.empty()) return;
@@ -496,7 +457,7 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
   try {
     storage.writeTextFile(ids, plan.ids);
   } catch (const Failure& f) {
-    throw ImportError(ids + ": " + storageText(f.code) + "; the " + std::to_string(plan.added) +
+    throw ImportError(ids + ": " + failureText(f.code) + "; the " + std::to_string(plan.added) +
                       " entries were added, but their ids are not kept (a later import still "
                       "finds them by date, amount and payee)");
   }

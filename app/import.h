@@ -44,10 +44,8 @@
 
 namespace qb {
 
-inline constexpr int kHighestImportAccount = 16;
-
 struct ImportOptions {
-  int account = 0;           // 1-16
+  int account = 0;           // 1-16 (kHighestAccount)
   std::optional<int> group;  // --group
   bool dryRun = false;
 };

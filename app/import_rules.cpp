@@ -9,6 +9,7 @@
 #include <charconv>
 
 #include "app/statement.h"
+#include "platform/options.h"
 #include "platform/transliterate.h"
 
 namespace qb {
@@ -289,10 +290,7 @@ bool matchesPattern(std::string_view pattern, std::string_view text) {
 }
 
 bool isCalendarDate(const CalendarDate& d) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d.month < 1 || d.month > 12 || d.day < 1) return false;
-  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-  return d.day <= (d.month == 2 && leap ? 29 : kDays[d.month - 1]);
+  return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= daysInMonth(d.month, d.year);
 }
 
 std::optional<CalendarDate> readDate(std::string_view text, std::string_view format) {
@@ -312,13 +310,15 @@ std::optional<CalendarDate> readDate(std::string_view text, std::string_view for
       size_t end = pos;
       while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
       const std::string_view word = text.substr(pos, end - pos);
+      bool named = false;
       for (size_t m = 0; m < kMonthNames.size(); ++m) {
         if (sameWord(word, kMonthNames[m]) ||
             (word.size() == 3 && sameWord(word, kMonthNames[m].substr(0, 3)))) {
           date.month = static_cast<int>(m) + 1;
+          named = true;
         }
       }
-      if (date.month == 0) return std::nullopt;
+      if (!named) return std::nullopt;
       pos = end;
       continue;
     }

@@ -34,6 +34,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/output_values.h"
+
 namespace qb {
 
 enum class TextEncoding { Utf8, Windows1252 };
@@ -75,13 +77,7 @@ const GroupRule* groupRuleFor(const ImportRules& rules, std::string_view payee);
 // Whole-text match of a pattern of "*" and "?", ignoring the case of the letters A-Z.
 bool matchesPattern(std::string_view pattern, std::string_view text);
 
-struct CalendarDate {
-  int year = 0;  // with its century
-  int month = 0;
-  int day = 0;
-};
-
-// A date of the Gregorian calendar (February 29 only in leap years).
+// A date of the Gregorian calendar (February 29 only in leap years); its year with the century.
 bool isCalendarDate(const CalendarDate& date);
 
 // `text` read by a date format of the rules (see above); nullopt when it does not fit or is not

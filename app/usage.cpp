@@ -32,14 +32,21 @@ constexpr OptionHelp kOptions[] = {
 };
 
 // The subcommands, each the word after the program's name.
-constexpr std::array<CommandHelp, 3> kCommands{{
-    {"export", "write every file of the data drive as a journal for ledger and\n"
-               "hledger (--format ledger) or as CSV (--format csv), to standard\n"
-               "output or --output FILE; two-digit years in --century N (1900)"},
-    {"dump", "show the header and every record of one data file FILE, each field\n"
-             "as it is read; --raw adds the eight MBF bytes of each amount"},
-    {"check", "report, a line each, what does not hold in the data drive's files;\n"
-              "status 1 when anything is reported"},
+constexpr std::array<CommandHelp, 4> kCommands{{
+    {"export",
+     "write every file of the data drive as a journal for ledger and\n"
+     "hledger (--format ledger) or as CSV (--format csv), to standard\n"
+     "output or --output FILE; two-digit years in --century N (1900)"},
+    {"dump",
+     "show the header and every record of one data file FILE, each field\n"
+     "as it is read; --raw adds the eight MBF bytes of each amount"},
+    {"check",
+     "report, a line each, what does not hold in the data drive's files;\n"
+     "status 1 when anything is reported"},
+    {"import",
+     "add a bank statement FILE (OFX, QFX, or CSV read by --rules) to\n"
+     "checking account --account N, skipping what the register holds;\n"
+     "--group G for debits no rule gives a group; --dry-run writes nothing"},
 }};
 
 constexpr std::string_view kIntroduction =
@@ -117,9 +124,10 @@ std::string helpText() {
       }
       out += padded("  " + std::string(c.name), kOptionColumn) + text + "\n";
     }
-    out += "\nEach command also takes --drive X=DIR and --data-drive X (the drive to read, in\n"
-           "place of the one config.qw or CHAIN.qw names) and has its own --help. The\n"
-           "commands only read the data drive.\n";
+    out +=
+        "\nEach command also takes --drive X=DIR and --data-drive X (the drive to read, in\n"
+        "place of the one config.qw or CHAIN.qw names) and has its own --help. The\n"
+        "commands only read the data drive.\n";
   }
   out += kClosing;
   return out;

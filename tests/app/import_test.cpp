@@ -311,7 +311,8 @@ TEST_F(Import, EachBadInputIsOneLineAndLeavesEveryFileAsItWas) {
        "",
        "bank.ofx",
        {1, 1, false},
-       "bank.ofx:46: the amount 1e+39 is more than a record can hold"},
+       "bank.ofx:46: the amount 999999999999999939709166371603178586112 cannot be stored in "
+       "a record"},
       {"not a statement\n",
        "",
        "bank.txt",
