@@ -443,10 +443,15 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
         }
       } closer{storage, h};
       // The records first, where the header does not yet count them: until the header is
-      // written the register is what it was.
-      storage.writeAt(h, static_cast<uint64_t>(plan.before.nextRecord - 1) * kTransactionRecordSize,
-                      reinterpret_cast<const uint8_t*>(plan.recordBytes.data()),
-                      plan.recordBytes.size());
+      // written the register is what it was. The last record goes first, so that the file
+      // takes its new length in one small write: a kill during the long write after it can
+      // leave records the header does not count, never a file cut inside a record.
+      const uint64_t at =
+          static_cast<uint64_t>(plan.before.nextRecord - 1) * kTransactionRecordSize;
+      const auto* bytes = reinterpret_cast<const uint8_t*>(plan.recordBytes.data());
+      const size_t last = plan.recordBytes.size() - kTransactionRecordSize;
+      storage.writeAt(h, at + last, bytes + last, kTransactionRecordSize);
+      if (last > 0) storage.writeAt(h, at, bytes, last);
       storage.writeAt(h, 0, header.data(), header.size());
     } catch (const Failure& f) {
       throw ImportError(name + ": " + failureText(f.code) + "; nothing was added");

@@ -1,6 +1,7 @@
 // Importing a bank statement into a checking register:
 //
-//   quillbay import --account N [--drive X=DIR]... [--rules FILE] [--dry-run] [--group G] FILE
+//   quillbay import --account N [--drive X=DIR]... [--data-drive X] [--rules FILE] [--dry-run]
+//                   [--group G] FILE
 //
 // 1. Read: FILE is an OFX or QFX statement (app/ofx_statement.h) or, with --rules, a CSV file
 //    (app/csv_statement.h, app/import_rules.h).
@@ -16,15 +17,16 @@
 //    refused before anything is written: a year 00, a check number beyond 1-32767, an amount
 //    the record cannot hold, a debit without a group, more entries than the register has room
 //    for.
-// 3. Write, all or nothing: the new records after the last record in use, synced; then the
-//    header (nextRecord, the balance moved as for each entry, lastCheckNumber raised to the
-//    highest check imported), synced. Until the header is written it still counts the old
-//    records, so a crash at any moment leaves the register as it was or complete, and the same
-//    import can simply be run again. Last, the ids of the statement's transactions are added to
-//    check<n>.ids beside the register (written whole, synced and renamed over the old one):
-//    one line per id, "RECORD ID", the record the transaction was written to or found in. An
-//    id counts while its record is still counted by the register's header; should the ids be
-//    lost, a second import still finds the entries by their date, amount and payee.
+// 3. Write, all or nothing: the new records after the last record in use (the last of them
+//    first, which gives the file its new length at once), synced; then the header (nextRecord, the
+//    balance moved as for each entry, lastCheckNumber raised to the highest check imported),
+//    synced. Until the header is written it still counts the old records, so a crash at any moment
+//    leaves the register as it was or complete, and the same import can simply be run again. Last,
+//    the ids of the statement's transactions are added to check<n>.ids beside the register (written
+//    whole, synced and renamed over the old one): one line per id, "RECORD ID", the record the
+//    transaction was written to or found in. An id counts while its record is still counted by the
+//    register's header; should the ids be lost, a second import still finds the entries by their
+//    date, amount and payee.
 //
 // --dry-run prints a line for every transaction (to be added, skipped, left out) and writes
 // nothing; a real import prints one line of counts. Every error is one line naming the file

@@ -16,6 +16,7 @@
 #include "tests/app/statements.h"
 #include "tests/checking/entry_keys.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_dir.h"
@@ -361,6 +362,62 @@ TEST_F(Import, ARegisterTakesNoMoreThan32766Records) {
   const std::string file = get("CHECK1.DAT");
   EXPECT_EQ(unpackFileHeader(reinterpret_cast<const uint8_t*>(file.data())).nextRecord, 32767);
   EXPECT_EQ(file.size(), 32766u * kTransactionRecordSize);
+}
+
+// Every file operation of an import failing in turn, before it is made and after (a write whose
+// sync fails), once and from then on: each run ends in success or in its one line, and leaves
+// the register as it was or complete, the ids old or new whole.
+TEST_F(Import, AFailingFileOperationLeavesTheRegisterAsItWasOrComplete) {
+  const std::string statement = test::ofxSgml(kStatement);
+  fs::create_directories(dir_ / "in");
+  put("in/bank.ofx", statement);
+  const std::string path = (dir_ / "in/bank.ofx").string();
+  auto importWith = [&](FaultyStorage& storage) {
+    std::ostringstream out;
+    importStatement(storage, "", path, std::nullopt, {1, 1, false}, out);
+  };
+  const std::string old = get("CHECK1.DAT");
+  int operations = 0;
+  {
+    // Its storage lets go of the drive, which it holds once it has opened a file to write.
+    DirectoryStorage disk({}, dir_.path);
+    FaultyStorage clean(disk);
+    importWith(clean);
+    operations = static_cast<int>(clean.calls().size());
+  }
+  const std::string complete = get("CHECK1.DAT"), completeIds = get("CHECK1.IDS");
+
+  int failures = 0;
+  for (int n = 1; n <= operations; ++n) {
+    for (const bool persistent : {false, true}) {
+      for (const auto when : {FaultyStorage::When::Before, FaultyStorage::When::After}) {
+        put("CHECK1.DAT", old);
+        fs::remove(dir_ / "CHECK1.IDS");
+        DirectoryStorage inner({}, dir_.path);
+        FaultyStorage storage(inner);
+        storage.failFromCall(n, code::DeviceIoError, persistent, when);
+        SCOPED_TRACE("operation " + std::to_string(n) + (persistent ? " on" : " once") +
+                     (when == FaultyStorage::When::After ? ", after it" : ""));
+        try {
+          importWith(storage);
+        } catch (const ImportError& e) {
+          ++failures;
+          EXPECT_NE(std::string(e.what()).find("input/output error"), std::string::npos)
+              << e.what();
+        }
+        const std::string file = get("CHECK1.DAT");
+        if (file != complete) {
+          EXPECT_EQ(file.substr(0, old.size()), old);
+          EXPECT_EQ(file.size() % kTransactionRecordSize, 0u);
+          EXPECT_FALSE(fs::exists(dir_ / "CHECK1.IDS"));
+        } else if (fs::exists(dir_ / "CHECK1.IDS")) {
+          EXPECT_EQ(get("CHECK1.IDS"), completeIds);
+        }
+      }
+    }
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_GE(operations, 8);  // reads, the open, three writes, the close, the ids
 }
 
 }  // namespace
