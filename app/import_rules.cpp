@@ -144,6 +144,14 @@ class RulesReader {
     seen_.emplace_back(keyword);
   }
 
+  // The one value of a rule that may be given once.
+  std::string_view onlyValue(int line, std::string_view keyword, std::string_view& rest) {
+    once(line, keyword);
+    const std::string_view value = takeWord(rest);
+    noMore(line, rest, keyword);
+    return value;
+  }
+
   void noMore(int line, std::string_view rest, std::string_view keyword) const {
     if (!rest.empty()) {
       fail(line, "'" + std::string(keyword) + "' takes no more than that, not '" +
@@ -158,9 +166,7 @@ class RulesReader {
     const std::string_view keyword = takeWord(rest);
     const std::string key(keyword);
     if (key == "separator") {
-      once(line, key);
-      const std::string_view value = takeWord(rest);
-      noMore(line, rest, key);
+      const std::string_view value = onlyValue(line, key, rest);
       if (value == "tab") {
         rules_.separator = '\t';
       } else if (value.size() == 1 && value != "\"") {
@@ -169,9 +175,7 @@ class RulesReader {
         fail(line, "'separator' wants one character or 'tab', not '" + std::string(value) + "'");
       }
     } else if (key == "encoding") {
-      once(line, key);
-      const std::string_view value = takeWord(rest);
-      noMore(line, rest, key);
+      const std::string_view value = onlyValue(line, key, rest);
       if (sameWord(value, "utf-8") || sameWord(value, "utf8")) {
         rules_.encoding = TextEncoding::Utf8;
       } else if (sameWord(value, "windows-1252") || sameWord(value, "cp1252") ||
@@ -181,17 +185,13 @@ class RulesReader {
         fail(line, "'encoding' wants utf-8 or windows-1252, not '" + std::string(value) + "'");
       }
     } else if (key == "decimal") {
-      once(line, key);
-      const std::string_view value = takeWord(rest);
-      noMore(line, rest, key);
+      const std::string_view value = onlyValue(line, key, rest);
       if (value != "." && value != ",") {
         fail(line, "'decimal' wants . or , not '" + std::string(value) + "'");
       }
       rules_.decimalMark = value[0];
     } else if (key == "skip") {
-      once(line, key);
-      const std::string_view value = takeWord(rest);
-      noMore(line, rest, key);
+      const std::string_view value = onlyValue(line, key, rest);
       const std::optional<int> n = wholeNumber(value, 0, kHighestSkip);
       if (!n) fail(line, "'skip' wants a number of lines, not '" + std::string(value) + "'");
       rules_.skipLines = *n;
