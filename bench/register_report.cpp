@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -167,6 +168,6 @@ int main() {
   const bool summaryOk =
       compare(dir, {"summary of purchases (4)", "4{Enter}" + toDisk + "SUMMARY{Enter}",
                     "SUMMARY.QWP", "balance", 100, 3});
-  fs::remove_all(dir);
+  if (!std::getenv("KEEP")) fs::remove_all(dir);
   return registerOk && summaryOk ? 0 : 1;
 }

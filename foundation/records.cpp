@@ -46,8 +46,11 @@ void putFlag(uint8_t* record, FieldSlot slot, const std::string& value) {
   record[slot.offset] = value.empty() ? ' ' : static_cast<uint8_t>(value[0]);
 }
 
+// Into the string's own storage once it has the width (every record after the first one of a
+// scan), which spares the general assignment.
 void assignText(std::string& target, const uint8_t* record, FieldSlot slot) {
-  target.assign(reinterpret_cast<const char*>(record + slot.offset), slot.width);
+  if (target.size() != slot.width) target.resize(slot.width);
+  std::memcpy(target.data(), record + slot.offset, slot.width);
 }
 
 }  // namespace
@@ -299,6 +302,12 @@ std::array<uint8_t, kTransactionRecordSize> readTransactionBytes(Session& s, int
 void writeTransactionBytes(Session& s, int n, const uint8_t* bytes) {
   const Storage::Handle h = transactionHandle(s);
   storageOf(s).writeAt(h, recordOffset(n, kTransactionRecordSize), bytes, kTransactionRecordSize);
+}
+
+void readTransactionRun(Session& s, int first, int count, uint8_t* bytes) {
+  const Storage::Handle h = transactionHandle(s);
+  storageOf(s).readAt(h, recordOffset(first, kTransactionRecordSize), bytes,
+                      static_cast<size_t>(count) * kTransactionRecordSize);
 }
 
 void readTransaction(Session& s, int n) {

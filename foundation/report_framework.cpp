@@ -6,6 +6,7 @@
 // counts it twice.
 #include "foundation/report_framework.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,6 +65,10 @@ constexpr std::string_view kTotalsHeading =
 constexpr std::string_view kTotalsRowTemplate =
     "\\              \\    $########.##        $########.##";
 constexpr int kTotalsColumn = 12;
+
+// ---- scan
+// Records read in one go by the scan (about 47 KB).
+constexpr int kScanRunRecords = 1024;
 
 // ---- end-of-page prompt
 constexpr std::string_view kNextPagePrompt = " PgDn for next page";
@@ -202,6 +207,7 @@ Next runUnpaged(Session& s, const ReportDefinition& report) {
   ReportState& r = s.report;
   if (!report.scanNotice.text.empty()) drawTexts(s, std::span(&report.scanNotice, 1));
   r.lastTransaction = s.files.nextRecord - 1;
+  forgetScanRun(s);
   if (report.atFirstPage != nullptr) report.atFirstPage(s);
   try {
     for (r.currentRecordNumber = kFirstTransactionRecord;
@@ -219,6 +225,7 @@ Next runUnpaged(Session& s, const ReportDefinition& report) {
 Next runReportSteps(Session& s, const ReportDefinition& report) {
   ReportState& r = s.report;
   r.definition = &report;
+  forgetScanRun(s);
   r.reportTitle = std::string(report.title);
   if (report.titleWithAccountName) r.reportTitle += s.shell.accountName;
   if (report.openFiles != nullptr) report.openFiles(s);
@@ -308,9 +315,29 @@ const ReportDefinition& currentReport(const Session& s) {
 // ------------------------------------------------------------------ scan
 
 void readReportRecord(Session& s, int n) {
-  runStep(s, Location::ReportScan, [&] { readTransaction(s, n); });
-  s.report.currentDateKey = recordDateKey(s);
+  ReportState& r = s.report;
+  if (n < r.scanRunFirst || n >= r.scanRunFirst + r.scanRunCount) {
+    // A record that fails to be read (and is passed over) leaves the record before it in
+    // currentRecord, as a single read would; the next one is tried afresh.
+    const bool read = runStep(s, Location::ReportScan, [&] {
+      const int count = std::clamp(r.lastTransaction - n + 1, 1, kScanRunRecords);
+      r.scanRunCount = 0;
+      r.scanRun.resize(static_cast<size_t>(count) * kTransactionRecordSize);
+      readTransactionRun(s, n, count, r.scanRun.data());
+      r.scanRunFirst = n;
+      r.scanRunCount = count;
+    });
+    if (!read) {
+      r.currentDateKey = recordDateKey(s);
+      return;
+    }
+  }
+  const size_t at = static_cast<size_t>(n - r.scanRunFirst) * kTransactionRecordSize;
+  unpackRecordInto(r.scanRun.data() + at, s.files.currentRecord);
+  r.currentDateKey = recordDateKey(s);
 }
+
+void forgetScanRun(Session& s) { s.report.scanRunCount = 0; }
 
 bool recordInPeriod(const Session& s) {
   const ReportState& r = s.report;
@@ -334,6 +361,7 @@ void clearTotals(Session& s) {
 void startReportScan(Session& s, bool heading) {
   ReportState& r = s.report;
   r.currentRecordNumber = 1;
+  forgetScanRun(s);
   // Taken before the first heading, which decides on it whether column headings follow.
   r.lastTransaction = s.files.nextRecord - 1;
   if (heading) printPageHeading(s);
@@ -401,9 +429,11 @@ void padToPageEnd(Session& s) {
   if (!fill.empty()) channelWrite(s, fill);
 }
 
-void writeReportLine(Session& s, const std::vector<TemplateItem>& items) {
-  channelWrite(s, formatTemplate(currentReport(s).lineTemplate, items));
-  channelEndLine(s);
+void writeReportLine(Session& s, std::initializer_list<TemplateItem> items) {
+  ReportState& r = s.report;
+  const std::string_view lineTemplate = currentReport(s).lineTemplate;
+  if (r.lineTemplate.text() != lineTemplate) r.lineTemplate = CompiledTemplate(lineTemplate);
+  channelWriteLine(s, r.lineTemplate, std::span(items.begin(), items.size()));
   afterReportLine(s);
 }
 
