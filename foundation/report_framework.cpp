@@ -67,8 +67,9 @@ constexpr std::string_view kTotalsRowTemplate =
 constexpr int kTotalsColumn = 12;
 
 // ---- scan
-// Records read in one go by the scan (about 47 KB).
-constexpr int kScanRunRecords = 1024;
+// Records read in one go by the scan (about 188 KB): a read this large is served whole, not
+// through the storage's smaller read-ahead block.
+constexpr int kScanRunRecords = 4096;
 
 // ---- end-of-page prompt
 constexpr std::string_view kNextPagePrompt = " PgDn for next page";
