@@ -167,21 +167,44 @@ void appendExponentForm(double magnitude, bool negative, int mantissaDigits, std
   out.append(buf, res.ptr);
 }
 
+// Copies the short pieces a line is made of (most are below 16 characters) with a few moves
+// instead of a call.
+inline void copyShort(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    if (n > 16) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    uint64_t head = 0, tail = 0;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+    return;
+  }
+  if (n >= 4) {
+    uint32_t head = 0, tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+    return;
+  }
+  for (size_t k = 0; k < n; ++k) to[k] = from[k];
+}
+
 // Where a fill writes: a buffer on the stack, handed to the output string in one piece (and
 // earlier when it fills up), so the many short pieces of a line cost no string bookkeeping.
 class Sink {
  public:
   explicit Sink(std::string& out) : out_(out) {}
   void put(const char* text, size_t n) {
-    if (n > sizeof buffer_ - used_) {
-      flush();
-      if (n > sizeof buffer_) {
-        out_.append(text, n);
-        return;
-      }
+    if (n <= kRoom && sizeof buffer_ - used_ >= kRoom) {
+      copyShort(buffer_ + used_, text, n);
+      used_ += n;
+      return;
     }
-    std::memcpy(buffer_ + used_, text, n);
-    used_ += n;
+    putAfterFlush(text, n);
   }
   void put(std::string_view text) { put(text.data(), text.size()); }
   void put(char c) { put(&c, 1); }
@@ -194,7 +217,7 @@ class Sink {
       n -= room;
     }
   }
-  // Room for `n` characters (at most kRoom) written directly, then taken with commit.
+  // Room for up to kRoom characters written directly, then taken with commit.
   static constexpr size_t kRoom = 64;
   char* room() {
     if (sizeof buffer_ - used_ < kRoom) flush();
@@ -207,10 +230,23 @@ class Sink {
   }
 
  private:
+  // Kept out of put, which stays small enough to be copied into every caller.
+  void putAfterFlush(const char* text, size_t n);
+
   std::string& out_;
   char buffer_[256];
   size_t used_ = 0;
 };
+
+void Sink::putAfterFlush(const char* text, size_t n) {
+  flush();
+  if (n <= kRoom) {
+    copyShort(buffer_, text, n);
+    used_ = n;
+  } else {
+    out_.append(text, n);
+  }
+}
 
 // A magnitude rounded to a field's decimals: its integer digits without leading zeros (none for
 // a value below 1), then exactly `decimals` decimal digits, at `digits`.
@@ -296,10 +332,22 @@ char* digitsBackwards(uint64_t v, char* end) {
   return p;
 }
 
+constexpr auto kWholePowersUpTo19 = [] {
+  std::array<uint64_t, 20> powers{};
+  uint64_t p = 1;
+  for (uint64_t& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The number of decimal digits of v (none for 0): from its bit length, 1233 / 4096 being just
+// above log10(2), then one comparison.
 int digitCount(uint64_t v) {
-  int n = 0;
-  for (; v > 0; v /= 10) ++n;
-  return n;
+  if (v == 0) return 0;
+  const int guess = ((64 - std::countl_zero(v)) * 1233) >> 12;
+  return guess + (v >= kWholePowersUpTo19[static_cast<size_t>(guess)] ? 1 : 0);
 }
 
 void writeExponentForm(const Field& f, bool negative, double magnitude, Sink& out) {
@@ -317,7 +365,7 @@ struct Placement {
   int blanks = 0;
 };
 
-Placement placeNumber(const Field& f, bool negative, int integerDigits) {
+inline Placement placeNumber(const Field& f, bool negative, int integerDigits) {
   Placement at;
   int needed = integerDigits + (f.dollar ? 1 : 0) + (negative ? 1 : 0);
   at.excess = needed - f.before;
@@ -329,12 +377,15 @@ Placement placeNumber(const Field& f, bool negative, int integerDigits) {
   return at;
 }
 
-// The "%" or the blanks, the sign, the dollar sign and the 0 before the point, from `p` on.
-char* writeNumberStart(const Field& f, bool negative, const Placement& at, char* p) {
+// The "%" or the blanks, the sign, the dollar sign and the 0 before the point, from `p` on,
+// which has room for a whole field: the blanks are written as a full field's worth and the
+// number over them.
+inline char* writeNumberStart(const Field& f, bool negative, const Placement& at, char* p) {
   if (at.excess > 0) {
     *p++ = '%';
   } else {
-    for (int k = 0; k < at.blanks; ++k) *p++ = ' ';
+    std::memset(p, ' ', kMaxNumberPositions);
+    p += at.blanks;
   }
   if (negative) *p++ = '-';
   if (f.dollar) *p++ = '$';
@@ -363,7 +414,7 @@ void writeRounded(const Field& f, bool negative, double magnitude, const Rounded
 // written backwards from the end of the field, so they need no buffer of their own.
 void writeScaled(const Field& f, bool negative, double magnitude, uint64_t scaled, Sink& out) {
   const uint64_t unit = kWholePowersOfTen[f.decimals];
-  const uint64_t integer = scaled / unit;
+  const uint64_t integer = f.decimals == 0 ? scaled : scaled / unit;
   const int integerDigits = digitCount(integer);
   const Placement at = placeNumber(f, negative, integerDigits);
   if (at.excess >= 5) {
