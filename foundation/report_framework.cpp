@@ -348,7 +348,10 @@ bool recordInPeriod(const Session& s) {
 bool kindListed(const Session& s) {
   const std::string_view kinds = currentReport(s).listedKinds;
   const std::string& kind = s.files.currentRecord.kind;
-  return kinds.empty() || (!kind.empty() && kinds.find(kind.front()) != std::string_view::npos);
+  if (kinds.empty()) return true;
+  if (kind.empty()) return false;
+  // A handful of letters, asked on every record: looked through without a search call.
+  return std::any_of(kinds.begin(), kinds.end(), [&](char k) { return k == kind.front(); });
 }
 
 void skipReportRecord(Session& s) {
