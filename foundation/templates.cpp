@@ -167,30 +167,28 @@ void appendExponentForm(double magnitude, bool negative, int mantissaDigits, std
   out.append(buf, res.ptr);
 }
 
+// n bytes (from sizeof(Word) to twice that) as two overlapping words, the first and the last.
+template <typename Word>
+void copyAsTwoWords(char* to, const char* from, size_t n) {
+  Word head = 0, tail = 0;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies the short pieces a line is made of (most are below 16 characters) with a few moves
 // instead of a call.
 inline void copyShort(char* to, const char* from, size_t n) {
-  if (n >= 8) {
-    if (n > 16) {
-      std::memcpy(to, from, n);
-      return;
-    }
-    uint64_t head = 0, tail = 0;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-    return;
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    copyAsTwoWords<uint64_t>(to, from, n);
+  } else if (n >= 4) {
+    copyAsTwoWords<uint32_t>(to, from, n);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
   }
-  if (n >= 4) {
-    uint32_t head = 0, tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-    return;
-  }
-  for (size_t k = 0; k < n; ++k) to[k] = from[k];
 }
 
 // Where a fill writes: a buffer on the stack, handed to the output string in one piece (and
