@@ -1,9 +1,10 @@
-// The report machinery. The scan reads the open transaction file once from record 2; the
-// pager counts lines, writes headings and prompts, and keeps one page-table entry per screen
-// page (the record after which the page starts and the running balance there), so paging back
-// reads the records of the page again instead of keeping output in memory. Amounts are added
-// to the totals only for records above highestRecordTotalled, so reading a page again never
-// counts it twice.
+// The report machinery. The scan reads the open transaction file once from record 2, a few
+// thousand records at a read; the pager counts lines, writes headings and prompts, and keeps
+// one page-table entry per screen page (the record after which the page starts and the running
+// balance there), so paging back reads the records of the page again instead of keeping output
+// in memory. Amounts are added to the totals only for records above highestRecordTotalled, so
+// reading a page again never counts it twice. Every line of a report has the same template,
+// which is read once and kept with the report state.
 #include "foundation/report_framework.h"
 
 #include <algorithm>

@@ -274,8 +274,17 @@ void roundExactly(double magnitude, int decimals, Rounded& r) {
 
 constexpr int kQuickMaxDecimals = 6;
 constexpr double kPowersOfTen[kQuickMaxDecimals + 1] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-constexpr uint64_t kWholePowersOfTen[kQuickMaxDecimals + 1] = {1,     10,     100,    1000,
-                                                               10000, 100000, 1000000};
+// 10^0 to 10^19, every power of ten a 64-bit whole number holds.
+constexpr auto kWholePowersOfTen = [] {
+  std::array<uint64_t, 20> powers{};
+  uint64_t p = 1;
+  for (uint64_t& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
 constexpr int kDoubleFractionBits = 52;
 constexpr uint64_t kExponentMask = 0x7FF;
 
@@ -330,22 +339,12 @@ char* digitsBackwards(uint64_t v, char* end) {
   return p;
 }
 
-constexpr auto kWholePowersUpTo19 = [] {
-  std::array<uint64_t, 20> powers{};
-  uint64_t p = 1;
-  for (uint64_t& power : powers) {
-    power = p;
-    p *= 10;
-  }
-  return powers;
-}();
-
 // The number of decimal digits of v (none for 0): from its bit length, 1233 / 4096 being just
 // above log10(2), then one comparison.
 int digitCount(uint64_t v) {
   if (v == 0) return 0;
   const int guess = ((64 - std::countl_zero(v)) * 1233) >> 12;
-  return guess + (v >= kWholePowersUpTo19[static_cast<size_t>(guess)] ? 1 : 0);
+  return guess + (v >= kWholePowersOfTen[static_cast<size_t>(guess)] ? 1 : 0);
 }
 
 void writeExponentForm(const Field& f, bool negative, double magnitude, Sink& out) {
@@ -411,7 +410,7 @@ void writeRounded(const Field& f, bool negative, double magnitude, const Rounded
 // A number from `scaled`, its magnitude times 10^decimals rounded (decimals <= 6). The digits are
 // written backwards from the end of the field, so they need no buffer of their own.
 void writeScaled(const Field& f, bool negative, double magnitude, uint64_t scaled, Sink& out) {
-  const uint64_t unit = kWholePowersOfTen[f.decimals];
+  const uint64_t unit = kWholePowersOfTen[static_cast<size_t>(f.decimals)];
   const uint64_t integer = f.decimals == 0 ? scaled : scaled / unit;
   const int integerDigits = digitCount(integer);
   const Placement at = placeNumber(f, negative, integerDigits);
@@ -467,7 +466,7 @@ void formatWhole(const Field& f, int value, Sink& out) {
   const uint64_t magnitude =
       negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   writeScaled(f, negative, static_cast<double>(magnitude),
-              magnitude * kWholePowersOfTen[f.decimals], out);
+              magnitude * kWholePowersOfTen[static_cast<size_t>(f.decimals)], out);
 }
 
 void formatText(const Field& f, std::string_view text, Sink& out) {
