@@ -6,13 +6,14 @@
 // writing an output of the report's size.
 //
 // Prints the times (best of a few runs), the ratios and the peak memory of each program.
-// Targets: the register at least 10x faster than both ledger and hledger and within 5x of the
-// floor; the summary at least 100x faster than both and within 3x of the floor. ledger and
+// Targets: each report at least 100x faster than both ledger and hledger and within 3x of the
+// floor. ledger and
 // hledger are installed with apt-get when missing (run as root); a tool that cannot be had is
 // reported and left out.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -163,10 +164,10 @@ int main() {
   const std::string toDisk = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}D{Enter}";
   const bool registerOk =
       compare(dir, {"register report (1)", "1{Enter}" + toDisk + "REGISTER{Enter}", "REGISTER.QWP",
-                    "register", 10, 5});
+                    "register", 100, 3});
   const bool summaryOk =
       compare(dir, {"summary of purchases (4)", "4{Enter}" + toDisk + "SUMMARY{Enter}",
                     "SUMMARY.QWP", "balance", 100, 3});
-  fs::remove_all(dir);
+  if (!std::getenv("KEEP")) fs::remove_all(dir);
   return registerOk && summaryOk ? 0 : 1;
 }

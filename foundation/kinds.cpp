@@ -1,5 +1,7 @@
 #include "foundation/kinds.h"
 
+#include <charconv>
+
 namespace qb {
 
 const TransactionKind* findKind(std::string_view kind) {
@@ -39,7 +41,12 @@ BalanceEffect balancingEffect(std::string_view kind) {
 }
 
 std::string checkNumberText(int number) {
-  return (number < 0 ? "-" : " ") + std::to_string(number < 0 ? -number : number);
+  // Written in place: the check register lists one of these on most of its lines.
+  char text[16];
+  text[0] = number < 0 ? '-' : ' ';
+  const long magnitude = number < 0 ? -static_cast<long>(number) : number;
+  const auto end = std::to_chars(text + 1, text + sizeof text, magnitude).ptr;
+  return std::string(text, end);
 }
 
 }  // namespace qb

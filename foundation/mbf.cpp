@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/locations.h"
 
@@ -49,9 +50,15 @@ bool fitsMbf(double value) {
 double fromMbf(const uint8_t* bytes) {
   const int e = bytes[7];
   if (e == 0) return 0.0;
-  uint64_t mantissa = uint64_t{1} << (kMantissaBits - 1);
-  mantissa |= static_cast<uint64_t>(bytes[6] & 0x7F) << 48;
-  for (int i = 0; i < 6; ++i) mantissa |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+  // The eight bytes as one little-endian word: mantissa in bits 0-54, sign in bit 55.
+  uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, bytes, sizeof word);
+  } else {
+    for (int i = 0; i < 8; ++i) word |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+  }
+  const uint64_t signBit = uint64_t{1} << (kMantissaBits - 1);
+  uint64_t mantissa = (word & (signBit - 1)) | signBit;  // the implicit leading bit in its place
   // Round the three bits a double cannot hold: to nearest, ties to even. A carry out of the
   // top makes 2^53, which is still exact.
   const uint64_t dropped = mantissa & ((uint64_t{1} << kDroppedBits) - 1);

@@ -46,8 +46,12 @@ void putFlag(uint8_t* record, FieldSlot slot, const std::string& value) {
   record[slot.offset] = value.empty() ? ' ' : static_cast<uint8_t>(value[0]);
 }
 
-void assignText(std::string& target, const uint8_t* record, FieldSlot slot) {
-  target.assign(reinterpret_cast<const char*>(record + slot.offset), slot.width);
+// Into the string's own storage once it has the width (every record after the first one of a
+// scan), which spares the general assignment; the width is a constant at every call.
+template <FieldSlot slot>
+void assignText(std::string& target, const uint8_t* record) {
+  if (target.size() != slot.width) target.resize(slot.width);
+  std::memcpy(target.data(), record + slot.offset, slot.width);
 }
 
 }  // namespace
@@ -70,16 +74,16 @@ std::array<uint8_t, kTransactionRecordSize> packRecord(const TransactionRecord& 
 }
 
 void unpackRecordInto(const uint8_t* b, TransactionRecord& r) {
-  assignText(r.kind, b, txn::kind);
+  assignText<txn::kind>(r.kind, b);
   r.month = int16At(b, txn::month);
   r.day = int16At(b, txn::day);
   r.year = int16At(b, txn::year);
-  assignText(r.taxFlag, b, txn::taxFlag);
-  assignText(r.verifiedFlag, b, txn::verifiedFlag);
+  assignText<txn::taxFlag>(r.taxFlag, b);
+  assignText<txn::verifiedFlag>(r.verifiedFlag, b);
   r.checkNumber = int16At(b, txn::checkNumber);
   r.group = int16At(b, txn::group);
   r.amount = mbfAt(b, txn::amount);
-  assignText(r.remarks, b, txn::remarks);
+  assignText<txn::remarks>(r.remarks, b);
 }
 
 TransactionRecord unpackRecord(const uint8_t* bytes) {
@@ -299,6 +303,12 @@ std::array<uint8_t, kTransactionRecordSize> readTransactionBytes(Session& s, int
 void writeTransactionBytes(Session& s, int n, const uint8_t* bytes) {
   const Storage::Handle h = transactionHandle(s);
   storageOf(s).writeAt(h, recordOffset(n, kTransactionRecordSize), bytes, kTransactionRecordSize);
+}
+
+void readTransactionRun(Session& s, int first, int count, uint8_t* bytes) {
+  const Storage::Handle h = transactionHandle(s);
+  storageOf(s).readAt(h, recordOffset(first, kTransactionRecordSize), bytes,
+                      static_cast<size_t>(count) * kTransactionRecordSize);
 }
 
 void readTransaction(Session& s, int n) {

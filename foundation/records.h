@@ -138,6 +138,10 @@ void writeTransaction(Session& s, int n);
 // Raw record access for the sorting and packing passes.
 std::array<uint8_t, kTransactionRecordSize> readTransactionBytes(Session& s, int n);
 void writeTransactionBytes(Session& s, int n, const uint8_t* bytes);
+// Records first .. first + count - 1 of the open transaction file, as stored, into `bytes`
+// (count x 46 of them) in one read; bytes past the end of the file read as zero. The failures
+// of readTransaction.
+void readTransactionRun(Session& s, int first, int count, uint8_t* bytes);
 
 // The header values in memory, as writeHeader writes them.
 FileHeaderRecord headerValues(const Session& s);

@@ -16,6 +16,8 @@ namespace qb {
 namespace {
 
 constexpr std::string_view kReportFileSuffix = ".QWP";
+constexpr std::string_view kDiskLineEnd = "\r\n";
+constexpr std::string_view kLineEnd = "\r";
 // Gathered disk output is handed to the file once it reaches this size.
 constexpr size_t kDiskBufferLimit = 64 * 1024;
 // The rows that scroll under report text; row 25 keeps the status line.
@@ -142,8 +144,23 @@ void channelWrite(Session& s, std::string_view text) {
   }
 }
 
+void channelWriteLine(Session& s, const CompiledTemplate& tmpl,
+                      std::span<const TemplateItem> items) {
+  ReportState& r = s.report;
+  if (r.channel.kind == ChannelKind::Disk) {
+    tmpl.appendTo(r.channel.pendingOutput, items);
+    r.channel.pendingOutput.append(kDiskLineEnd);
+    if (r.channel.pendingOutput.size() >= kDiskBufferLimit) flushReportChannel(s, false);
+    return;
+  }
+  r.lineText.clear();
+  tmpl.appendTo(r.lineText, items);
+  channelWrite(s, r.lineText);
+  channelEndLine(s);
+}
+
 void channelEndLine(Session& s) {
-  channelWrite(s, s.report.channel.kind == ChannelKind::Disk ? "\r\n" : "\r");
+  channelWrite(s, s.report.channel.kind == ChannelKind::Disk ? kDiskLineEnd : kLineEnd);
 }
 
 void channelMoveToColumn(Session& s, int column) {

@@ -16,11 +16,13 @@
 // leave for the main menu with the output kept as far as it got.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "foundation/locations.h"
 #include "foundation/session.h"
+#include "foundation/templates.h"
 
 namespace qb {
 
@@ -40,6 +42,11 @@ void closeAllOutputs(Session& s, Location where);
 bool channelIsScreen(const Session& s);
 
 void channelWrite(Session& s, std::string_view text);
+// `items` through `tmpl`, then the channel's line end: for a disk file straight into the
+// gathered output, elsewhere as channelWrite and channelEndLine would write them. When the
+// template raises a failure nothing is written.
+void channelWriteLine(Session& s, const CompiledTemplate& tmpl,
+                      std::span<const TemplateItem> items);
 // The channel's own line end: 13, 10 on disk; 13 on the screen and the printer.
 void channelEndLine(Session& s);
 // From column 1 of the current line: on the screen the cursor moves there, elsewhere spaces

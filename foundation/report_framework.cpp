@@ -1,11 +1,13 @@
-// The report machinery. The scan reads the open transaction file once from record 2; the
-// pager counts lines, writes headings and prompts, and keeps one page-table entry per screen
-// page (the record after which the page starts and the running balance there), so paging back
-// reads the records of the page again instead of keeping output in memory. Amounts are added
-// to the totals only for records above highestRecordTotalled, so reading a page again never
-// counts it twice.
+// The report machinery. The scan reads the open transaction file once from record 2, a few
+// thousand records at a read; the pager counts lines, writes headings and prompts, and keeps
+// one page-table entry per screen page (the record after which the page starts and the running
+// balance there), so paging back reads the records of the page again instead of keeping output
+// in memory. Amounts are added to the totals only for records above highestRecordTotalled, so
+// reading a page again never counts it twice. Every line of a report has the same template,
+// which is read once and kept with the report state.
 #include "foundation/report_framework.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,6 +66,11 @@ constexpr std::string_view kTotalsHeading =
 constexpr std::string_view kTotalsRowTemplate =
     "\\              \\    $########.##        $########.##";
 constexpr int kTotalsColumn = 12;
+
+// ---- scan
+// Records read in one go by the scan (about 188 KB): a read this large is served whole, not
+// through the storage's smaller read-ahead block.
+constexpr int kScanRunRecords = 4096;
 
 // ---- end-of-page prompt
 constexpr std::string_view kNextPagePrompt = " PgDn for next page";
@@ -202,6 +209,7 @@ Next runUnpaged(Session& s, const ReportDefinition& report) {
   ReportState& r = s.report;
   if (!report.scanNotice.text.empty()) drawTexts(s, std::span(&report.scanNotice, 1));
   r.lastTransaction = s.files.nextRecord - 1;
+  forgetScanRun(s);
   if (report.atFirstPage != nullptr) report.atFirstPage(s);
   try {
     for (r.currentRecordNumber = kFirstTransactionRecord;
@@ -219,6 +227,7 @@ Next runUnpaged(Session& s, const ReportDefinition& report) {
 Next runReportSteps(Session& s, const ReportDefinition& report) {
   ReportState& r = s.report;
   r.definition = &report;
+  forgetScanRun(s);
   r.reportTitle = std::string(report.title);
   if (report.titleWithAccountName) r.reportTitle += s.shell.accountName;
   if (report.openFiles != nullptr) report.openFiles(s);
@@ -308,9 +317,29 @@ const ReportDefinition& currentReport(const Session& s) {
 // ------------------------------------------------------------------ scan
 
 void readReportRecord(Session& s, int n) {
-  runStep(s, Location::ReportScan, [&] { readTransaction(s, n); });
-  s.report.currentDateKey = recordDateKey(s);
+  ReportState& r = s.report;
+  if (n < r.scanRunFirst || n >= r.scanRunFirst + r.scanRunCount) {
+    // A record that fails to be read (and is passed over) leaves the record before it in
+    // currentRecord, as a single read would; the next one is tried afresh.
+    const bool read = runStep(s, Location::ReportScan, [&] {
+      const int count = std::clamp(r.lastTransaction - n + 1, 1, kScanRunRecords);
+      r.scanRunCount = 0;
+      r.scanRun.resize(static_cast<size_t>(count) * kTransactionRecordSize);
+      readTransactionRun(s, n, count, r.scanRun.data());
+      r.scanRunFirst = n;
+      r.scanRunCount = count;
+    });
+    if (!read) {
+      r.currentDateKey = recordDateKey(s);
+      return;
+    }
+  }
+  const size_t at = static_cast<size_t>(n - r.scanRunFirst) * kTransactionRecordSize;
+  unpackRecordInto(r.scanRun.data() + at, s.files.currentRecord);
+  r.currentDateKey = recordDateKey(s);
 }
+
+void forgetScanRun(Session& s) { s.report.scanRunCount = 0; }
 
 bool recordInPeriod(const Session& s) {
   const ReportState& r = s.report;
@@ -320,7 +349,10 @@ bool recordInPeriod(const Session& s) {
 bool kindListed(const Session& s) {
   const std::string_view kinds = currentReport(s).listedKinds;
   const std::string& kind = s.files.currentRecord.kind;
-  return kinds.empty() || (!kind.empty() && kinds.find(kind.front()) != std::string_view::npos);
+  if (kinds.empty()) return true;
+  if (kind.empty()) return false;
+  // A handful of letters, asked on every record: looked through without a search call.
+  return std::any_of(kinds.begin(), kinds.end(), [&](char k) { return k == kind.front(); });
 }
 
 void skipReportRecord(Session& s) {
@@ -334,6 +366,7 @@ void clearTotals(Session& s) {
 void startReportScan(Session& s, bool heading) {
   ReportState& r = s.report;
   r.currentRecordNumber = 1;
+  forgetScanRun(s);
   // Taken before the first heading, which decides on it whether column headings follow.
   r.lastTransaction = s.files.nextRecord - 1;
   if (heading) printPageHeading(s);
@@ -401,9 +434,11 @@ void padToPageEnd(Session& s) {
   if (!fill.empty()) channelWrite(s, fill);
 }
 
-void writeReportLine(Session& s, const std::vector<TemplateItem>& items) {
-  channelWrite(s, formatTemplate(currentReport(s).lineTemplate, items));
-  channelEndLine(s);
+void writeReportLine(Session& s, std::initializer_list<TemplateItem> items) {
+  ReportState& r = s.report;
+  const std::string_view lineTemplate = currentReport(s).lineTemplate;
+  if (r.lineTemplate.text() != lineTemplate) r.lineTemplate = CompiledTemplate(lineTemplate);
+  channelWriteLine(s, r.lineTemplate, std::span(items.begin(), items.size()));
   afterReportLine(s);
 }
 

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -88,8 +89,11 @@ inline constexpr int kPaperPadLimit = 60;
 bool askReportRange(Session& s);
 
 // Record n of the open transaction file into s.files.currentRecord, with its date key in
-// s.report.currentDateKey.
+// s.report.currentDateKey. The records up to lastTransaction are read ahead in runs, so a scan
+// costs few reads; the run is forgotten whenever a report or a scan starts.
 void readReportRecord(Session& s, int n);
+// Drops the records read ahead, for a scan that must see the file as it now is.
+void forgetScanRun(Session& s);
 bool recordInPeriod(const Session& s);  // the record last read, by its date key
 // The record last read is of a kind the report lists (its listedKinds, or any kind).
 bool kindListed(const Session& s);
@@ -115,7 +119,7 @@ void padToPageEnd(Session& s);
 
 // Writes `items` through the line template, ends the line with the channel's line end and does the
 // line bookkeeping (afterReportLine).
-void writeReportLine(Session& s, const std::vector<TemplateItem>& items);
+void writeReportLine(Session& s, std::initializer_list<TemplateItem> items);
 void afterReportLine(Session& s);
 
 // Records the page in the page table and gives the end-of-page prompt with its answers.

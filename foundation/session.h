@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/templates.h"
 #include "platform/platform.h"
 
 namespace qb {
@@ -182,6 +183,13 @@ struct ReportState {
   int highestRecordTotalled = 1;
   ExitChoice exitChoice = ExitChoice::None;
   std::array<double, 101> reportTotals{};
+  // The line template read once for the report running, and the line being written.
+  CompiledTemplate lineTemplate;
+  std::string lineText;
+  // Records the scan has read ahead, as stored: scanRunCount of them from scanRunFirst.
+  std::vector<uint8_t> scanRun;
+  int scanRunFirst = 0;
+  int scanRunCount = 0;
 
   // Every screen starts with the screen's line end and the page table at its first page.
   void startScreen() {

@@ -1,9 +1,15 @@
-// The template language. A call walks the template once per field it fills, copying literals as it
-// goes, so the cost is one pass over the template per item and one output string.
+// The template language. A template is read once into its literals (escapes resolved) and its
+// fields; filling it pours the items into the fields in turn, writing the literal before each
+// field, the literal between the last field and the first one when the template starts again,
+// and after the last item the literal that follows its field.
 //
 // Numbers are rounded on their decimal digits, not their binary value: the shortest decimal text
 // that reads back as the same double is rounded half away from zero, so 2.675 (held as
-// 2.67499999...) still prints as 2.68, as a user who typed it expects.
+// 2.67499999...) still prints as 2.68, as a user who typed it expects. Making that text is the
+// costly part of a report line, so an amount is first rounded from its binary value: whenever
+// every decimal that reads back as the same double lies clearly on one side of the rounding
+// boundary, that shortest text does too and rounds to the same digits, and it need not be made.
+// Only a value next to a boundary (the 2.675s) or too large for the test takes the exact way.
 //
 // A number too wide for its field by one to four characters is written whole after a "%". Wider
 // still, it is written after the "%" in exponent form: the sign, a mantissa with as many digits as
@@ -11,15 +17,21 @@
 // and at least two exponent digits, e.g. "%1.234E+08". The dollar sign is left out of this form.
 #include "foundation/templates.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/locations.h"
 
 namespace qb {
 
 namespace {
+
+using Field = CompiledTemplate::Field;
+using FieldKind = CompiledTemplate::FieldKind;
 
 constexpr int kMaxNumberPositions = 24;
 
@@ -32,17 +44,6 @@ constexpr auto kFieldOrEscapeStart = [] {
 
 bool startsFieldOrEscape(char c) { return kFieldOrEscapeStart[static_cast<unsigned char>(c)]; }
 
-enum class FieldKind : uint8_t { FirstCharacter, FixedText, WholeText, Number };
-
-struct Field {
-  FieldKind kind = FieldKind::WholeText;
-  size_t end = 0;    // template index just after the field
-  int width = 0;     // fixed text: the width, backslashes included
-  int before = 0;    // number: positions before the point, both "$$" characters included
-  int decimals = 0;  // number: "#" positions after the point
-  bool dollar = false;
-};
-
 size_t countHashes(std::string_view t, size_t j) {
   size_t k = j;
   while (k < t.size() && t[k] == '#') ++k;
@@ -53,13 +54,13 @@ bool pointThenHash(std::string_view t, size_t j) {
   return j + 1 < t.size() && t[j] == '.' && t[j + 1] == '#';
 }
 
-// Recognises a field starting at t[i].
-bool matchField(std::string_view t, size_t i, Field& f) {
+// Recognises a field starting at t[i]; `end` is the index just after it.
+bool matchField(std::string_view t, size_t i, Field& f, size_t& end) {
   const char c = t[i];
   f = Field{};
   if (c == '!' || c == '&') {
     f.kind = c == '!' ? FieldKind::FirstCharacter : FieldKind::WholeText;
-    f.end = i + 1;
+    end = i + 1;
     return true;
   }
   if (c == '\\') {
@@ -68,7 +69,7 @@ bool matchField(std::string_view t, size_t i, Field& f) {
     if (j >= t.size() || t[j] != '\\') return false;
     f.kind = FieldKind::FixedText;
     f.width = static_cast<int>(j - i + 1);
-    f.end = j + 1;
+    end = j + 1;
     return true;
   }
   size_t j = i;
@@ -90,19 +91,11 @@ bool matchField(std::string_view t, size_t i, Field& f) {
     f.decimals = static_cast<int>(n);
     j += 1 + n;
   }
-  f.end = j;
+  end = j;
   return true;
 }
 
-// Copies the literal at t[i] (an escaped character counts as one) and returns the next index.
-size_t copyLiteral(std::string_view t, size_t i, std::string& out) {
-  if (t[i] == '_' && i + 1 < t.size()) {
-    out += t[i + 1];
-    return i + 2;
-  }
-  out += t[i];
-  return i + 1;
-}
+// ---- numbers
 
 // The decimal digits of a magnitude: value = 0.d1d2d3... x 10^pointPos, no leading zero digit
 // except for the value zero.
@@ -174,128 +167,432 @@ void appendExponentForm(double magnitude, bool negative, int mantissaDigits, std
   out.append(buf, res.ptr);
 }
 
-void formatNumber(const Field& f, double value, std::string& out) {
+// n bytes (from sizeof(Word) to twice that) as two overlapping words, the first and the last.
+template <typename Word>
+void copyAsTwoWords(char* to, const char* from, size_t n) {
+  Word head = 0, tail = 0;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
+// Copies the short pieces a line is made of (most are below 16 characters) with a few moves
+// instead of a call.
+inline void copyShort(char* to, const char* from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    copyAsTwoWords<uint64_t>(to, from, n);
+  } else if (n >= 4) {
+    copyAsTwoWords<uint32_t>(to, from, n);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
+}
+
+// Where a fill writes: a buffer on the stack, handed to the output string in one piece (and
+// earlier when it fills up), so the many short pieces of a line cost no string bookkeeping.
+class Sink {
+ public:
+  explicit Sink(std::string& out) : out_(out) {}
+  void put(const char* text, size_t n) {
+    if (n <= kRoom && sizeof buffer_ - used_ >= kRoom) {
+      copyShort(buffer_ + used_, text, n);
+      used_ += n;
+      return;
+    }
+    putAfterFlush(text, n);
+  }
+  void put(std::string_view text) { put(text.data(), text.size()); }
+  void put(char c) { put(&c, 1); }
+  void repeat(char c, size_t n) {
+    while (n > 0) {
+      if (used_ == sizeof buffer_) flush();
+      const size_t room = std::min(n, sizeof buffer_ - used_);
+      std::memset(buffer_ + used_, c, room);
+      used_ += room;
+      n -= room;
+    }
+  }
+  // Room for up to kRoom characters written directly, then taken with commit.
+  static constexpr size_t kRoom = 64;
+  char* room() {
+    if (sizeof buffer_ - used_ < kRoom) flush();
+    return buffer_ + used_;
+  }
+  void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
+  void flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  // Kept out of put, which stays small enough to be copied into every caller.
+  void putAfterFlush(const char* text, size_t n);
+
+  std::string& out_;
+  char buffer_[256];
+  size_t used_ = 0;
+};
+
+void Sink::putAfterFlush(const char* text, size_t n) {
+  flush();
+  if (n <= kRoom) {
+    copyShort(buffer_, text, n);
+    used_ = n;
+  } else {
+    out_.append(text, n);
+  }
+}
+
+// A magnitude rounded to a field's decimals: its integer digits without leading zeros (none for
+// a value below 1), then exactly `decimals` decimal digits, at `digits`.
+struct Rounded {
+  char buffer[400];
+  const char* digits = buffer;
+  int integerDigits = 0;
+};
+
+// The exact way: the shortest round-trip text of the magnitude, rounded on its digits.
+void roundExactly(double magnitude, int decimals, Rounded& r) {
+  const Decimal d = decimalOf(magnitude);
+  DigitRun run;
+  roundDigits(d, d.pointPos + decimals, run);
+  // Split into integer and decimal digits, the decimals padded with leading zeros.
+  const int decimalsHeld = run.count < decimals ? run.count : decimals;
+  const int integerEnd = run.count - decimalsHeld;
+  int integerStart = 0;
+  while (integerStart < integerEnd && run.digits[integerStart] == '0') ++integerStart;
+  int n = 0;
+  for (int k = integerStart; k < integerEnd; ++k) r.buffer[n++] = run.digits[k];
+  r.integerDigits = n;
+  for (int k = decimalsHeld; k < decimals; ++k) r.buffer[n++] = '0';
+  for (int k = integerEnd; k < run.count; ++k) r.buffer[n++] = run.digits[k];
+  r.digits = r.buffer;
+}
+
+constexpr int kQuickMaxDecimals = 6;
+constexpr double kPowersOfTen[kQuickMaxDecimals + 1] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+// 10^0 to 10^19, every power of ten a 64-bit whole number holds.
+constexpr auto kWholePowersOfTen = [] {
+  std::array<uint64_t, 20> powers{};
+  uint64_t p = 1;
+  for (uint64_t& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+constexpr int kDoubleFractionBits = 52;
+constexpr uint64_t kExponentMask = 0x7FF;
+
+// 2^(e-50) for a magnitude in [2^(e-1), 2^e), put together from its exponent bits; at least
+// 2^-1022, which is more than enough for the smallest magnitudes.
+double marginUnit(double magnitude) {
+  const auto biased = static_cast<int64_t>(
+      std::bit_cast<uint64_t>(magnitude) >> kDoubleFractionBits & kExponentMask);
+  // e = biased - 1022, so 2^(e-50) has the biased exponent biased - 49.
+  const int64_t unit = biased - 49 < 1 ? 1 : biased - 49;
+  return std::bit_cast<double>(static_cast<uint64_t>(unit) << kDoubleFractionBits);
+}
+
+// The quick way: magnitude x 10^decimals rounded to a whole number from the binary value,
+// when that provably gives what the exact way gives.
+//
+// Let m lie in [2^(e-1), 2^e). Every decimal that reads back as m (its shortest text among them)
+// lies within half a unit in the last place, 2^(e-54), of m; the product x = m x 10^D is off
+// the true one by at most half a unit of its own last place, below 2^(e-52) x 10^D. So the
+// shortest text times 10^D lies within 1.25 x 2^(e-52) x 10^D of x. Where x's fraction is
+// farther than `margin` (four times that bound) from one half, every such decimal rounds to the
+// same whole number as x itself, with no tie to break: that is the exact way's result. The
+// magnitude is kept below 2^40, so x stays far inside the doubles' exact whole numbers.
+bool roundQuickly(double magnitude, int decimals, uint64_t& scaled) {
+  if (decimals > kQuickMaxDecimals || !(magnitude < 0x1p40)) return false;
+  const double margin = marginUnit(magnitude) * kPowersOfTen[decimals];
+  if (margin >= 0.25) return false;
+  const double x = magnitude * kPowersOfTen[decimals];
+  const auto whole = static_cast<uint64_t>(x);  // x is not negative: this is its floor
+  const double fraction = x - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) <= margin) return false;
+  scaled = whole + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of `v` backwards, ending just before `end`; returns the first one.
+char* digitsBackwards(uint64_t v, char* end) {
+  char* p = end;
+  while (v >= 10) {
+    const size_t pair = static_cast<size_t>(v % 100) * 2;
+    v /= 100;
+    p -= 2;
+    p[0] = kDigitPairs[pair];
+    p[1] = kDigitPairs[pair + 1];
+  }
+  if (v > 0) *--p = static_cast<char>('0' + v);
+  return p;
+}
+
+// The number of decimal digits of v (none for 0): from its bit length, 1233 / 4096 being just
+// above log10(2), then one comparison.
+int digitCount(uint64_t v) {
+  if (v == 0) return 0;
+  const int guess = ((64 - std::countl_zero(v)) * 1233) >> 12;
+  return guess + (v >= kWholePowersOfTen[static_cast<size_t>(guess)] ? 1 : 0);
+}
+
+void writeExponentForm(const Field& f, bool negative, double magnitude, Sink& out) {
+  std::string form = "%";
+  appendExponentForm(magnitude, negative, f.before - (f.dollar ? 2 : 0) + f.decimals, form);
+  out.put(form);
+}
+
+// Where a number stands in its field: a "%" when it is too wide by one to four characters
+// (excess > 0), otherwise blanks before it, and a 0 before the point when it has no integer
+// digits and the field has room for one.
+struct Placement {
+  int excess = 0;
+  bool zeroDigit = false;
+  int blanks = 0;
+};
+
+inline Placement placeNumber(const Field& f, bool negative, int integerDigits) {
+  Placement at;
+  int needed = integerDigits + (f.dollar ? 1 : 0) + (negative ? 1 : 0);
+  at.excess = needed - f.before;
+  if (at.excess <= 0) {
+    at.zeroDigit = integerDigits == 0 && needed < f.before;
+    if (at.zeroDigit) ++needed;
+    at.blanks = f.before - needed;
+  }
+  return at;
+}
+
+// The "%" or the blanks, the sign, the dollar sign and the 0 before the point, from `p` on,
+// which has room for a whole field: the blanks are written as a full field's worth and the
+// number over them.
+inline char* writeNumberStart(const Field& f, bool negative, const Placement& at, char* p) {
+  if (at.excess > 0) {
+    *p++ = '%';
+  } else {
+    std::memset(p, ' ', kMaxNumberPositions);
+    p += at.blanks;
+  }
+  if (negative) *p++ = '-';
+  if (f.dollar) *p++ = '$';
+  if (at.zeroDigit) *p++ = '0';
+  return p;
+}
+
+// A number from the digits of the exact way.
+void writeRounded(const Field& f, bool negative, double magnitude, const Rounded& r, Sink& out) {
+  const Placement at = placeNumber(f, negative, r.integerDigits);
+  if (at.excess >= 5) {
+    writeExponentForm(f, negative, magnitude, out);
+    return;
+  }
+  // At most 24 positions, four more digits, the "%", a leading 0 and the point: within room().
+  char* p = writeNumberStart(f, negative, at, out.room());
+  for (int k = 0; k < r.integerDigits; ++k) *p++ = r.digits[k];
+  if (f.decimals > 0) {
+    *p++ = '.';
+    for (int k = 0; k < f.decimals; ++k) *p++ = r.digits[r.integerDigits + k];
+  }
+  out.commit(p);
+}
+
+// A number from `scaled`, its magnitude times 10^decimals rounded (decimals <= 6). The digits are
+// written backwards from the end of the field, so they need no buffer of their own.
+void writeScaled(const Field& f, bool negative, double magnitude, uint64_t scaled, Sink& out) {
+  const uint64_t unit = kWholePowersOfTen[static_cast<size_t>(f.decimals)];
+  const uint64_t integer = f.decimals == 0 ? scaled : scaled / unit;
+  const int integerDigits = digitCount(integer);
+  const Placement at = placeNumber(f, negative, integerDigits);
+  if (at.excess >= 5) {
+    writeExponentForm(f, negative, magnitude, out);
+    return;
+  }
+  char* const start = out.room();
+  char* const integerStart = writeNumberStart(f, negative, at, start);
+  char* const end = integerStart + integerDigits + (f.decimals > 0 ? 1 + f.decimals : 0);
+  if (f.decimals > 0) {
+    uint64_t fraction = scaled % unit;
+    char* q = end;
+    for (int k = 0; k < f.decimals; ++k, fraction /= 10)
+      *--q = static_cast<char>('0' + fraction % 10);
+    *--q = '.';
+    digitsBackwards(integer, q);
+  } else {
+    digitsBackwards(integer, end);
+  }
+  out.commit(end);
+}
+
+void checkNumberField(const Field& f) {
   if (f.before + f.decimals > kMaxNumberPositions) throw Failure(code::IllegalFunctionCall);
+}
+
+void formatNumber(const Field& f, double value, bool exactOnly, Sink& out) {
+  checkNumberField(f);
   // Arithmetic that left the range of doubles is an overflow, not something to print.
   if (!std::isfinite(value)) throw Failure(code::Overflow);
   const bool negative = value < 0;  // the sign survives rounding to zero
   const double magnitude = std::fabs(value);
-
-  // N = magnitude x 10^decimals rounded, as digits; integer digits are all but the last D.
-  const Decimal d = decimalOf(magnitude);
-  DigitRun run;
-  roundDigits(d, d.pointPos + f.decimals, run);
-  // Split into integer and decimal digits, the decimals padded with leading zeros.
-  const int decimalsHeld = run.count < f.decimals ? run.count : f.decimals;
-  const int integerEnd = run.count - decimalsHeld;
-  int integerStart = 0;
-  while (integerStart < integerEnd && run.digits[integerStart] == '0') ++integerStart;
-  const int integerDigits = integerEnd - integerStart;
-
-  int needed = integerDigits + (f.dollar ? 1 : 0) + (negative ? 1 : 0);
-  const int excess = needed - f.before;
-  if (excess >= 5) {
-    out += '%';
-    appendExponentForm(magnitude, negative, f.before - (f.dollar ? 2 : 0) + f.decimals, out);
+  uint64_t scaled = 0;
+  if (!exactOnly && roundQuickly(magnitude, f.decimals, scaled)) {
+    writeScaled(f, negative, magnitude, scaled, out);
     return;
   }
-  bool zeroDigit = false;
-  if (excess > 0) {
-    out += '%';
-  } else {
-    zeroDigit = integerDigits == 0 && needed < f.before;
-    if (zeroDigit) ++needed;
-    out.append(static_cast<size_t>(f.before - needed), ' ');
-  }
-  if (negative) out += '-';
-  if (f.dollar) out += '$';
-  if (zeroDigit) out += '0';
-  out.append(run.digits + integerStart, static_cast<size_t>(integerDigits));
-  if (f.decimals > 0) {
-    out += '.';
-    out.append(static_cast<size_t>(f.decimals - decimalsHeld), '0');
-    out.append(run.digits + integerEnd, static_cast<size_t>(decimalsHeld));
-  }
+  Rounded r;
+  roundExactly(magnitude, f.decimals, r);
+  writeRounded(f, negative, magnitude, r, out);
 }
 
-void formatText(const Field& f, const std::string& text, std::string& out) {
+// A whole number is exact in a double and is its own shortest text: its digits are the
+// rounded digits at once.
+void formatWhole(const Field& f, int value, Sink& out) {
+  if (f.decimals > kQuickMaxDecimals) {
+    formatNumber(f, static_cast<double>(value), false, out);
+    return;
+  }
+  checkNumberField(f);
+  const bool negative = value < 0;
+  const uint64_t magnitude =
+      negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  writeScaled(f, negative, static_cast<double>(magnitude),
+              magnitude * kWholePowersOfTen[static_cast<size_t>(f.decimals)], out);
+}
+
+void formatText(const Field& f, std::string_view text, Sink& out) {
   switch (f.kind) {
     case FieldKind::FirstCharacter:
-      out += text.empty() ? ' ' : text[0];
+      out.put(text.empty() ? ' ' : text[0]);
       break;
     case FieldKind::FixedText: {
       const size_t width = static_cast<size_t>(f.width);
       if (text.size() >= width) {
-        out.append(text, 0, width);
+        out.put(text.data(), width);
       } else {
-        out += text;
-        out.append(width - text.size(), ' ');
+        out.put(text);
+        out.repeat(' ', width - text.size());
       }
       break;
     }
     default:
-      out += text;
+      out.put(text);
       break;
   }
 }
 
-void pour(const Field& f, const TemplateItem& item, std::string& out) {
+void pour(const Field& f, const TemplateItem& item, Sink& out) {
   const bool textItem = item.kind == TemplateItem::Kind::Text;
   if (textItem != (f.kind != FieldKind::Number)) throw Failure(code::TypeMismatch);
   if (textItem) {
     formatText(f, item.text, out);
+  } else if (item.kind == TemplateItem::Kind::Whole) {
+    formatWhole(f, item.whole, out);
   } else {
-    formatNumber(
-        f, item.kind == TemplateItem::Kind::Whole ? static_cast<double>(item.whole) : item.floating,
-        out);
+    formatNumber(f, item.floating, /*exactOnly=*/false, out);
   }
 }
 
 }  // namespace
 
+CompiledTemplate::CompiledTemplate(std::string_view tmpl) : text_(tmpl) {
+  const std::string_view t = text_;
+  uint32_t literalStart = 0;
+  size_t pos = 0;
+  while (pos < t.size()) {
+    // Characters that can never start a field or an escape are copied as one run.
+    size_t run = pos;
+    while (run < t.size() && !startsFieldOrEscape(t[run])) ++run;
+    literals_.append(t.substr(pos, run - pos));
+    pos = run;
+    if (pos == t.size()) break;
+    Field field;
+    size_t end = 0;
+    if (matchField(t, pos, field, end)) {
+      field.literalStart = literalStart;
+      field.literalLength = static_cast<uint32_t>(literals_.size()) - literalStart;
+      fields_.push_back(field);
+      literalStart = static_cast<uint32_t>(literals_.size());
+      pos = end;
+      continue;
+    }
+    // A literal; an escaped character counts as one.
+    if (t[pos] == '_' && pos + 1 < t.size()) ++pos;
+    literals_ += t[pos];
+    ++pos;
+  }
+  trailingStart_ = literalStart;
+  trailingLength_ = static_cast<uint32_t>(literals_.size()) - literalStart;
+}
+
+void CompiledTemplate::appendTo(std::string& out, std::span<const TemplateItem> items) const {
+  const size_t before = out.size();
+  Sink sink(out);
+  const auto literal = [&](uint32_t start, uint32_t length) {
+    sink.put(literals_.data() + start, length);
+  };
+  try {
+    // A pass over the template without a field is a bad template, with or without items.
+    if (fields_.empty()) throw Failure(code::IllegalFunctionCall);
+    size_t next = 0;  // the field the next item goes into
+    for (const TemplateItem& item : items) {
+      if (next == fields_.size()) {
+        // The end of the template starts it again from its beginning.
+        literal(trailingStart_, trailingLength_);
+        next = 0;
+      }
+      const Field& field = fields_[next];
+      literal(field.literalStart, field.literalLength);
+      pour(field, item, sink);
+      ++next;
+    }
+    // The literals after the last filled field, up to the next field or the template's end.
+    if (next == fields_.size()) {
+      literal(trailingStart_, trailingLength_);
+    } else {
+      literal(fields_[next].literalStart, fields_[next].literalLength);
+    }
+    sink.flush();
+  } catch (...) {
+    out.resize(before);
+    throw;
+  }
+}
+
 std::string formatTemplate(std::string_view tmpl, const std::vector<TemplateItem>& items) {
   std::string out;
-  out.reserve(tmpl.size() + 16);
-  size_t pos = 0;
-  Field field;
-  // Copies literals up to the next field. With `wrap`, the end of the template starts a new pass
-  // from its beginning; a pass that started there and found nothing means there is no field.
-  auto nextField = [&](bool wrap) -> bool {
-    for (;;) {
-      const bool freshPass = pos == 0;
-      while (pos < tmpl.size()) {
-        // Characters that can never start a field or an escape are copied as one run.
-        size_t run = pos;
-        while (run < tmpl.size() && !startsFieldOrEscape(tmpl[run])) ++run;
-        out.append(tmpl.data() + pos, run - pos);
-        pos = run;
-        if (pos == tmpl.size()) break;
-        if (matchField(tmpl, pos, field)) return true;
-        pos = copyLiteral(tmpl, pos, out);
-      }
-      if (freshPass) throw Failure(code::IllegalFunctionCall);
-      if (!wrap) return false;
-      pos = 0;
-    }
-  };
-
-  if (items.empty()) {
-    nextField(false);
-    return out;
-  }
-  for (const TemplateItem& item : items) {
-    nextField(true);
-    pour(field, item, out);
-    pos = field.end;
-  }
-  // The literals after the last filled field, up to the next field or the template's end.
-  if (pos < tmpl.size()) nextField(false);
+  CompiledTemplate(tmpl).appendTo(out, items);
   return out;
 }
 
 std::string numberOnItsOwn(int value) {
   const long v = value;
   return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " ";
+}
+
+std::string formatNumberField(std::string_view shape, double value, bool exactOnly) {
+  const CompiledTemplate compiled(shape);
+  const auto& fields = compiled.fields();
+  if (fields.empty() || fields[0].kind != FieldKind::Number) throw Failure(code::TypeMismatch);
+  std::string out;
+  Sink sink(out);
+  formatNumber(fields[0], value, exactOnly, sink);
+  sink.flush();
+  return out;
+}
+
+bool quickRoundingDecides(double magnitude, int decimals) {
+  uint64_t scaled = 0;
+  return roundQuickly(magnitude, decimals, scaled);
 }
 
 }  // namespace qb

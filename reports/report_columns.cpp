@@ -11,6 +11,8 @@ std::string checkColumn(const TransactionRecord& record) {
   return name.empty() ? record.kind : name;
 }
 
-std::string blankIfN(const std::string& flag) { return flag == "N" ? " " : flag; }
+std::string_view blankIfN(const std::string& flag) {
+  return flag == "N" ? std::string_view(" ") : std::string_view(flag);
+}
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "foundation/session.h"
 
@@ -14,6 +15,6 @@ namespace qb {
 std::string checkColumn(const TransactionRecord& record);
 
 // A flag as listed: "N" shows as a blank.
-std::string blankIfN(const std::string& flag);
+std::string_view blankIfN(const std::string& flag);
 
 }  // namespace qb

@@ -165,6 +165,41 @@ TEST(Templates, FailuresForBadTemplatesAndMismatchedItems) {
   for (const auto& c : cases) EXPECT_EQ(failureCode(c.tmpl, c.items), c.code) << c.tmpl;
 }
 
+TEST(Templates, ATemplateReadOnceFillsAgainAndAgainAndLeavesTheOutputAloneWhenItRaises) {
+  const std::string tmpl = "#### \\   \\ $$###.##|";
+  const CompiledTemplate compiled(tmpl);
+  std::string out = "kept:";
+  compiled.appendTo(out, std::vector<TemplateItem>{7, "abcdefg", -2.5});
+  compiled.appendTo(out, std::vector<TemplateItem>{8, "x", 1234.5});
+  EXPECT_EQ(out, "kept:" + formatTemplate(tmpl, {7, "abcdefg", -2.5}) +
+                     formatTemplate(tmpl, {8, "x", 1234.5}));
+  EXPECT_EQ(out, "kept:   7 abcde   -$2.50|   8 x     $1234.50|");
+
+  // Pieces longer than what a fill gathers before handing it on, and a failure after that.
+  const std::string longText(1000, 'w');
+  const CompiledTemplate wide(std::string(300, '-') + "&" + std::string(300, '=') + "##");
+  std::string filled;
+  wide.appendTo(filled, std::vector<TemplateItem>{longText, 5});
+  EXPECT_EQ(filled, std::string(300, '-') + longText + std::string(300, '=') + " 5");
+  const struct {
+    std::vector<TemplateItem> items;
+    int code;
+  } failing[] = {
+      {{longText, "not a number"}, code::TypeMismatch},
+      {{longText, INFINITY}, code::Overflow},
+  };
+  for (const auto& f : failing) {
+    std::string untouched = "before";
+    try {
+      wide.appendTo(untouched, f.items);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& e) {
+      EXPECT_EQ(e.code, f.code);
+    }
+    EXPECT_EQ(untouched, "before");
+  }
+}
+
 TEST(Templates, NumberOnItsOwnHasItsSignPlaceAndATrailingBlank) {
   EXPECT_EQ(numberOnItsOwn(12), " 12 ");
   EXPECT_EQ(numberOnItsOwn(0), " 0 ");

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/records.h"
 #include "platform/devices.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/faulty_storage.h"
 
 namespace qb::test {
 namespace {
@@ -166,6 +168,71 @@ TEST(ReportPaperOutput, ExistingFileIsEmptiedFirst) {
   const std::string file = run.h.readFile("OLD.QWP");
   EXPECT_EQ(file.find('x'), std::string::npos);
   EXPECT_EQ(file.substr(0, 8), " 1/ 1/ 1");
+}
+
+// The scan reads records in runs of a few thousand; a report longer than several of them
+// comes out as if read record by record.
+constexpr int kLongReport = 9000;
+// Record 4098 starts the scan's second read (4096 records from record 2).
+constexpr uint64_t kSecondRunOffset = (4098 - 1) * kTransactionRecordSize;
+
+// Raises `code` once, for the read of the checking file at `offset`.
+class FailingReadAt : public FaultyStorage {
+ public:
+  FailingReadAt(Storage& inner, uint64_t offset, int code)
+      : FaultyStorage(inner), offset_(offset), code_(code) {}
+  void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) override {
+    if (offset == offset_ && !failed_) {
+      failed_ = true;
+      throw Failure(code_);
+    }
+    FaultyStorage::readAt(h, offset, buffer, n);
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  uint64_t offset_;
+  int code_;
+  bool failed_ = false;
+};
+
+TEST(ReportPaperOutput, AReportLongerThanTheScansReadsComesOutWhole) {
+  ReportRun run("1{Enter}" + toDisk("LONG"), deposits(kLongReport));
+  run.run();
+  EXPECT_EQ(run.h.readFile("LONG.QWP"), depositReport(kLongReport, kCrLf));
+}
+
+TEST(ReportPaperOutput, AFailedReadInTheScanIsRetriedAfterTheMessage) {
+  // The key after the report's keys answers the drive-door message.
+  ReportRun run("1{Enter}" + toDisk("LONG") + "x", deposits(kLongReport));
+  FailingReadAt storage(run.h.storage, kSecondRunOffset, code::DiskNotReady);
+  Session s(run.h.platformOver(storage));
+  s.shell.accountName = "HOUSE";
+  run.run(s);
+  EXPECT_TRUE(storage.failed());
+  EXPECT_EQ(run.h.readFile("LONG.QWP"), depositReport(kLongReport, kCrLf));
+}
+
+TEST(ReportPaperOutput, ARecordWhoseReadIsPassedOverLeavesTheNextOnesToTheirOwnReads) {
+  // Reading past the end is passed over quietly: the record before stays the current one, so
+  // its line is written again for the record that failed; the records after it are read anew.
+  ReportRun run("1{Enter}" + toDisk("LONG"), deposits(kLongReport));
+  FailingReadAt storage(run.h.storage, kSecondRunOffset, code::InputPastEnd);
+  Session s(run.h.platformOver(storage));
+  s.shell.accountName = "HOUSE";
+  run.run(s);
+  ASSERT_TRUE(storage.failed());
+  const std::string file = run.h.readFile("LONG.QWP");
+  const auto txns = deposits(kLongReport);
+  const auto lineOf = [&](int listed, int n, double balance) {
+    return kCrLf + registerLine(listed, txns[static_cast<size_t>(n - 1)], balance) + kCrLf;
+  };
+  const double before = 4096.0 * 4097 / 2;  // the balance after transaction 4096
+  EXPECT_NE(file.find(lineOf(4096, 4096, before)), std::string::npos);
+  EXPECT_NE(file.find(lineOf(4097, 4096, before + 4096)), std::string::npos);
+  EXPECT_NE(file.find(lineOf(4098, 4098, before + 4096 + 4098)), std::string::npos);
+  EXPECT_NE(file.find(lineOf(kLongReport, kLongReport, kLongReport * (kLongReport + 1) / 2.0 - 1)),
+            std::string::npos);
 }
 
 }  // namespace
