@@ -229,12 +229,10 @@ void saveDelete(Session& s, int record, const TransactionRecord& stored) {
   runStep(s, Location::DeleteWriteHeader, [&] { writeHeader(s); });
 }
 
-void drawTitle(Session& s, const ScreenText& title) { drawTexts(s, std::span(&title, 1)); }
-
 // A fresh frame with the program's title, and the lookup below it.
 Identified lookUp(Session& s, const ScreenText& title) {
   drawFrame(s);
-  drawTitle(s, title);
+  drawText(s, title);
   return identifyTransaction(s, title.text);
 }
 
@@ -261,7 +259,7 @@ Next deleteTransactions(Session& s) {
     if (found.end == Identified::End::Restart) continue;
 
     // The record display wrote the title in the text colours.
-    drawTitle(s, kDeleteTitle);
+    drawText(s, kDeleteTitle);
     const TransactionRecord stored = s.files.currentRecord;
     if (confirmDelete(s)) saveDelete(s, found.record, stored);
   }

@@ -226,7 +226,7 @@ void drawBill(Session& s) {
   const TransactionRecord& bill = s.files.currentRecord;
   writeAt(s, kPayeeRow, kPayeeColumn, bill.remarks);
   writeNumber(s, kAmountRow, kAmountColumn, kAmountTemplate, bill.amount);
-  writeAt(s, kPayNextLabel.row, kPayNextLabel.column, kPayNextLabel.text);
+  writeAt(s, kPayNextLabel);
   writeNumber(s, kGroupRow, kGroupColumn, kGroupTemplate, int{bill.group});
 }
 
@@ -268,8 +268,7 @@ const TransactionKind* chooseKind(Session& s, bool paying, bool& skipped) {
     }
     const TransactionKind* k = findKind(std::string_view(&letter, 1));
     if (k == nullptr || k->form == EntryFormKind::None) continue;
-    if (k->letter == 'U')
-      writeAt(s, kRecurrenceLabel.row, kRecurrenceLabel.column, kRecurrenceLabel.text);
+    if (k->letter == 'U') writeAt(s, kRecurrenceLabel);
     return k;
   }
 }

@@ -35,6 +35,10 @@ void drawTexts(Session& s, std::span<const ScreenText> texts) {
   useTextColors(s);
 }
 
+void drawText(Session& s, const ScreenText& text) { drawTexts(s, std::span(&text, 1)); }
+
+void writeAt(Session& s, const ScreenText& text) { writeAt(s, text.row, text.column, text.text); }
+
 FieldLayout layoutFromNumbers(const int* numbers, int size) {
   FieldLayout layout;
   for (int i = 1; i + 2 < size && static_cast<int>(layout.fields.size()) < numbers[0]; i += 3) {

@@ -39,6 +39,11 @@ struct ScreenText {
 
 // Writes every text of the table in order, then leaves the text colours set.
 void drawTexts(Session& s, std::span<const ScreenText> texts);
+// One text in the colours of its role, then the text colours, as drawTexts.
+void drawText(Session& s, const ScreenText& text);
+// One text at its place in the colours already set (its role is not used), for the texts that
+// take the colours of the screen they stand on.
+void writeAt(Session& s, const ScreenText& text);
 
 // ------------------------------------------------------------------ forms
 struct Form {

@@ -207,7 +207,7 @@ void pagePrompt(Session& s) {
 // pages, then its end.
 Next runUnpaged(Session& s, const ReportDefinition& report) {
   ReportState& r = s.report;
-  if (!report.scanNotice.text.empty()) drawTexts(s, std::span(&report.scanNotice, 1));
+  if (!report.scanNotice.text.empty()) drawText(s, report.scanNotice);
   r.lastTransaction = s.files.nextRecord - 1;
   forgetScanRun(s);
   if (report.atFirstPage != nullptr) report.atFirstPage(s);
@@ -285,7 +285,7 @@ bool askReportRange(Session& s) {
     destination.printerPort = fieldText(v, F::Port)[0] - '0';
   } else {
     r.lineEnd = "\r\n";
-    writeAt(s, kFileNamePrompt.row, kFileNamePrompt.column, kFileNamePrompt.text);
+    writeAt(s, kFileNamePrompt);
     if (endedWithEsc(editForm(s, kFileNameForm), v)) return false;
     destination.kind = ChannelKind::Disk;
     destination.fileName = dataFileName(s, trimRight(v[1]) + std::string(kReportFileSuffix));

@@ -43,8 +43,6 @@ constexpr double kCheckNumberScale = 10000.0;
 constexpr char kDeletedKind = 'Z';
 constexpr char kCheckKind = 'C';
 
-void show(Session& s, const ScreenText& t) { writeAt(s, t.row, t.column, t.text); }
-
 // What the reading pass found.
 struct Reading {
   std::vector<SortEntry> table;
@@ -142,7 +140,7 @@ bool rewriteOpenFile(Session& s, RewriteFile file, std::string name) {
   useTextColors(s);
   clearScreen(s);
   showCursor(s, false);
-  show(s, kReadingText);
+  writeAt(s, kReadingText);
   Reading reading;
   if (!runStep(s, Location::RewriteReadFile, [&] { reading = readLiveRecords(s, file); })) {
     closeAllDataFiles(s);
@@ -150,7 +148,7 @@ bool rewriteOpenFile(Session& s, RewriteFile file, std::string name) {
   }
   if (reading.invalidPosition != 0 || reading.full) {
     if (reading.full) {
-      show(s, kTooManyText);
+      writeAt(s, kTooManyText);
     } else {
       writeAt(s, kInvalidDateRow, kInvalidDateColumn,
               std::string(kInvalidDateBefore) + numberOnItsOwn(reading.invalidPosition - 1) +
@@ -161,7 +159,7 @@ bool rewriteOpenFile(Session& s, RewriteFile file, std::string name) {
     return false;
   }
 
-  show(s, kSortingText);
+  writeAt(s, kSortingText);
   writeAt(s, kPassRow, kPassColumn, numberOnItsOwn(1));
   const SortOutcome sorted = exchangeSort(
       reading.table, [&](int pass) { writeAt(s, kPassRow, kPassColumn, numberOnItsOwn(pass)); });
@@ -169,12 +167,12 @@ bool rewriteOpenFile(Session& s, RewriteFile file, std::string name) {
 
   bool built = false;
   if (mustRewrite) {
-    show(s, kCreatingText);
+    writeAt(s, kCreatingText);
     built = buildScratchFile(s, reading.table);
   } else {
-    show(s, kNoSortText);
+    writeAt(s, kNoSortText);
   }
-  show(s, kFinishedText);
+  writeAt(s, kFinishedText);
   closeAllDataFiles(s);
   if (!built) return false;
   return runStep(s, Location::RewriteReplaceFile, [&] {

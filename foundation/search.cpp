@@ -46,8 +46,6 @@ bool matches(const uint8_t* record, const SearchCriteria& c, float dateKeyWanted
   return true;
 }
 
-void put(Session& s, const ScreenText& t) { writeAt(s, t.row, t.column, t.text); }
-
 }  // namespace
 
 int recordFromTypedNumber(std::string_view text, int nextRecord) {
@@ -58,7 +56,7 @@ int recordFromTypedNumber(std::string_view text, int nextRecord) {
 
 int findTransaction(Session& s, const SearchCriteria& criteria) {
   drawFrame(s);
-  put(s, kLooking);
+  writeAt(s, kLooking);
   showCursor(s, false);
 
   const float wanted = dateKey(criteria.date.month, criteria.date.day, criteria.date.year);
@@ -81,7 +79,7 @@ int findTransaction(Session& s, const SearchCriteria& criteria) {
 void showRecordNotFound(Session& s) {
   useTextColors(s);
   clearScreen(s);
-  put(s, kNotFound);
+  writeAt(s, kNotFound);
   showCursor(s, false);
   for (const auto& [frequency, ticks] : kNotFoundTones) s.platform.speaker.tone(frequency, ticks);
 }
@@ -89,14 +87,14 @@ void showRecordNotFound(Session& s) {
 void showTypeHelp(Session& s, const std::array<std::string_view, 5>& lines) {
   clearWorkArea(s, kTypeHelpAreaRow);
   useTextColors(s);
-  put(s, kTypeHelpTitle);
+  writeAt(s, kTypeHelpTitle);
   int row = kTypeHelpRow;
   for (std::string_view line : lines) writeAt(s, row++, kTypeHelpColumn, line);
 }
 
 bool confirmDelete(Session& s) {
   useTextColors(s);
-  put(s, kDeleteQuestion);
+  writeAt(s, kDeleteQuestion);
   const EditEnd end = editForm(s, kDeleteConfirmForm);
   const std::string& answer = s.editor.fieldValue[1];
   // Esc leaves its marker, which is no Y.

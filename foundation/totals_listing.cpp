@@ -62,7 +62,7 @@ void writeTitle(Session& s) {
 
 // Any answer that ends the field goes on to the next page: the listing cannot be left here.
 void nextScreenPage(Session& s) {
-  writeAt(s, kNextPagePrompt.row, kNextPagePrompt.column, kNextPagePrompt.text);
+  writeAt(s, kNextPagePrompt);
   editForm(s, kNextPageForm);
   const std::string blank(kBlankWidth, ' ');
   for (int row = kFirstListingRow; row <= kLastBlankedRow; ++row) writeAt(s, row, 1, blank);
@@ -114,7 +114,7 @@ ListingAnswer writeTotalsListing(Session& s, int nextNameRecord) {
   ReportState& r = s.report;
   const bool screen = channelIsScreen(s);
   writeTitle(s);
-  if (!screen) writeAt(s, kWritingNotice.row, kWritingNotice.column, kWritingNotice.text);
+  if (!screen) writeAt(s, kWritingNotice);
 
   if (nextNameRecord >= kFirstNameRecord) {
     for (int record = kFirstNameRecord; record < nextNameRecord; ++record) {
@@ -140,7 +140,7 @@ ListingAnswer writeTotalsListing(Session& s, int nextNameRecord) {
     channelEndLine(s);
   }
 
-  writeAt(s, kClosingPrompt.row, kClosingPrompt.column, kClosingPrompt.text);
+  writeAt(s, kClosingPrompt);
   // The whole listing is in the file before the user is asked.
   flushReportChannel(s, true);
   const EditEnd end = editForm(s, kClosingForm);

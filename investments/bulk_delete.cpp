@@ -48,7 +48,7 @@ int chooseAccount(Session& s) {
 }
 
 bool confirmed(Session& s) {
-  writeAt(s, kQuestion.row, kQuestion.column, kQuestion.text);
+  writeAt(s, kQuestion);
   editForm(s, kConfirmForm);
   const std::string& answer = s.editor.fieldValue[1];
   return !answer.empty() && upperFirst(answer) == "Y";

@@ -85,7 +85,7 @@ void writeRecord(Session& s, Location where, int record, const TransactionRecord
 void startPass(Session& s, const ScreenText& title) {
   openInvestmentFilesStep(s);
   drawFrame(s);
-  drawTexts(s, std::span(&title, 1));
+  drawText(s, title);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ Next deleteInvestments(Session& s) {
     if (found.end == IdentifyEnd::Esc) return Next::InvestmentMenu;
     if (found.end == IdentifyEnd::NotFound) continue;
     TransactionRecord record = s.files.currentRecord;
-    drawTexts(s, std::span(&kDeleteTitle, 1));  // the record screen wrote it in plain colours
+    drawText(s, kDeleteTitle);  // the record screen wrote it in plain colours
     if (!confirmDelete(s)) continue;
     record.kind = std::string(1, kDeletedInvestment);
     writeRecord(s, Location::InvestmentDeleteSave, found.record, record);

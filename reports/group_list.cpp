@@ -54,8 +54,8 @@ constexpr std::string_view kBudgetKinds = "BPCWR";  // budget amounts counted
 std::optional<Next> chooseGroup(Session& s) {
   drawFrame(s);
   const ScreenText& heading = currentReport(s).budgetMode ? kBudgetHeading : kDetailHeading;
-  drawTexts(s, std::span(&heading, 1));
-  drawTexts(s, std::span(&kChoicePrompt, 1));
+  drawText(s, heading);
+  drawText(s, kChoicePrompt);
   showPurchaseGroups(s);
   int16_t group = 0;
   for (;;) {

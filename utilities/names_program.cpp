@@ -105,8 +105,6 @@ const Form kNewNameForm = formFromNumbers<kNewNameNumbers>();
 constexpr int kPagerNumbers[] = {1, 23, 71, 71};
 const Form kPagerForm = formFromNumbers<kPagerNumbers>();
 
-void show(Session& s, const ScreenText& t) { writeAt(s, t.row, t.column, t.text); }
-
 std::string str(std::string_view v) { return std::string(v); }
 
 // ------------------------------------------------------------------ the programs
@@ -136,7 +134,7 @@ int askNameRecord(Session& s, const NamesVariant& v, int column, const Form& for
     const int record = nameRecordFromText(s.editor.fieldValue[1]);
     if (record < kFirstNameRecord) return 0;
     if (holdsNameRecord(s, record)) return record;
-    show(s, kNonexistent);
+    writeAt(s, kNonexistent);
     if (after == AfterNonexistent::BlankNumber) writeAt(s, kNumberRow, column, prompt);
   }
 }
@@ -170,7 +168,7 @@ void changeNames(Session& s, const NamesVariant& v) {
   if (record == 0) return;
   const std::string name = readNameAndClearMessage(s, record);
   writeAt(s, kChangeNameRow, kChangeNameColumn, str(v.nameLabel) + "  [" + name + "]");
-  show(s, kChangeHint);
+  writeAt(s, kChangeHint);
   if (editForm(s, kNewNameForm) != EditEnd::Enter) return;
   runStep(s, Location::NamesChange, [&] { changeName(s, record, s.editor.fieldValue[1]); });
 }
@@ -181,7 +179,7 @@ void displayNames(Session& s, const NamesVariant& v) {
     runStep(s, Location::NamesDisplay, [&] {
       showNamesList(s, str(v.listTitle), kListFirstRow, kListLastRow, str(kDisplayPrompt.text));
     });
-    show(s, kDisplayPrompt);
+    writeAt(s, kDisplayPrompt);
     if (endedWithEsc(editForm(s, kPagerForm), s.editor.fieldValue)) return;
   }
 }

@@ -56,7 +56,7 @@ Next installOwnerName(Session& s) {
   runStep(s, Location::OwnerNameRead, [&] { loadOwnerName(s); });
   writeAt(s, kOwnerRow, kOwnerColumn,
           std::string(kOwnerBefore) + storedName(s.shell.ownerName) + std::string(kOwnerAfter));
-  writeAt(s, kOwnerHint.row, kOwnerHint.column, kOwnerHint.text);
+  writeAt(s, kOwnerHint);
   if (editForm(s, kOwnerNameForm) != EditEnd::Enter) return Next::UtilitiesMenu;
   runStep(s, Location::OwnerNameWrite, [&] { storeOwnerName(s, s.editor.fieldValue[1]); });
   return Next::UtilitiesMenu;
