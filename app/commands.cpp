@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/check.h"
-#include "app/drive_files.h"
-#include "app/dump.h"
-#include "app/export.h"
-#include "app/import.h"
-#include "foundation/textfile.h"
+#include "exchange/check.h"
+#include "exchange/drive_files.h"
+#include "exchange/dump.h"
+#include "exchange/export.h"
+#include "exchange/import.h"
+#include "foundation/files/textfile.h"
 #include "platform/failure.h"
 #include "platform/file_storage.h"
 #include "platform/options.h"

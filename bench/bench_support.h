@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/records.h"
+#include "foundation/files/records.h"
 
 extern char** environ;
 

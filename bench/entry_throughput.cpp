@@ -12,8 +12,8 @@
 #include <string>
 
 #include "checking/entry.h"
-#include "foundation/kinds.h"
-#include "foundation/records.h"
+#include "foundation/files/kinds.h"
+#include "foundation/files/records.h"
 #include "platform/devices.h"
 #include "platform/file_storage.h"
 #include "platform/scripted.h"
@@ -119,9 +119,9 @@ int main() {
   {
     Run run(screenDir, qb::parseKeyScript(keyScript()));
     const auto start = std::chrono::steady_clock::now();
-    qb::openAccountFiles(run.session);
+    qb::openAccountFiles(run.session.files);
     qb::enterTransactions(run.session);
-    qb::closeDataFiles(run.session);
+    qb::closeDataFiles(run.session.files);
     screenSeconds = seconds(std::chrono::steady_clock::now() - start);
   }
 
@@ -131,7 +131,7 @@ int main() {
     Run run(directDir, {});
     qb::Session& s = run.session;
     const auto start = std::chrono::steady_clock::now();
-    qb::openAccountFiles(s);
+    qb::openAccountFiles(s.files);
     for (int k = 1; k <= kEntries; ++k) {
       const Entry e = entry(k);
       qb::TransactionRecord& r = s.files.currentRecord;
@@ -146,12 +146,12 @@ int main() {
                                 e.amount,
                                 padded(e.payee, 25)};
       s.files.lastCheckNumber = r.checkNumber;
-      qb::writeTransaction(s, s.files.nextRecord);
+      qb::writeTransaction(s.files, s.files.nextRecord);
       s.files.nextRecord++;
       qb::applyToBalance(s, r.kind, r.amount);
-      qb::writeHeader(s);
+      qb::writeHeader(s.files);
     }
-    qb::closeDataFiles(s);
+    qb::closeDataFiles(s.files);
     directSeconds = seconds(std::chrono::steady_clock::now() - start);
   }
 

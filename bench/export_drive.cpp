@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/drive_files.h"
-#include "app/export.h"
-#include "foundation/records.h"
-#include "foundation/textfile.h"
+#include "exchange/drive_files.h"
+#include "exchange/export.h"
+#include "foundation/files/records.h"
+#include "foundation/files/textfile.h"
 #include "platform/file_storage.h"
 
 namespace {

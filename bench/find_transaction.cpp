@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/large_file.h"
-#include "foundation/records.h"
-#include "foundation/search.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/search.h"
 #include "platform/file_storage.h"
 #include "tests/support/doubles.h"
 
@@ -28,8 +28,8 @@ constexpr int kRounds = 5;
 // result. Milliseconds.
 double searchForTheLast(qb::Session& s, int& found) {
   const auto start = std::chrono::steady_clock::now();
-  qb::closeDataFiles(s);
-  qb::openAccountFiles(s);
+  qb::closeDataFiles(s.files);
+  qb::openAccountFiles(s.files);
   const qb::TransactionRecord last = qb::bench::largeFileRecord(kLastRecord);
   qb::SearchCriteria c;
   c.kind = last.kind.front();
@@ -60,7 +60,7 @@ int main() {
     plainBest = std::min(plainBest, qb::bench::plainSequentialRead(dir / "CHECK1.DAT", checksum));
     searchBest = std::min(searchBest, searchForTheLast(s, found));
   }
-  qb::closeDataFiles(s);
+  qb::closeDataFiles(s.files);
   fs::remove_all(dir);
 
   std::printf("records: %d of %zu bytes; found file record %d (the last is %d)\n", kTransactions,

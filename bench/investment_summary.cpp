@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "foundation/records.h"
+#include "foundation/files/records.h"
 
 namespace {
 

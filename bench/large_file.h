@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/records.h"
+#include "foundation/files/records.h"
 
 namespace qb::bench {
 

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "bench/large_file.h"
-#include "foundation/records.h"
+#include "foundation/files/records.h"
+#include "foundation/session.h"
 #include "platform/file_storage.h"
 
 namespace {
@@ -41,10 +42,10 @@ struct NoLauncher : qb::Launcher {
 
 double moduleRead(qb::Session& s, double& checksum) {
   const auto start = Clock_::now();
-  qb::closeDataFiles(s);
-  qb::openAccountFiles(s);
+  qb::closeDataFiles(s.files);
+  qb::openAccountFiles(s.files);
   for (int n = 2; n < s.files.nextRecord; ++n) {
-    qb::readTransaction(s, n);
+    qb::readTransaction(s.files, n);
     checksum += s.files.currentRecord.amount;
   }
   return std::chrono::duration<double, std::milli>(Clock_::now() - start).count();
@@ -77,7 +78,7 @@ int main() {
     plainBest = std::min(plainBest, qb::bench::plainSequentialRead(dir / "CHECK1.DAT", checksum));
     moduleBest = std::min(moduleBest, moduleRead(s, checksum));
   }
-  qb::closeDataFiles(s);
+  qb::closeDataFiles(s.files);
   fs::remove_all(dir);
 
   std::printf("records: %d of %zu bytes\n", kRecords, qb::kTransactionRecordSize);

@@ -10,7 +10,8 @@
 // Each run writes the new file completely, syncs it once and renames it over the old one; the
 // baseline reads the same file, writes it to another file and syncs that once. Best of several
 // rounds, each file rebuilt before every round. Target: the pack within 3x of the copy.
-#include "foundation/rewrite.h"
+#include "foundation/files/rewrite.h"
+#include "foundation/kit/rewrite_screen.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/records.h"
+#include "foundation/files/records.h"
 #include "platform/file_storage.h"
 #include "tests/support/doubles.h"
 
@@ -159,7 +160,7 @@ int main() {
          measure(dir, "UNPAID.DAT", sparse, [&] { return qb::packUnpaidFile(s); }),
          " (target within 3.00)");
 
-  qb::closeDataFiles(s);
+  qb::closeDataFiles(s.files);
   fs::remove_all(dir);
   return 0;
 }

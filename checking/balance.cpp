@@ -24,13 +24,14 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/kinds.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
-#include "foundation/templates.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/kinds.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
+#include "foundation/values/templates.h"
 
 namespace qb {
 namespace {
@@ -245,7 +246,7 @@ void showHelp(Session& s, int help) {
 // The last-balanced date as record 1 of the open file holds it (NULs before the first balancing).
 std::string storedLastBalancedDate(Session& s, Location where) {
   std::string date = s.files.lastBalancedDate;
-  runStep(s, where, [&] { date = unpackFileHeader(readHeader(s).data()).lastBalancedDate; });
+  runStep(s, where, [&] { date = unpackFileHeader(readHeader(s.files).data()).lastBalancedDate; });
   return date;
 }
 
@@ -265,7 +266,7 @@ struct Balances {
 std::optional<double> openingScreen(Session& s) {
   s.screen.titleName = s.shell.accountName;
   drawFrame(s);
-  runStep(s, Location::BalanceOpenFiles, [&] { openAccountFiles(s); });
+  runStep(s, Location::BalanceOpenFiles, [&] { openAccountFiles(s.files); });
   const std::string lastBalanced = storedLastBalancedDate(s, Location::BalanceReadHeader);
   drawTexts(s, kOpeningTexts);
   writeAt(s, kOpeningDateRow, kOpeningDateColumn, lastBalanced);
@@ -306,12 +307,12 @@ std::optional<TransactionRecord> answerLine(Session& s, int recordNumber,
 TransactionRecord saveLine(Session& s, int recordNumber, const TransactionRecord& stored,
                            const TransactionRecord& answered) {
   s.files.currentRecord = answered;
-  if (!runStep(s, Location::BalanceWriteTransaction, [&] { writeTransaction(s, recordNumber); })) {
+  if (!runStep(s, Location::BalanceWriteTransaction, [&] { writeTransaction(s.files, recordNumber); })) {
     return stored;
   }
   if (answered.amount != stored.amount) {
     applyToBalance(s, answered.kind, answered.amount - stored.amount);
-    runStep(s, Location::BalanceWriteHeader, [&] { writeHeader(s); });
+    runStep(s, Location::BalanceWriteHeader, [&] { writeHeader(s.files); });
   }
   return answered;
 }
@@ -324,7 +325,7 @@ bool walk(Session& s, Balances& b) {
   const int end = s.files.nextRecord;
   for (int r = kFirstTransactionRecord; r < end; ++r) {
     // A record that could not be read is neither shown nor counted.
-    if (!runStep(s, Location::BalanceReadTransaction, [&] { readTransaction(s, r); })) continue;
+    if (!runStep(s, Location::BalanceReadTransaction, [&] { readTransaction(s.files, r); })) continue;
     TransactionRecord record = s.files.currentRecord;
     const BalanceEffect effect = balancingEffect(record.kind);
     if (effect == BalanceEffect::None) continue;
@@ -354,7 +355,7 @@ void resultScreen(Session& s, const Balances& b) {
     s.files.lastBalancedDate = balancedToday(s);
   }
   s.files.balance = b.checkbook;
-  runStep(s, Location::BalanceResultWriteHeader, [&] { writeHeader(s); });
+  runStep(s, Location::BalanceResultWriteHeader, [&] { writeHeader(s.files); });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // balance beside the statement balance adjusted for what is still outstanding.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

@@ -20,13 +20,13 @@
 #include <string_view>
 
 #include "checking/entry.h"
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/records.h"
-#include "foundation/rewrite.h"
-#include "foundation/screen.h"
-#include "foundation/templates.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/rewrite_screen.h"
+#include "foundation/kit/screen.h"
+#include "foundation/values/templates.h"
 
 namespace qb {
 namespace {
@@ -62,7 +62,7 @@ enum class PromptEnd { Esc, Pack, Pay };
 PromptEnd promptForBills(Session& s) {
   s.entry.lastAction = " ";
   s.entry.payingAccount = static_cast<int16_t>(activeAccountNumber(s));
-  runStep(s, Location::PayBillsOpenFile, [&] { openUnpaidFile(s); });
+  runStep(s, Location::PayBillsOpenFile, [&] { openUnpaidFile(s.files); });
   drawFrame(s);
   drawTexts(s, kPromptTexts);
   const DateValue& d = s.dates.comparisonDate;
@@ -113,9 +113,9 @@ int nextDueBill(Session& s) {
     const int record = bill + 1;
     bool beyond = false;
     const bool read = runStep(s, Location::PayBillsReadBill, [&] {
-      openUnpaidFile(s);
+      openUnpaidFile(s.files);
       beyond = bill < 1 || record >= s.files.nextRecord;
-      if (!beyond) readTransaction(s, record);
+      if (!beyond) readTransaction(s.files, record);
     });
     if (!read || beyond) return 0;
 
@@ -161,11 +161,11 @@ RunEnd payDueBills(Session& s) {
 void scanForDueBills(Session& s) {
   if (!s.screen.dueBillsMessage.empty()) return;
   runStep(s, Location::CheckingMenuScanBills, [&] {
-    openUnpaidFile(s);
+    openUnpaidFile(s.files);
     const float today = rangeDateKey(s);
     // Every record counts, deleted bills and other accounts' bills included.
     for (int r = kFirstTransactionRecord; r < s.files.nextRecord; ++r) {
-      readTransaction(s, r);
+      readTransaction(s.files, r);
       if (recordDateKey(s) <= today) s.screen.dueBillsMessage = std::string(kDueBillsMessage);
     }
   });
@@ -190,9 +190,9 @@ void advanceRecurringBill(Session& s, int record) {
   runStep(s, Location::PayBillsAdvanceBill, [&] {
     // The entry screen closed the files; the account's names file and header come back for
     // the next bill, and the bill is read from unpaid.dat afresh.
-    openAccountFiles(s);
-    openUnpaidFile(s);
-    auto bytes = readTransactionBytes(s, record);
+    openAccountFiles(s.files);
+    openUnpaidFile(s.files);
+    auto bytes = readTransactionBytes(s.files, record);
     uint8_t* b = bytes.data();
     int16_t month = int16At(b, txn::month);
     int16_t year = int16At(b, txn::year);
@@ -217,7 +217,7 @@ void advanceRecurringBill(Session& s, int record) {
     }
     putInt16(b, txn::month, month);
     putInt16(b, txn::year, year);
-    writeTransactionBytes(s, record, b);
+    writeTransactionBytes(s.files, record, b);
   });
 }
 

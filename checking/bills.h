@@ -3,7 +3,7 @@
 // entry screen and moves each paid bill on to its next due date.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

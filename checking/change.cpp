@@ -18,14 +18,14 @@
 #include <string_view>
 
 #include "checking/lookup.h"
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/kinds.h"
-#include "foundation/lists.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
-#include "foundation/search.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/kinds.h"
+#include "foundation/kit/lists.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/screen.h"
+#include "foundation/kit/search.h"
 
 namespace qb {
 namespace {
@@ -211,12 +211,12 @@ bool editChange(Session& s, const ChangeLimits& limits) {
 // header. For a bill the account file is opened again first: its header is the one that
 // holds the balance, and a bill moves none.
 void saveChange(Session& s, int record, const TransactionRecord& stored) {
-  if (!runStep(s, Location::ChangeWriteRecord, [&] { writeTransaction(s, record); })) return;
+  if (!runStep(s, Location::ChangeWriteRecord, [&] { writeTransaction(s.files, record); })) return;
   const TransactionRecord& changed = s.files.currentRecord;
   applyToBalance(s, changed.kind, changed.amount);
   applyToBalance(s, stored.kind, -stored.amount);
-  if (runStep(s, Location::ChangeOpenAccountFiles, [&] { openAccountFiles(s); })) {
-    runStep(s, Location::ChangeWriteHeader, [&] { writeHeader(s); });
+  if (runStep(s, Location::ChangeOpenAccountFiles, [&] { openAccountFiles(s.files); })) {
+    runStep(s, Location::ChangeWriteHeader, [&] { writeHeader(s.files); });
   }
 }
 
@@ -224,9 +224,9 @@ void saveChange(Session& s, int record, const TransactionRecord& stored) {
 void saveDelete(Session& s, int record, const TransactionRecord& stored) {
   s.files.currentRecord = stored;
   s.files.currentRecord.kind = std::string(1, kDeletedKind);
-  if (!runStep(s, Location::DeleteWriteRecord, [&] { writeTransaction(s, record); })) return;
+  if (!runStep(s, Location::DeleteWriteRecord, [&] { writeTransaction(s.files, record); })) return;
   applyToBalance(s, stored.kind, -stored.amount);
-  runStep(s, Location::DeleteWriteHeader, [&] { writeHeader(s); });
+  runStep(s, Location::DeleteWriteHeader, [&] { writeHeader(s.files); });
 }
 
 // A fresh frame with the program's title, and the lookup below it.

@@ -14,14 +14,15 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/kinds.h"
-#include "foundation/lists.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
-#include "foundation/templates.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/kinds.h"
+#include "foundation/kit/lists.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
+#include "foundation/values/templates.h"
 
 namespace qb {
 namespace {
@@ -208,7 +209,7 @@ void writeNumber(Session& s, int row, int column, std::string_view tmpl, Templat
 }
 
 void openActiveFiles(Session& s) {
-  runStep(s, Location::EntryOpenFiles, [&] { openAccountFiles(s); });
+  runStep(s, Location::EntryOpenFiles, [&] { openAccountFiles(s.files); });
 }
 
 void drawFormTexts(Session& s) {
@@ -294,29 +295,29 @@ void save(Session& s, int activeAccount, int targetAccount) {
   struct ActiveAgain {
     Session& s;
     int account;
-    ~ActiveAgain() { selectAccountFiles(s, account); }
+    ~ActiveAgain() { selectAccountFiles(s.files, account); }
   } activeAgain{s, activeAccount};
-  selectAccountFiles(s, targetAccount);
+  selectAccountFiles(s.files, targetAccount);
   // A target that could not be opened is not written: the open file may be another one.
   const bool opened = runStep(s, Location::EntryOpenTarget, [&] {
     if (toUnpaid) {
-      openUnpaidFile(s);
+      openUnpaidFile(s.files);
     } else {
-      openAccountFiles(s);
+      openAccountFiles(s.files);
     }
   });
   // The record count is a 16-bit number: a file whose count cannot grow any more takes no
   // further entry, rather than wrapping the count round and overwriting its first records.
   if (opened && runStep(s, Location::EntrySave, [&] {
         if (s.files.nextRecord >= INT16_MAX) throw Failure(code::Overflow);
-        writeTransaction(s, s.files.nextRecord);
+        writeTransaction(s.files, s.files.nextRecord);
       })) {
     s.files.nextRecord++;
     applyToBalance(s, r.kind, r.amount);
-    runStep(s, Location::EntryWriteHeader, [&] { writeHeader(s); });
+    runStep(s, Location::EntryWriteHeader, [&] { writeHeader(s.files); });
   }
   r.kind.clear();
-  runStep(s, Location::EntryCloseFiles, [&] { closeDataFiles(s); });
+  runStep(s, Location::EntryCloseFiles, [&] { closeDataFiles(s.files); });
 }
 
 PassEnd runPass(Session& s, DrawFrom from, bool paying) {

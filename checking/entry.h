@@ -3,7 +3,7 @@
 // and new bills for the unpaid-bills file. Bill paying shows each due bill on the same screen.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

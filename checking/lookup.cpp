@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/kinds.h"
-#include "foundation/lists.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
-#include "foundation/search.h"
-#include "foundation/templates.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/kinds.h"
+#include "foundation/kit/lists.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
+#include "foundation/kit/search.h"
+#include "foundation/values/templates.h"
 
 namespace qb {
 namespace {
@@ -133,7 +134,7 @@ void showTransaction(Session& s, std::string_view callerTitle, int record, bool 
   writeAt(s, kTitleRow, kTitleColumn, callerTitle);
   drawTexts(s, kRecordTexts);
   if (billLabels) drawTexts(s, kBillTexts);
-  readTransaction(s, record);
+  readTransaction(s.files, record);
   const TransactionRecord& r = s.files.currentRecord;
   writeAt(s, kKindAt.row, kKindAt.column, r.kind);
   writeValue(s, kCheckNumberAt, kCheckNumberTemplate, {int{r.checkNumber}});
@@ -163,9 +164,9 @@ Identified identifyTransaction(Session& s, std::string_view callerTitle) {
   // A file that could not be opened is not looked into: the open file may be another one.
   if (!runStep(s, Location::LookupOpenFiles, [&] {
         if (unpaid) {
-          openUnpaidFile(s);
+          openUnpaidFile(s.files);
         } else {
-          openAccountFiles(s);
+          openAccountFiles(s.files);
         }
       })) {
     return restart;

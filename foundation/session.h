@@ -9,43 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/templates.h"
+#include "foundation/files/records.h"
+#include "foundation/values/templates.h"
 #include "platform/platform.h"
 
 namespace qb {
-
-// ------------------------------------------------------------ records and open files
-struct TransactionRecord {
-  std::string kind;  // one character, or empty
-  int16_t month = 0;
-  int16_t day = 0;
-  int16_t year = 0;
-  std::string taxFlag;       // one character
-  std::string verifiedFlag;  // one character
-  int16_t checkNumber = 0;
-  int16_t group = 0;
-  double amount = 0.0;
-  std::string remarks;  // 25 characters after unpacking
-};
-
-struct FileState {
-  std::string dataDrive;  // "" or "A:".."F:" (start-up may keep odd values)
-  std::string checkFileName = "check1.dat";
-  std::string namesFileName = "group1.dat";
-  std::string openNamesFileName;        // empty when none is open
-  std::string openTransactionFileName;  // empty when none is open
-  std::optional<Storage::Handle> namesHandle;
-  std::optional<Storage::Handle> transactionHandle;
-  int16_t nameCount = 3;  // nextNameRecord of the open names file
-  // Header values: nextRecord belongs to the open transaction file, the rest to the checking
-  // file most recently opened by openAccountFiles.
-  int16_t nextRecord = 2;
-  int16_t lastCheckNumber = 0;
-  int16_t minimumBalance = 0;
-  std::string lastBalancedDate = std::string(8, '\0');
-  double balance = 0.0;
-  TransactionRecord currentRecord;
-};
 
 // ------------------------------------------------------------ dates
 struct DateValue {
@@ -218,7 +186,7 @@ struct GroupSummaryState {
 
 // ------------------------------------------------------------ the whole run
 struct Session {
-  explicit Session(Platform p) : platform(p) {}
+  explicit Session(Platform p) : platform(p), files(p.storage) {}
   Platform platform;
   FileState files;
   DateState dates;

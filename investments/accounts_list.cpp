@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "foundation/error_handler.h"
-#include "foundation/lists.h"
-#include "foundation/records.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/lists.h"
+#include "foundation/files/records.h"
 
 namespace qb {
 namespace {
@@ -17,7 +17,7 @@ constexpr int kListLastRow = 22;
 }  // namespace
 
 void openInvestmentFilesStep(Session& s) {
-  runStep(s, Location::InvestmentOpenFiles, [&] { openInvestmentFiles(s); });
+  runStep(s, Location::InvestmentOpenFiles, [&] { openInvestmentFiles(s.files); });
 }
 
 void showInvestmentAccounts(Session& s) {

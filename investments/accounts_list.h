@@ -3,8 +3,8 @@
 // for the account number typed.
 #pragma once
 
-#include "foundation/dates.h"
-#include "foundation/form.h"
+#include "foundation/values/dates.h"
+#include "foundation/kit/form.h"
 #include "foundation/session.h"
 
 namespace qb {

@@ -8,12 +8,13 @@
 
 #include <string>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/investment_kinds.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/investment_kinds.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
 #include "investments/accounts_list.h"
 
 namespace qb {
@@ -57,11 +58,11 @@ bool confirmed(Session& s) {
 void markAccountDeleted(Session& s, int account) {
   TransactionRecord& record = s.files.currentRecord;
   for (int r = kFirstTransactionRecord; r < s.files.nextRecord; ++r) {
-    readTransaction(s, r);
+    readTransaction(s.files, r);
     if (record.group != account) continue;
     if (!record.kind.empty() && record.kind[0] == kDeletedInvestment) continue;  // stays so
     record.kind = std::string(1, kDeletedInvestment);
-    writeTransaction(s, r);
+    writeTransaction(s.files, r);
   }
 }
 
@@ -76,7 +77,7 @@ Next deleteInvestmentAccountEntries(Session& s) {
   if (account == 0) return Next::InvestmentMenu;
 
   std::string name;
-  runStep(s, Location::InvestmentBulkDeleteChoice, [&] { name = readNameRecord(s, account + 2); });
+  runStep(s, Location::InvestmentBulkDeleteChoice, [&] { name = readNameRecord(s.files, account + 2); });
   writeAt(s, kChosenRow, kChosenColumn, std::string(kChosen) + name);
   if (!confirmed(s)) return Next::InvestmentMenu;
   // Marking a record twice changes nothing, so a retried pass simply starts again.

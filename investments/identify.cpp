@@ -9,15 +9,16 @@
 
 #include <string>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/investment_kinds.h"
-#include "foundation/lists.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
-#include "foundation/search.h"
-#include "foundation/templates.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/investment_kinds.h"
+#include "foundation/kit/lists.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
+#include "foundation/kit/search.h"
+#include "foundation/values/templates.h"
 
 namespace qb {
 namespace {
@@ -119,7 +120,7 @@ Identified identifyInvestment(Session& s, std::string_view callerTitle) {
     if (rangeDateKey(s) > 0 || criteria.amount > 0) record = findTransaction(s, criteria);
   }
   if (record == 0 ||
-      !runStep(s, Location::InvestmentIdentify, [&] { readTransaction(s, record); })) {
+      !runStep(s, Location::InvestmentIdentify, [&] { readTransaction(s.files, record); })) {
     showRecordNotFound(s);
     return {IdentifyEnd::NotFound, 0};
   }

@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/investment_kinds.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
-#include "foundation/search.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/investment_kinds.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/screen.h"
+#include "foundation/kit/search.h"
 #include "investments/accounts_list.h"
 #include "investments/identify.h"
 
@@ -77,7 +77,7 @@ TransactionRecord changedRecord(TransactionRecord record, const FieldTexts& v) {
 void writeRecord(Session& s, Location where, int record, const TransactionRecord& values) {
   runStep(s, where, [&] {
     s.files.currentRecord = values;
-    writeTransaction(s, record);
+    writeTransaction(s.files, record);
   });
 }
 

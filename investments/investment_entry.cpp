@@ -13,12 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/investment_kinds.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/investment_kinds.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
 #include "investments/accounts_list.h"
 
 namespace qb {
@@ -116,18 +117,18 @@ const InvestmentKind* chooseType(Session& s) {
 // record that is not on disk.
 void save(Session& s, const TransactionRecord& record) {
   s.files.openNamesFileName.clear();  // nameCount and nextRecord read afresh from disk
-  if (!runStep(s, Location::InvestmentEntryReopen, [&] { openInvestmentFiles(s); })) return;
+  if (!runStep(s, Location::InvestmentEntryReopen, [&] { openInvestmentFiles(s.files); })) return;
   s.files.currentRecord = record;
   // The record count is a 16-bit number: a full file takes no further entry rather than
   // wrapping the count round and overwriting its first records.
   if (!runStep(s, Location::InvestmentEntrySave, [&] {
         if (s.files.nextRecord >= INT16_MAX) throw Failure(code::Overflow);
-        writeTransaction(s, s.files.nextRecord);
+        writeTransaction(s.files, s.files.nextRecord);
       })) {
     return;
   }
   s.files.nextRecord++;
-  runStep(s, Location::InvestmentEntryWriteHeader, [&] { writeInvestmentHeader(s); });
+  runStep(s, Location::InvestmentEntryWriteHeader, [&] { writeInvestmentHeader(s.files); });
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // reinvested interest or dividends, each naming one investment account.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

@@ -2,7 +2,7 @@
 // the user leaves it, so the menu is where the investment files become the open ones.
 #include "investments/investment_menu.h"
 
-#include "foundation/menu.h"
+#include "foundation/kit/menu.h"
 #include "investments/accounts_list.h"
 
 namespace qb {

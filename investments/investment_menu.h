@@ -1,7 +1,7 @@
 // The investment accounts menu (main-menu choice 2) and the programs it leads to.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

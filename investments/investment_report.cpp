@@ -13,13 +13,14 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/investment_kinds.h"
-#include "foundation/records.h"
-#include "foundation/report_framework.h"
-#include "foundation/screen.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/investment_kinds.h"
+#include "foundation/files/records.h"
+#include "foundation/reporting/report_framework.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
 #include "investments/accounts_list.h"
 
 namespace qb {
@@ -144,7 +145,7 @@ Next runInvestmentReport(Session& s) {
   // (NULs past the end of the file, shown as blanks).
   s.investments.reportAccountName.clear();
   runStep(s, Location::InvestmentReportChoice, [&] {
-    s.investments.reportAccountName = readNameRecord(s, s.investments.reportAccount + 2);
+    s.investments.reportAccountName = readNameRecord(s.files, s.investments.reportAccount + 2);
   });
   return runReport(s, summaryOnly ? kInvestmentTotalsOnly : kInvestmentReport);
 }

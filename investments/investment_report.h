@@ -2,7 +2,7 @@
 // account with the money held after each, and its totals page; or the totals page alone.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

@@ -1,4 +1,4 @@
-// The summary of investments, a group summary (foundation/totals_listing.h) over INVEST.DAT
+// The summary of investments, a group summary (foundation/reporting/totals_listing.h) over INVEST.DAT
 // and the investment account names. Each account's total is the money held in it: its
 // purchases and reinvested amounts less its sales, over every record of the file whatever its
 // date (the period asked for only heads the listing); fees, cash income and deleted records
@@ -7,10 +7,10 @@
 
 #include <string_view>
 
-#include "foundation/investment_kinds.h"
-#include "foundation/records.h"
-#include "foundation/report_framework.h"
-#include "foundation/totals_listing.h"
+#include "foundation/files/investment_kinds.h"
+#include "foundation/files/records.h"
+#include "foundation/reporting/report_framework.h"
+#include "foundation/reporting/totals_listing.h"
 #include "investments/accounts_list.h"
 
 namespace qb {

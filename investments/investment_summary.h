@@ -2,7 +2,7 @@
 // investment account and the grand total.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

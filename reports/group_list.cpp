@@ -16,13 +16,14 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/kinds.h"
-#include "foundation/lists.h"
-#include "foundation/locations.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/kinds.h"
+#include "foundation/kit/lists.h"
+#include "foundation/values/locations.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
 #include "reports/report_columns.h"
 
 namespace qb {
@@ -72,7 +73,7 @@ std::optional<Next> chooseGroup(Session& s) {
   }
   s.groupList.group = group;
   std::string name;
-  runStep(s, Location::GroupListReadName, [&] { name = readNameRecord(s, group + 2); });
+  runStep(s, Location::GroupListReadName, [&] { name = readNameRecord(s.files, group + 2); });
   s.report.reportTitle += name;
   return std::nullopt;
 }

@@ -2,7 +2,7 @@
 // the same list in its budget form, opened by the group's budget.
 #pragma once
 
-#include "foundation/report_framework.h"
+#include "foundation/reporting/report_framework.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-// The summary of purchases and the budget summary: group summaries (foundation/totals_listing.h)
+// The summary of purchases and the budget summary: group summaries (foundation/reporting/totals_listing.h)
 // over the active account's checking file and purchase groups.
 //
 // Each group's total is the period's credits and (in the budget summary) budget amounts, less
@@ -9,11 +9,11 @@
 
 #include <string_view>
 
-#include "foundation/error_handler.h"
-#include "foundation/kinds.h"
-#include "foundation/locations.h"
-#include "foundation/records.h"
-#include "foundation/totals_listing.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/files/kinds.h"
+#include "foundation/values/locations.h"
+#include "foundation/files/records.h"
+#include "foundation/reporting/totals_listing.h"
 
 namespace qb {
 namespace {
@@ -37,7 +37,7 @@ void addPurchase(Session& s) {
 }
 
 void openAccount(Session& s) {
-  runStep(s, Location::GroupSummaryOpenFiles, [&] { openAccountFiles(s); });
+  runStep(s, Location::GroupSummaryOpenFiles, [&] { openAccountFiles(s.files); });
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // period, and what each has left of its budget.
 #pragma once
 
-#include "foundation/report_framework.h"
+#include "foundation/reporting/report_framework.h"
 
 namespace qb {
 

@@ -9,9 +9,9 @@
 
 #include <string_view>
 
-#include "foundation/error_handler.h"
-#include "foundation/locations.h"
-#include "foundation/records.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/values/locations.h"
+#include "foundation/files/records.h"
 #include "reports/report_columns.h"
 
 namespace qb {
@@ -61,11 +61,11 @@ void handleBillRecord(Session& s) {
 }
 
 void openBills(Session& s) {
-  runStep(s, Location::UnpaidListOpenFile, [&] { openUnpaidFile(s); });
+  runStep(s, Location::UnpaidListOpenFile, [&] { openUnpaidFile(s.files); });
 }
 
 void reopenAccountFiles(Session& s) {
-  runStep(s, Location::UnpaidListReopenAccountFiles, [&] { openAccountFiles(s); });
+  runStep(s, Location::UnpaidListReopenAccountFiles, [&] { openAccountFiles(s.files); });
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // and the unpaid bills of every account.
 #pragma once
 
-#include "foundation/report_framework.h"
+#include "foundation/reporting/report_framework.h"
 
 namespace qb {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/kinds.h"
-#include "foundation/records.h"
-#include "foundation/report_framework.h"
-#include "foundation/screen.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/files/kinds.h"
+#include "foundation/files/records.h"
+#include "foundation/reporting/report_framework.h"
+#include "foundation/kit/screen.h"
 #include "reports/report_columns.h"
 
 namespace qb {
@@ -72,7 +72,7 @@ void handleRegisterRecord(Session& s) {
 void showRegisterTotals(Session& s) {
   completeTotals(s);
   s.files.balance = s.report.reportTotals[16];
-  runStep(s, Location::ReportTotals, [&] { writeHeader(s); });
+  runStep(s, Location::ReportTotals, [&] { writeHeader(s.files); });
   writeTotalsPage(s);
 }
 

@@ -2,7 +2,7 @@
 // account summary, the account summary alone, and the list of deposits (and credits).
 #pragma once
 
-#include "foundation/report_framework.h"
+#include "foundation/reporting/report_framework.h"
 
 namespace qb {
 

@@ -1,7 +1,7 @@
 // The columns the checking reports share.
 #include "reports/report_columns.h"
 
-#include "foundation/kinds.h"
+#include "foundation/files/kinds.h"
 
 namespace qb {
 

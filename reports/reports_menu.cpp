@@ -2,10 +2,10 @@
 // runs.
 #include "reports/reports_menu.h"
 
-#include "foundation/error_handler.h"
-#include "foundation/menu.h"
-#include "foundation/records.h"
-#include "foundation/report_framework.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/menu.h"
+#include "foundation/files/records.h"
+#include "foundation/reporting/report_framework.h"
 #include "reports/group_list.h"
 #include "reports/group_summary.h"
 #include "reports/lists.h"
@@ -37,7 +37,7 @@ const MenuRow<ReportChoice> kReportRows[] = {
 }  // namespace
 
 Next runReportsMenu(Session& s) {
-  runStep(s, Location::ReportsMenuOpenFiles, [&] { openAccountFiles(s); });
+  runStep(s, Location::ReportsMenuOpenFiles, [&] { openAccountFiles(s.files); });
   s.screen.titleName = s.shell.accountName;
   const ReportChoice choice = chooseFromMenu(s, kPage, kReportRows);
   if (choice.report != nullptr) return runReport(s, *choice.report);

@@ -2,7 +2,7 @@
 // chosen report.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

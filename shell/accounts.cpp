@@ -5,16 +5,17 @@
 
 #include <string_view>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/lists.h"
-#include "foundation/names_maintenance.h"
-#include "foundation/records.h"
-#include "foundation/report_channel.h"
-#include "foundation/screen.h"
-#include "foundation/templates.h"
-#include "foundation/textfile.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/kit/lists.h"
+#include "foundation/files/names_maintenance.h"
+#include "foundation/files/records.h"
+#include "foundation/reporting/report_channel.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
+#include "foundation/values/templates.h"
+#include "foundation/files/textfile.h"
 
 namespace qb {
 namespace {
@@ -66,7 +67,7 @@ Next changeAccount(Session& s) {
   for (int k = 1; k <= kNamedAccounts; ++k) s.shell.accountNames[k] = s.editor.fieldValue[k + 1];
   s.shell.accountName = account <= kNamedAccounts ? s.shell.accountNames[account] : std::string();
   saveAccountNames(s);
-  activateAccount(s, account);
+  activateAccount(s.files, account);
   return Next::CheckingMenu;
 }
 

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "checking/bills.h"
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/menu.h"
-#include "foundation/records.h"
-#include "foundation/report_channel.h"
-#include "foundation/screen.h"
-#include "foundation/textfile.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/menu.h"
+#include "foundation/files/records.h"
+#include "foundation/reporting/report_channel.h"
+#include "foundation/kit/screen.h"
+#include "foundation/files/textfile.h"
 #include "shell/accounts.h"
 
 namespace qb {
@@ -92,7 +92,7 @@ Next checkingMenu(Session& s) {
   s.shell.nextBillNumber = 1;
   setComparisonDateToToday(s);
   scanForDueBills(s);
-  runStep(s, Location::CheckingMenuOpenFiles, [&] { openAccountFiles(s); });
+  runStep(s, Location::CheckingMenuOpenFiles, [&] { openAccountFiles(s.files); });
 
   s.screen.titleName = s.shell.accountName;
   const Next target = chooseFromMenu(s, kCheckingPage, kCheckingRows);

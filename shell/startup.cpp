@@ -6,15 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/data_drive.h"
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/glyphs.h"
-#include "foundation/records.h"
-#include "foundation/report_channel.h"
-#include "foundation/screen.h"
-#include "foundation/textfile.h"
+#include "foundation/files/data_drive.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/kit/glyphs.h"
+#include "foundation/files/records.h"
+#include "foundation/reporting/report_channel.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
+#include "foundation/files/textfile.h"
 #include "shell/accounts.h"
 
 namespace qb {
@@ -114,7 +115,7 @@ Next startUp(Session& s) {
   }
 
   runStep(s, Location::SelectStartAccount,
-          [&] { activateAccount(s, integerFromText(s.shell.startAccount)); });
+          [&] { activateAccount(s.files, integerFromText(s.shell.startAccount)); });
   loadOwnerAndAccountNames(s);
 
   useTextColors(s);

@@ -13,14 +13,15 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/lists.h"
-#include "foundation/menu.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
-#include "foundation/templates.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/kit/lists.h"
+#include "foundation/kit/menu.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
+#include "foundation/values/templates.h"
 
 namespace qb {
 namespace {
@@ -142,7 +143,7 @@ int askNameRecord(Session& s, const NamesVariant& v, int column, const Form& for
 // The name in `record`, the NONEXISTENT message taken away.
 std::string readNameAndClearMessage(Session& s, int record) {
   std::string name(kNameRecordSize, ' ');
-  runStep(s, Location::NamesRead, [&] { name = readNameRecord(s, record); });
+  runStep(s, Location::NamesRead, [&] { name = readNameRecord(s.files, record); });
   drawTexts(s, kMessageBlanks);
   return name;
 }

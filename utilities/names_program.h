@@ -2,8 +2,8 @@
 // investment accounts or the active account's purchase groups), from a menu of its own.
 #pragma once
 
-#include "foundation/names_maintenance.h"
-#include "foundation/navigation.h"
+#include "foundation/files/names_maintenance.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

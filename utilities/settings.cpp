@@ -11,13 +11,14 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/dates.h"
-#include "foundation/error_handler.h"
-#include "foundation/form.h"
-#include "foundation/names_maintenance.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
-#include "foundation/templates.h"
+#include "foundation/values/dates.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/form.h"
+#include "foundation/files/names_maintenance.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
+#include "foundation/kit/screen.h"
+#include "foundation/values/templates.h"
 
 namespace qb {
 namespace {
@@ -64,12 +65,12 @@ Next installOwnerName(Session& s) {
 
 Next setMinimumBalance(Session& s) {
   s.screen.titleName = s.shell.accountName;
-  if (!runStep(s, Location::MinimumBalanceOpen, [&] { openAccountFiles(s); }))
+  if (!runStep(s, Location::MinimumBalanceOpen, [&] { openAccountFiles(s.files); }))
     return Next::UtilitiesMenu;
   drawFrame(s);
   int16_t present = s.files.minimumBalance;
   runStep(s, Location::MinimumBalanceOpen,
-          [&] { present = unpackFileHeader(readHeader(s).data()).minimumBalance; });
+          [&] { present = unpackFileHeader(readHeader(s.files).data()).minimumBalance; });
   drawTexts(s, kMinimumTexts);
   writeAt(s, kMinimumRow, kMinimumColumn, minimumText(present));
 
@@ -82,7 +83,7 @@ Next setMinimumBalance(Session& s) {
   const int16_t before = s.files.minimumBalance;
   s.files.minimumBalance = typed;
   try {
-    if (!runStep(s, Location::MinimumBalanceWrite, [&] { writeHeader(s); }))
+    if (!runStep(s, Location::MinimumBalanceWrite, [&] { writeHeader(s.files); }))
       s.files.minimumBalance = before;
   } catch (...) {
     s.files.minimumBalance = before;  // not on disk: the account keeps the minimum it has

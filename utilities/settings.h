@@ -2,7 +2,7 @@
 // group1.dat, whatever account is active) and the minimum balance of the active account.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

@@ -2,9 +2,9 @@
 // at once when they finish; the names programs and the settings screens come back here too.
 #include "utilities/utilities_menu.h"
 
-#include "foundation/menu.h"
-#include "foundation/names_maintenance.h"
-#include "foundation/rewrite.h"
+#include "foundation/kit/menu.h"
+#include "foundation/files/names_maintenance.h"
+#include "foundation/kit/rewrite_screen.h"
 #include "utilities/names_program.h"
 #include "utilities/settings.h"
 

@@ -2,7 +2,7 @@
 // the two names programs and the two settings screens.
 #pragma once
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 
 namespace qb {

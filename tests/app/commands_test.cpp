@@ -8,7 +8,7 @@
 #include <iterator>
 #include <map>
 
-#include "tests/app/drive_fixture.h"
+#include "tests/exchange/drive_fixture.h"
 #include "tests/support/binary.h"
 
 namespace qb::test {

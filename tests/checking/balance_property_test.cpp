@@ -11,8 +11,8 @@
 
 #include "checking/balance.h"
 #include "checking/entry.h"
-#include "foundation/kinds.h"
-#include "foundation/records.h"
+#include "foundation/files/kinds.h"
+#include "foundation/files/records.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/form_keys.h"
@@ -107,7 +107,7 @@ class Sequence {
       keys += fillForm(kGeneralWidths, {month, day, year, "PAYEE", amount, "N", "1", "1", "1"});
     }
     run(keys + "{Esc}", [](Session& s) {
-      openAccountFiles(s);
+      openAccountFiles(s.files);
       enterTransactions(s);
     });
     records_.push_back(

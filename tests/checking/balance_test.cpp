@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/locations.h"
-#include "foundation/navigation.h"
-#include "foundation/records.h"
+#include "foundation/values/locations.h"
+#include "foundation/kit/navigation.h"
+#include "foundation/files/records.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"

@@ -15,10 +15,10 @@
 
 #include "checking/bills.h"
 #include "checking/entry.h"
-#include "foundation/dates.h"
-#include "foundation/kinds.h"
-#include "foundation/records.h"
-#include "foundation/rewrite.h"
+#include "foundation/values/dates.h"
+#include "foundation/files/kinds.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/rewrite_screen.h"
 #include "tests/checking/entry_keys.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -151,7 +151,7 @@ struct Sequence {
                    {date[0], date[1], date[2], "ENTRY", amount, "N", "1", " " + account, "1"});
     }
     run(keys + "{Esc}", [](Session& s) {
-      openAccountFiles(s);
+      openAccountFiles(s.files);
       enterTransactions(s);
     });
   }
@@ -229,7 +229,7 @@ struct Sequence {
       s.shell.nextBillNumber = 1;
       setComparisonDateToToday(s);
       scanForDueBills(s);
-      openAccountFiles(s);
+      openAccountFiles(s.files);
       payBills(s);
     });
   }
@@ -315,7 +315,7 @@ TEST(BillsProperty, BalancesCountsAndBillMovesAgreeAfterRandomSequences) {
       } else {
         const int account = q.pick(1, kAccounts);
         trail += " account" + std::to_string(account);
-        activateAccount(q.h.session, account);
+        activateAccount(q.h.session.files, account);
       }
       if (::testing::Test::HasFatalFailure()) return;
       q.expectConsistent(trail + ")");

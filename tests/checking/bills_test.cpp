@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "foundation/dates.h"
-#include "foundation/records.h"
+#include "foundation/values/dates.h"
+#include "foundation/files/records.h"
 #include "tests/checking/entry_keys.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/files.h"
@@ -62,7 +62,7 @@ struct BillsRun {
     end = h.run([&](Session& s) {
       s.shell.nextBillNumber = 1;
       setComparisonDateToToday(s);
-      openAccountFiles(s);
+      openAccountFiles(s.files);
       result = payBills(s);
     });
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/screen.h"
+#include "foundation/kit/screen.h"
 #include "tests/checking/register_fixture.h"
 #include "tests/support/binary.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/locations.h"
-#include "foundation/navigation.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
+#include "foundation/values/locations.h"
+#include "foundation/kit/navigation.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/screen.h"
 #include "tests/checking/entry_keys.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
@@ -74,7 +74,7 @@ struct EntryRun : test::ScreenRun {
   RunEnd enter(const std::string& keys) {
     h.type(keys);
     return h.run([this](Session& s) {
-      openAccountFiles(s);
+      openAccountFiles(s.files);
       result = enterTransactions(s);
     });
   }
@@ -559,7 +559,7 @@ struct FailingRun : EntryRun {
     h.type(keys);
     return h.run([this](Session&) {
       try {
-        openAccountFiles(session);
+        openAccountFiles(session.files);
         enterTransactions(session);
       } catch (const Unwind& u) {
         unwoundToMainMenu = u.to == Next::MainMenu;

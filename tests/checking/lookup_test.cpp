@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/screen.h"
+#include "foundation/kit/screen.h"
 #include "tests/checking/register_fixture.h"
 #include "tests/support/faulty_storage.h"
 
@@ -202,7 +202,7 @@ TEST(Lookup, NoCriterionMeansNoSearch) {
     Session s(r.h.platformOver(faulty));
     r.h.type(lookupKeys({"C", "", criterion ? "999" : ""}));
     r.h.run([&](Session&) {
-      openAccountFiles(s);
+      openAccountFiles(s.files);
       faulty.clearCalls();
       changeTransactions(s);
     });

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "checking/change.h"
-#include "foundation/kinds.h"
-#include "foundation/navigation.h"
-#include "foundation/records.h"
+#include "foundation/files/kinds.h"
+#include "foundation/kit/navigation.h"
+#include "foundation/files/records.h"
 #include "foundation/session.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/files.h"
@@ -97,14 +97,14 @@ struct RegisterRun {
   RunEnd change(const std::string& keys) {
     h.type(keys);
     return h.run([this](Session& s) {
-      openAccountFiles(s);
+      openAccountFiles(s.files);
       result = changeTransactions(s);
     });
   }
   RunEnd remove(const std::string& keys) {
     h.type(keys);
     return h.run([this](Session& s) {
-      openAccountFiles(s);
+      openAccountFiles(s.files);
       result = deleteTransactions(s);
     });
   }

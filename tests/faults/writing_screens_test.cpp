@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "checking/entry.h"
-#include "foundation/records.h"
+#include "foundation/files/records.h"
 #include "shell/accounts.h"
 #include "tests/checking/entry_keys.h"
 #include "tests/support/fault_injection.h"

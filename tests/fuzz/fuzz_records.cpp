@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "foundation/mbf.h"
-#include "foundation/records.h"
+#include "foundation/files/mbf.h"
+#include "foundation/files/records.h"
 #include "platform/failure.h"
 #include "tests/fuzz/fuzz_check.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/templates.h"
+#include "foundation/values/templates.h"
 #include "platform/failure.h"
 #include "tests/fuzz/fuzz_check.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/textfile.h"
+#include "foundation/files/textfile.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

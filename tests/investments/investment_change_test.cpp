@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/screen.h"
+#include "foundation/kit/screen.h"
 #include "tests/investments/investment_fixture.h"
 #include "tests/support/form_keys.h"
 

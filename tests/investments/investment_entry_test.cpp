@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/locations.h"
-#include "foundation/screen.h"
+#include "foundation/values/locations.h"
+#include "foundation/kit/screen.h"
 #include "tests/investments/investment_fixture.h"
 #include "tests/support/faulty_storage.h"
 #include "tests/support/form_keys.h"

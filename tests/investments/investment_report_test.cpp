@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/screen.h"
+#include "foundation/kit/screen.h"
 #include "tests/investments/investment_fixture.h"
 #include "tests/reports/report_fixture.h"
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <regex>
 
-#include "foundation/locations.h"
+#include "foundation/values/locations.h"
 #include "tests/support/doubles.h"
 #include "tests/support/temp_dir.h"
 

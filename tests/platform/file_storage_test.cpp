@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/locations.h"
+#include "foundation/values/locations.h"
 #include "tests/support/doubles.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/locations.h"
+#include "foundation/values/locations.h"
 
 namespace qb::test {
 namespace {

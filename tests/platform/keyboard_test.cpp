@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/locations.h"
+#include "foundation/values/locations.h"
 #include "platform/scripted.h"
 
 namespace qb {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/records.h"
+#include "foundation/files/records.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -107,7 +107,7 @@ std::string unpaidFile(const std::vector<Txn>& bills) {
 // A run over account 2 as the active account, with `bills` in unpaid.dat.
 struct BillsRun : ReportRun {
   BillsRun(const std::string& keys, const std::vector<Txn>& bills) : ReportRun(keys, {}, 0, "A:") {
-    selectAccountFiles(h.session, 2);
+    selectAccountFiles(h.session.files, 2);
     h.writeFile("A:check2.dat", checkingFile({txn("D", 1, 1, 90, 10)}));
     h.writeFile("A:unpaid.dat", unpaidFile(bills));
   }

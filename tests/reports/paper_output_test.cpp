@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/records.h"
+#include "foundation/files/records.h"
 #include "platform/devices.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/faulty_storage.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/locations.h"
+#include "foundation/values/locations.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/faulty_storage.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/mbf.h"
-#include "foundation/records.h"
+#include "foundation/files/mbf.h"
+#include "foundation/files/records.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/navigation.h"
-#include "foundation/records.h"
+#include "foundation/kit/navigation.h"
+#include "foundation/files/records.h"
 #include "reports/reports_menu.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/records.h"
-#include "foundation/report_channel.h"
-#include "foundation/screen.h"
+#include "foundation/files/records.h"
+#include "foundation/reporting/report_channel.h"
+#include "foundation/kit/screen.h"
 #include "platform/cp437.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/shell/shell_fixture.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/records.h"
-#include "foundation/screen.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/screen.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
 
@@ -25,7 +25,7 @@ TEST(ShellAccounts, FileNamesOfAnAccountUseItsLastDigits) {
                {123, "check23.dat", "group23.dat"}};
   for (const Case& c : cases) {
     Harness h;
-    selectAccountFiles(h.session, c.account);
+    selectAccountFiles(h.session.files, c.account);
     EXPECT_EQ(h.session.files.checkFileName, c.check);
     EXPECT_EQ(h.session.files.namesFileName, c.names);
   }
@@ -105,7 +105,7 @@ TEST(ShellAccounts, LoadingNamesLeavesAccountOnesFilesOpenAndTheActiveNames) {
   Harness h;
   h.writeFile("GROUP1.DAT", namesFileBytes({"Food"}, "Pat Owner"));
   h.writeFile("account.qw", quotedItems({"A", "B", "C", "D", "E"}));
-  selectAccountFiles(h.session, 5);
+  selectAccountFiles(h.session.files, 5);
   h.run([](Session& s) { loadOwnerAndAccountNames(s); });
   const Session& s = h.session;
   EXPECT_EQ(s.shell.ownerName, "Pat Owner           ");
@@ -121,7 +121,7 @@ TEST(ShellAccounts, AFailedLoadDoesNotSwitchTheActiveAccount) {
   FaultyStorage faulty(h.storage);
   faulty.failOnName("group1", code::DiskFull, FaultyStorage::Op::Open);
   Session s(h.platformOver(faulty));
-  selectAccountFiles(s, 5);
+  selectAccountFiles(s.files, 5);
   bool unwound = false;
   h.run([&](Session&) {
     try {

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "app/program.h"
-#include "foundation/error_handler.h"
-#include "foundation/menu.h"
-#include "foundation/records.h"
-#include "foundation/screen.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/menu.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/screen.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"

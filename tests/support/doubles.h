@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/locations.h"
+#include "foundation/values/locations.h"
 #include "platform/devices.h"
 #include "platform/platform.h"
 

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "foundation/error_handler.h"
-#include "foundation/records.h"
+#include "foundation/failure/error_handler.h"
+#include "foundation/files/records.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"
@@ -233,7 +233,7 @@ struct ScreenRun {
   explicit ScreenRun(const WritingScreen& screen) : h(screen.keys) {
     writeStandardBooks(h);
     session.files.dataDrive = kDataDrive;
-    screen.prepare(session);
+    screen.prepare(session.files);
     faulty.clearCalls();
   }
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/navigation.h"
+#include "foundation/kit/navigation.h"
 #include "foundation/session.h"
 #include "tests/support/harness.h"
 
@@ -34,7 +34,7 @@ struct WritingScreen {
   const char* name;
   std::string keys;  // what the user types on the screen, in key-script syntax
   Next (*screen)(Session&);
-  void (*prepare)(Session&);  // what the program has done before the screen is entered
+  void (*prepare)(FileState&);  // what the program has done before the screen is entered
 };
 
 // Accounts 1 and 2 with a few transactions, their purchase groups, the account names, one

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/locations.h"
+#include "foundation/values/locations.h"
 #include "platform/platform.h"
 
 namespace qb {

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "app/program.h"
-#include "foundation/locations.h"
+#include "foundation/values/locations.h"
 #include "platform/cp437.h"
 
 namespace qb::test {

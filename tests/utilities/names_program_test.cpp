@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/names_maintenance.h"
-#include "foundation/records.h"
+#include "foundation/files/names_maintenance.h"
+#include "foundation/files/records.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/harness.h"
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "foundation/records.h"
-#include "foundation/screen.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/screen.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -74,7 +74,7 @@ TEST(OwnerName, StoredInGroup1WhateverAccountIsActive) {
   const std::string group3 = h.readFile("GROUP3.DAT");
   Next next = Next::Quit;
   h.run([&](Session& s) {
-    activateAccount(s, 3);
+    activateAccount(s.files, 3);
     s.shell.ownerName = name20("OLD OWNER");
     next = installOwnerName(s);
   });
@@ -119,7 +119,7 @@ struct MinimumRun {
   void run(const std::string& keys, int account = 1) {
     h.type(keys);
     end = h.run([&](Session& s) {
-      activateAccount(s, account);
+      activateAccount(s.files, account);
       s.shell.accountName = "SAVINGS";
       next = setMinimumBalance(s);
     });

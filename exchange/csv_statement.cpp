@@ -1,0 +1,275 @@
+// The CSV reading in two passes: the text is cut into records (each with the line it starts on
+// and its own text, for the skip-if patterns), then every record that is not passed over is
+// read as one transaction. Amounts are read the way banks write them ("1,234.56", "-12.00",
+// "(12.00)", "12.00-", "$12.00", "1.234,56" with a decimal comma) and handed, reduced to sign,
+// digits and point, to the same reading as an amount typed on the entry screen, so an imported
+// amount is stored exactly as the same amount typed.
+#include "exchange/csv_statement.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "foundation/values/dates.h"
+#include "platform/cp437.h"
+#include "platform/transliterate.h"
+
+namespace qb {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Currency signs a bank may write before or after an amount.
+constexpr std::string_view kCurrencySigns[] = {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"};
+
+struct CsvRecord {
+  int line = 0;      // where it starts
+  std::string text;  // the record as written, quotes and all, without its line end
+  std::vector<std::string> fields;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The first line that is not well-formed UTF-8, or 0.
+int firstLineNotUtf8(std::string_view text) {
+  int line = 1;
+  while (!text.empty()) {
+    if (text.front() == '\n') ++line;
+    std::string_view rest = text;
+    if (!decodeUtf8(rest)) return line;
+    text = rest;
+  }
+  return 0;
+}
+
+std::vector<CsvRecord> splitRecords(std::string_view text, char separator,
+                                    const std::string& file) {
+  std::vector<CsvRecord> records;
+  CsvRecord record;
+  std::string field;
+  bool quoted = false;     // inside a quoted field
+  bool fieldStart = true;  // nothing of the field read yet
+  bool started = false;    // the record holds anything
+  int line = 1;
+  int quoteLine = 0;
+  record.line = 1;
+  auto endField = [&] {
+    record.fields.push_back(std::move(field));
+    field.clear();
+    fieldStart = true;
+  };
+  auto endRecord = [&](int nextLine) {
+    if (started) {
+      endField();
+      records.push_back(std::move(record));
+    }
+    record = CsvRecord{};
+    record.line = nextLine;
+    field.clear();
+    fieldStart = true;
+    started = false;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        record.text += "\"\"";
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+        record.text += c;
+      } else {
+        if (c == '\n') ++line;
+        field += c;
+        record.text += c;
+      }
+      continue;
+    }
+    if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++line;
+      endRecord(line);
+      continue;
+    }
+    started = true;
+    record.text += c;
+    if (c == separator) {
+      endField();
+    } else if (c == '"' && fieldStart) {
+      quoted = true;
+      quoteLine = line;
+      fieldStart = false;
+    } else {
+      field += c;
+      if (!isBlank(c)) fieldStart = false;
+    }
+  }
+  if (quoted) throw importErrorAt(file, quoteLine, "a field in double quotes is not closed");
+  endRecord(line);
+  return records;
+}
+
+// An amount as a bank writes it, or nullopt when the text is not one.
+std::optional<double> readAmount(std::string_view written, char decimalMark) {
+  std::string s = trimmed(written);
+  bool negative = false;
+  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+    negative = true;
+    s = trimmed(std::string_view(s).substr(1, s.size() - 2));
+  }
+  for (std::string_view sign : kCurrencySigns) {
+    for (size_t at; (at = s.find(sign)) != std::string::npos;) s.erase(at, sign.size());
+  }
+  s = trimmed(s);
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = negative != (s.front() == '-');
+    s = trimmed(std::string_view(s).substr(1));
+  } else if (!s.empty() && s.back() == '-') {
+    negative = !negative;
+    s = trimmed(std::string_view(s).substr(0, s.size() - 1));
+  }
+  const char grouping = decimalMark == '.' ? ',' : '.';
+  std::string plain = negative ? "-" : "";
+  bool digits = false, point = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
+      plain += c;
+      digits = true;
+    } else if (c == decimalMark && !point) {
+      plain += '.';
+      point = true;
+    } else if ((c == grouping || c == ' ' || c == '\'') && !point) {
+      continue;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  return numberFromText(plain);
+}
+
+class CsvReader {
+ public:
+  CsvReader(const std::string& file, const ImportRules& rules) : file_(file), rules_(rules) {}
+
+  Statement read(std::string_view bytes) {
+    std::string text = rules_.encoding == TextEncoding::Windows1252 ? windows1252ToUtf8(bytes)
+                                                                    : std::string(bytes);
+    if (std::string_view(text).starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+    if (const int bad = firstLineNotUtf8(text)) {
+      throw importErrorAt(file_, bad,
+                          "not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' "
+                          "in its rules)");
+    }
+    Statement statement;
+    statement.file = file_;
+    for (CsvRecord& record : splitRecords(text, rules_.separator, file_)) {
+      if (passedOver(record)) continue;
+      statement.transactions.push_back(transaction(record));
+    }
+    return statement;
+  }
+
+ private:
+  [[noreturn]] void fail(const CsvRecord& r, const std::string& what) const {
+    throw importErrorAt(file_, r.line, what);
+  }
+
+  bool passedOver(const CsvRecord& r) const {
+    if (r.line <= rules_.skipLines) return true;
+    bool blank = true;
+    for (const std::string& f : r.fields) blank = blank && trimmed(f).empty();
+    if (blank) return true;
+    const std::string text = transliterateToCp437(r.text);
+    for (const std::string& pattern : rules_.skipPatterns) {
+      if (matchesPattern(pattern, text)) return true;
+    }
+    return false;
+  }
+
+  // A column's text; a record that stops short of an optional column gives it empty.
+  std::string column(const CsvRecord& r, int c, std::string_view what,
+                     bool optional = false) const {
+    if (c > static_cast<int>(r.fields.size())) {
+      if (optional) return {};
+      fail(r, std::to_string(r.fields.size()) + (r.fields.size() == 1 ? " field" : " fields") +
+                  ", but the rules read the " + std::string(what) + " from column " +
+                  std::to_string(c));
+    }
+    return trimmed(r.fields[c - 1]);
+  }
+
+  // An amount column's value; nullopt for an empty one where `mayBeEmpty`.
+  std::optional<double> amount(const CsvRecord& r, int c, std::string_view what,
+                               bool mayBeEmpty) const {
+    const std::string text = column(r, c, what);
+    if (text.empty()) {
+      if (mayBeEmpty) return std::nullopt;
+      fail(r, "no " + std::string(what) + " in column " + std::to_string(c));
+    }
+    const std::optional<double> value = readAmount(text, rules_.decimalMark);
+    if (!value) {
+      fail(r, "the " + std::string(what) + " '" + text + "' in column " + std::to_string(c) +
+                  " is not an amount");
+    }
+    return value;
+  }
+
+  StatementTransaction transaction(const CsvRecord& r) const {
+    StatementTransaction t;
+    t.line = r.line;
+    const std::string dateText = column(r, rules_.dateColumn, "date");
+    const std::optional<CalendarDate> date = readDate(dateText, rules_.dateFormat);
+    if (!date) {
+      fail(r, "the date '" + dateText + "' in column " + std::to_string(rules_.dateColumn) +
+                  " is not a date written " + rules_.dateFormat);
+    }
+    t.year = date->year;
+    t.month = date->month;
+    t.day = date->day;
+
+    if (rules_.amountColumn != 0) {
+      t.amount = *amount(r, rules_.amountColumn, "amount", false);
+    } else {
+      const std::optional<double> debit = amount(r, rules_.debitColumn, "debit", true);
+      const std::optional<double> credit = amount(r, rules_.creditColumn, "credit", true);
+      const bool isDebit = debit && *debit != 0, isCredit = credit && *credit != 0;
+      if (isDebit && isCredit) fail(r, "both a debit and a credit");
+      if (!debit && !credit) {
+        fail(r, "neither a debit (column " + std::to_string(rules_.debitColumn) +
+                    ") nor a credit (column " + std::to_string(rules_.creditColumn) + ")");
+      }
+      t.amount = isDebit ? -std::abs(*debit) : isCredit ? std::abs(*credit) : 0.0;
+    }
+
+    for (int c : rules_.payeeColumns) {
+      const std::string part = column(r, c, "payee");
+      if (part.empty()) continue;
+      if (!t.payee.empty()) t.payee += ' ';
+      t.payee += part;
+    }
+    if (rules_.checkColumn != 0)
+      t.checkNumber = column(r, rules_.checkColumn, "check number", true);
+    if (rules_.idColumn != 0) t.id = column(r, rules_.idColumn, "id", true);
+    return t;
+  }
+
+  const std::string& file_;
+  const ImportRules& rules_;
+};
+
+}  // namespace
+
+Statement readCsvStatement(std::string_view bytes, const std::string& file,
+                           const ImportRules& rules) {
+  requireCsvRules(rules);
+  return CsvReader(file, rules).read(bytes);
+}
+
+}  // namespace qb

@@ -1,0 +1,496 @@
+// The import's plan is a pure function of the statement, the rules and the register's files as
+// read, so a dry run and a real run decide exactly alike and the tests can look at a plan
+// without a drive; writing it is a separate, short step whose order is the whole of its safety
+// (records, then header, then the ids).
+#include "exchange/import.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "exchange/csv_statement.h"
+#include "exchange/drive_files.h"
+#include "exchange/ofx_statement.h"
+#include "exchange/output_values.h"
+#include "foundation/values/dates.h"
+#include "foundation/files/kinds.h"
+#include "platform/cp437.h"
+#include "platform/failure.h"
+#include "platform/transliterate.h"
+
+namespace qb {
+namespace {
+
+constexpr int kPayeeWidth = static_cast<int>(txn::remarks.width);
+constexpr int kHighestRecord = INT16_MAX;  // record numbers are int16: the header's nextRecord
+constexpr int kHighestCheckNumber = INT16_MAX;
+constexpr int kMostGroups = 99;
+constexpr char kCheck = 'C', kWithdrawal = 'W', kDeposit = 'D', kDeleted = 'Z';
+constexpr std::string_view kIdsHeading =
+    "# The bank's ids of the transactions imported into this register: record number, id.";
+
+// ------------------------------------------------------------------ texts
+std::string twoDigits(int n) {
+  const std::string s = std::to_string(n % 100);
+  return s.size() == 1 ? "0" + s : s;
+}
+
+std::string dateText(const TransactionRecord& r) {
+  std::string text;
+  appendStoredDate(text, r.month, r.day, r.year);
+  return text;
+}
+
+std::string fullDateText(const StatementTransaction& t) {
+  return twoDigits(t.month) + "/" + twoDigits(t.day) + "/" + std::to_string(t.year);
+}
+
+std::string amountText(double amount) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", amount);
+  return buffer;
+}
+
+std::string padded(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string accountWords(int account) { return "account " + std::to_string(account); }
+
+// ------------------------------------------------------------------ matching the register
+// What makes two entries the same transaction: the day, the amount to the cent, whether money
+// went in or out, and the payee as stored, letter case and trailing blanks aside.
+using EntryKey = std::tuple<int, int, int, long long, BalanceEffect, std::string>;
+
+std::string payeeKey(std::string_view remarks) {
+  std::string key(trimmedRight(remarks));
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect) {
+  return {r.year, r.month, r.day, std::llround(r.amount * 100), effect, payeeKey(r.remarks)};
+}
+
+// The live records of the register by what they are, each with its record numbers (the last
+// first, so that the first one is taken first).
+std::map<EntryKey, std::vector<int>> registerEntries(const std::string& bytes, int nextRecord) {
+  std::map<EntryKey, std::vector<int>> entries;
+  for (int n = kFirstTransactionRecord; n < nextRecord; ++n) {
+    std::array<uint8_t, kTransactionRecordSize> record{};
+    const size_t at = static_cast<size_t>(n - 1) * kTransactionRecordSize;
+    if (at < bytes.size()) {
+      std::memcpy(record.data(), bytes.data() + at,
+                  std::min(kTransactionRecordSize, bytes.size() - at));
+    }
+    const TransactionRecord r = unpackRecord(record.data());
+    const TransactionKind* kind = findKind(r.kind);
+    if (kind == nullptr || kind->letter == kDeleted) continue;
+    entries[keyOf(r, kind->effect)].push_back(n);
+  }
+  for (auto& [key, records] : entries) std::reverse(records.begin(), records.end());
+  return entries;
+}
+
+struct KeptId {
+  int record;
+  std::string id;
+};
+
+std::vector<KeptId> keptIds(const std::string& text) {
+  std::vector<KeptId> ids;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    int record = 0;
+    const auto [after, ec] = std::from_chars(line.data(), line.data() + line.size(), record);
+    const size_t used = static_cast<size_t>(after - line.data());
+    if (ec != std::errc() || used + 1 >= line.size() || line[used] != ' ') continue;
+    ids.push_back({record, std::string(line.substr(used + 1))});
+  }
+  return ids;
+}
+
+// ------------------------------------------------------------------ one transaction
+class Planner {
+ public:
+  Planner(const Statement& statement, const ImportRules& rules, const RegisterFiles& files,
+          const ImportOptions& options)
+      : statement_(statement), rules_(rules), files_(files), options_(options) {}
+
+  ImportPlan plan() {
+    std::array<uint8_t, kTransactionRecordSize> header{};
+    std::memcpy(header.data(), files_.bytes.data(),
+                std::min(files_.bytes.size(), kTransactionRecordSize));
+    plan_.before = unpackFileHeader(header.data());
+    highestGroup_ = std::min(files_.nameCount - 2, kMostGroups);
+    checkGroups();
+    inRegister_ = registerEntries(files_.bytes, plan_.before.nextRecord);
+    for (const KeptId& kept : keptIds(files_.ids)) {
+      if (kept.record >= kFirstTransactionRecord && kept.record < plan_.before.nextRecord) {
+        keptIds_.push_back(kept);
+        knownIds_.insert(kept.id);
+      }
+    }
+
+    // Judged in the file's order, so that a refusal names the first line at fault; written in
+    // date order.
+    for (const StatementTransaction& t : statement_.transactions) {
+      plan_.entries.push_back(entryFor(t));
+    }
+    std::stable_sort(plan_.entries.begin(), plan_.entries.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.source.year, a.source.month, a.source.day) <
+             std::tie(b.source.year, b.source.month, b.source.day);
+    });
+    write();
+    return std::move(plan_);
+  }
+
+ private:
+  [[noreturn]] void fail(const StatementTransaction& t, const std::string& what) const {
+    throw importErrorAt(statement_.file, t.line, what);
+  }
+
+  std::string groupsAccepted() const {
+    return highestGroup_ == 1 ? "only group 1 is accepted"
+                              : "groups 1-" + std::to_string(highestGroup_) + " are accepted";
+  }
+
+  // --group and the groups of the rules, as the entry screen takes a group typed.
+  void checkGroups() const {
+    if (options_.group && (*options_.group < 1 || *options_.group > highestGroup_)) {
+      throw ImportError("--group " + std::to_string(*options_.group) + ": " +
+                        accountWords(options_.account) + " has no purchase group " +
+                        std::to_string(*options_.group) + " (" + groupsAccepted() + ")");
+    }
+    for (const GroupRule& rule : rules_.groups) {
+      if (rule.group > highestGroup_) {
+        throw importErrorAt(rules_.file, rule.line,
+                            accountWords(options_.account) + " has no purchase group " +
+                                std::to_string(rule.group) + " (" + groupsAccepted() + ")");
+      }
+    }
+  }
+
+  int16_t checkNumberOf(const StatementTransaction& t) const {
+    std::string_view text = t.checkNumber;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return 0;
+    const bool digits =
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const size_t first = text.find_first_not_of('0');
+    const std::string_view significant = first == std::string_view::npos ? "0" : text.substr(first);
+    int value = 0;
+    if (digits && significant.size() <= 5) {
+      std::from_chars(significant.data(), significant.data() + significant.size(), value);
+    }
+    if (!digits || significant.size() > 5 || value > kHighestCheckNumber) {
+      fail(t, "the check number '" + std::string(text) +
+                  "' cannot be stored: a register's check numbers run from 1 to 32767");
+    }
+    return static_cast<int16_t>(value);
+  }
+
+  PlannedEntry entryFor(const StatementTransaction& t) {
+    PlannedEntry e;
+    e.source = t;
+    TransactionRecord& r = e.record;
+    const double amount = std::abs(t.amount);
+    const int16_t checkNumber = t.amount < 0 ? checkNumberOf(t) : 0;
+    const char letter = t.amount > 0 ? kDeposit : checkNumber > 0 ? kCheck : kWithdrawal;
+    const TransactionKind& kind = *findKind(std::string_view(&letter, 1));
+    r.kind = std::string(1, letter);
+    r.month = static_cast<int16_t>(t.month);
+    r.day = static_cast<int16_t>(t.day);
+    r.year = static_cast<int16_t>(t.year % 100);
+    r.checkNumber = checkNumber;
+    r.amount = amount;
+    r.taxFlag = kind.blankTaxFlag ? " " : "N";
+    r.verifiedFlag = std::string(1, kind.verifiedFlag);
+    std::string payee = transliterateToCp437(t.payee);
+    while (!payee.empty() && payee.front() == ' ') payee.erase(0, 1);
+    while (!payee.empty() && payee.back() == ' ') payee.pop_back();
+    r.remarks = padded(payee.substr(0, kPayeeWidth), kPayeeWidth);
+
+    if (amount == 0) {
+      e.fate = EntryFate::NoAmount;
+      plan_.leftOut++;
+      return e;
+    }
+    if (r.year == 0) {
+      fail(t, "the date " + fullDateText(t) +
+                  " cannot be stored: a register's two-digit years run from 01 to 99");
+    }
+    // The amount test of the entry screen's forms: one a record would store as 0 or not at all.
+    if (!isAcceptableAmount(amount)) {
+      fail(t, "the amount " + decimalText(amount) + " cannot be stored in a record");
+    }
+
+    const EntryKey key = keyOf(r, kind.effect);
+    const bool knownId = !t.id.empty() && (knownIds_.count(t.id) > 0 || newIds_.count(t.id) > 0);
+    if (auto it = inRegister_.find(key); it != inRegister_.end() && !it->second.empty()) {
+      // That record answers for this transaction, and for no other; it keeps the id too.
+      e.recordNumber = it->second.back();
+      it->second.pop_back();
+      e.fate = knownId ? EntryFate::Imported : EntryFate::InRegister;
+    } else {
+      e.fate = knownId ? EntryFate::Imported : EntryFate::Added;
+    }
+    if (e.fate != EntryFate::Added) {
+      plan_.skipped++;
+      return e;
+    }
+
+    if (!kind.noGroup) {
+      if (const GroupRule* rule = groupRuleFor(rules_, payee)) {
+        r.group = static_cast<int16_t>(rule->group);
+      } else if (options_.group) {
+        r.group = static_cast<int16_t>(*options_.group);
+      } else {
+        fail(t, "no purchase group for '" + cp437ToUtf8(payee) +
+                    "': give --group G or a 'group' rule whose pattern matches it");
+      }
+    }
+    if (!t.id.empty()) newIds_.insert(t.id);
+    plan_.added++;
+    return e;
+  }
+
+  void write() {
+    FileHeaderRecord& after = plan_.after;
+    after = plan_.before;
+    if (plan_.added > kHighestRecord - plan_.before.nextRecord) {
+      throw ImportError(files_.checkFile + ": the " + std::to_string(plan_.added) +
+                        " new entries do not fit: the register holds " +
+                        std::to_string(plan_.before.nextRecord - 1) + " of the " +
+                        std::to_string(kHighestRecord - 1) +
+                        " records a register can hold (its header included)");
+    }
+    std::vector<KeptId> ids = keptIds_;
+    for (PlannedEntry& e : plan_.entries) {
+      // A transaction found by its date, amount and payee is found by its id from now on.
+      if (e.fate == EntryFate::InRegister && !e.source.id.empty()) {
+        ids.push_back({e.recordNumber, e.source.id});
+      }
+      if (e.fate != EntryFate::Added) continue;
+      e.recordNumber = after.nextRecord++;
+      const auto bytes = packRecord(e.record);
+      plan_.recordBytes.append(bytes.begin(), bytes.end());
+      const TransactionKind& kind = *findKind(e.record.kind);
+      after.balance += signedAmount(kind.effect, e.record.amount);
+      if (kind.letter == kCheck) {
+        after.lastCheckNumber = std::max(after.lastCheckNumber, e.record.checkNumber);
+      }
+      if (!e.source.id.empty()) ids.push_back({e.recordNumber, e.source.id});
+    }
+    try {
+      packFileHeader(after);
+    } catch (const Failure&) {
+      throw ImportError(files_.checkFile + ": the balance would come to " +
+                        amountText(after.balance) + ", more than its header can hold");
+    }
+    std::sort(ids.begin(), ids.end(),
+              [](const KeptId& a, const KeptId& b) { return a.record < b.record; });
+    if (!ids.empty() || !files_.ids.empty()) {
+      plan_.ids = std::string(kIdsHeading) + "\n";
+      for (const KeptId& kept : ids) {
+        plan_.ids += std::to_string(kept.record) + " " + kept.id + "\n";
+      }
+    }
+  }
+
+  const Statement& statement_;
+  const ImportRules& rules_;
+  const RegisterFiles& files_;
+  const ImportOptions& options_;
+  ImportPlan plan_;
+  int highestGroup_ = 1;
+  std::map<EntryKey, std::vector<int>> inRegister_;
+  std::vector<KeptId> keptIds_;
+  std::set<std::string> knownIds_;
+  std::set<std::string> newIds_;
+};
+
+std::string entryLine(const PlannedEntry& e) {
+  static constexpr std::string_view kFateWords[] = {"add  ", "skip ", "skip ", "leave"};
+  const TransactionRecord& r = e.record;
+  std::string line(kFateWords[static_cast<int>(e.fate)]);
+  line += " " + dateText(r) + "  " + r.kind;
+  line += r.kind[0] == kCheck ? padded(" " + std::to_string(r.checkNumber), 7) : "       ";
+  line += cp437ToUtf8(r.remarks);
+  const std::string amount = amountText(r.amount);
+  line += std::string(amount.size() < 12 ? 12 - amount.size() : 1, ' ') + amount;
+  switch (e.fate) {
+    case EntryFate::Added:
+      line += "  record " + std::to_string(e.recordNumber - 1);
+      if (r.group != 0) line += ", group " + std::to_string(r.group);
+      break;
+    case EntryFate::Imported:
+      line += "  imported before (its id " + e.source.id + ")";
+      break;
+    case EntryFate::InRegister:
+      line += "  already in the register (record " + std::to_string(e.recordNumber - 1) + ")";
+      break;
+    case EntryFate::NoAmount:
+      line += "  amount 0, which no entry takes";
+      break;
+  }
+  return line + "\n";
+}
+
+std::string counts(const ImportPlan& plan, std::string_view addedWord) {
+  std::string text = std::to_string(plan.added) + " " + std::string(addedWord) + ", " +
+                     std::to_string(plan.skipped) + " skipped as already in the register";
+  if (plan.leftOut > 0) {
+    text += ", " + std::to_string(plan.leftOut) + " of amount 0 left out";
+  }
+  return text;
+}
+
+std::string readHostFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    throw importErrorAt(path, 0, std::string("cannot be read: ") + std::strerror(errno));
+  }
+  std::string bytes;
+  char chunk[65536];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (failed) throw importErrorAt(path, 0, std::string("cannot be read: ") + std::strerror(err));
+  return bytes;
+}
+
+}  // namespace
+
+ImportPlan planImport(const Statement& statement, const ImportRules& rules,
+                      const RegisterFiles& files, const ImportOptions& options) {
+  return Planner(statement, rules, files, options).plan();
+}
+
+std::string dryRunListing(const ImportPlan& plan, const ImportOptions& options) {
+  std::string text;
+  for (const PlannedEntry& e : plan.entries) text += entryLine(e);
+  return text + "dry run, nothing written: " + accountWords(options.account) + ", " +
+         counts(plan, "to be added") + "\n";
+}
+
+std::string importSummary(const ImportPlan& plan, const ImportOptions& options) {
+  return accountWords(options.account) + ": " + counts(plan, "added") + "\n";
+}
+
+std::string registerFileName(const std::string& drive, int account) {
+  return drive + checkFileNameFor(account);
+}
+std::string groupFileName(const std::string& drive, int account) {
+  return drive + namesFileNameFor(account);
+}
+std::string idsFileName(const std::string& drive, int account) {
+  std::string name = checkFileNameFor(account);
+  return drive + name.substr(0, name.rfind('.')) + ".ids";
+}
+
+RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int account) {
+  RegisterFiles files;
+  files.checkFile = checkFileNameFor(account);
+  auto readIfThere = [&](const std::string& name) {
+    try {
+      return storage.exists(name) ? storage.readTextFile(name) : std::string();
+    } catch (const Failure& f) {
+      throw ImportError(name + ": " + failureText(f.code));
+    }
+  };
+  files.bytes = readIfThere(registerFileName(drive, account));
+  const std::string names = readIfThere(groupFileName(drive, account));
+  std::array<uint8_t, kNameRecordSize> count{};
+  std::memcpy(count.data(), names.data(), std::min(names.size(), kNameRecordSize));
+  files.nameCount = unpackNameCount(count.data());
+  files.ids = readIfThere(idsFileName(drive, account));
+  return files;
+}
+
+void writeImport(Storage& storage, const std::string& drive, int account, const ImportPlan& plan) {
+  const std::string name = registerFileName(drive, account);
+  if (!plan.recordBytes.empty()) {
+    const auto header = packFileHeader(plan.after);
+    try {
+      const Storage::Handle h = storage.openRecordFile(name);
+      struct Closer {
+        Storage& storage;
+        Storage::Handle h;
+        ~Closer() {
+          try {
+            storage.close(h);
+          } catch (const Failure&) {
+          }
+        }
+      } closer{storage, h};
+      // The records first, where the header does not yet count them: until the header is
+      // written the register is what it was. The last record goes first, so that the file
+      // takes its new length in one small write: a kill during the long write after it can
+      // leave records the header does not count, never a file cut inside a record.
+      const uint64_t at =
+          static_cast<uint64_t>(plan.before.nextRecord - 1) * kTransactionRecordSize;
+      const auto* bytes = reinterpret_cast<const uint8_t*>(plan.recordBytes.data());
+      const size_t last = plan.recordBytes.size() - kTransactionRecordSize;
+      storage.writeAt(h, at + last, bytes + last, kTransactionRecordSize);
+      if (last > 0) storage.writeAt(h, at, bytes, last);
+      storage.writeAt(h, 0, header.data(), header.size());
+    } catch (const Failure& f) {
+      throw ImportError(name + ": " + failureText(f.code) + "; nothing was added");
+    }
+  }
+  if (plan.ids.empty()) return;
+  const std::string ids = idsFileName(drive, account);
+  try {
+    storage.writeTextFile(ids, plan.ids);
+  } catch (const Failure& f) {
+    throw ImportError(ids + ": " + failureText(f.code) + "; the " + std::to_string(plan.added) +
+                      " entries were added, but their ids are not kept (a later import still "
+                      "finds them by date, amount and payee)");
+  }
+}
+
+void importStatement(Storage& storage, const std::string& drive, const std::string& statementPath,
+                     const std::optional<std::string>& rulesPath, const ImportOptions& options,
+                     std::ostream& out) {
+  ImportRules rules;
+  if (rulesPath) rules = parseImportRules(readHostFile(*rulesPath), *rulesPath);
+  const std::string bytes = readHostFile(statementPath);
+  Statement statement;
+  if (looksLikeOfx(bytes)) {
+    statement = readOfxStatement(statementPath, bytes, statementPath);
+  } else if (!rulesPath) {
+    throw importErrorAt(statementPath, 0,
+                        "not an OFX or QFX statement; a CSV file needs --rules to be read");
+  } else {
+    statement = readCsvStatement(bytes, statementPath, rules);
+  }
+  const RegisterFiles files = readRegisterFiles(storage, drive, options.account);
+  const ImportPlan plan = planImport(statement, rules, files, options);
+  if (options.dryRun) {
+    out << dryRunListing(plan, options);
+    return;
+  }
+  writeImport(storage, drive, options.account, plan);
+  out << importSummary(plan, options);
+}
+
+}  // namespace qb

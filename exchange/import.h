@@ -1,0 +1,110 @@
+// Importing a bank statement into a checking register:
+//
+//   quillbay import --account N [--drive X=DIR]... [--data-drive X] [--rules FILE] [--dry-run]
+//                   [--group G] FILE
+//
+// 1. Read: FILE is an OFX or QFX statement (app/ofx_statement.h) or, with --rules, a CSV file
+//    (app/csv_statement.h, app/import_rules.h).
+// 2. Plan, without writing anything: each transaction becomes the record the entry screen would
+//    store for it (a check with its number when the statement gives one, a withdrawal for any
+//    other debit, a deposit for a credit; the payee in code page 437 cut to 25 characters; the
+//    amount positive; the group of the first rule whose pattern matches the payee, else
+//    --group; not verified, not tax deductible), in date order. A transaction already in the
+//    register is skipped: one whose id an earlier import kept, or one whose date, amount, payee
+//    and direction (money in or out) are those of a live record, typed or imported (each such
+//    record answers for one transaction only, so two equal coffees on one day stay two). One of
+//    amount 0 is left out, as the entry screen takes none. Everything that cannot be stored is
+//    refused before anything is written: a year 00, a check number beyond 1-32767, an amount
+//    the record cannot hold, a debit without a group, more entries than the register has room
+//    for.
+// 3. Write, all or nothing: the new records after the last record in use (the last of them
+//    first, which gives the file its new length at once), synced; then the header (nextRecord, the
+//    balance moved as for each entry, lastCheckNumber raised to the highest check imported),
+//    synced. Until the header is written it still counts the old records, so a crash at any moment
+//    leaves the register as it was or complete, and the same import can simply be run again. Last,
+//    the ids of the statement's transactions are added to check<n>.ids beside the register (written
+//    whole, synced and renamed over the old one): one line per id, "RECORD ID", the record the
+//    transaction was written to or found in. An id counts while its record is still counted by the
+//    register's header; should the ids be lost, a second import still finds the entries by their
+//    date, amount and payee.
+//
+// --dry-run prints a line for every transaction (to be added, skipped, left out) and writes
+// nothing; a real import prints one line of counts. Every error is one line naming the file
+// (and the line) that caused it, and leaves every file as it was.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "exchange/import_rules.h"
+#include "exchange/statement.h"
+#include "foundation/files/records.h"
+#include "platform/platform.h"
+
+namespace qb {
+
+struct ImportOptions {
+  int account = 0;           // 1-16 (kHighestAccount)
+  std::optional<int> group;  // --group
+  bool dryRun = false;
+};
+
+// The files of the register as they are on the drive before the import.
+struct RegisterFiles {
+  std::string checkFile;                 // the register's name as shown: "check1.dat"
+  std::string bytes;                     // the whole checking file; empty when there is none yet
+  int16_t nameCount = kFirstNameRecord;  // of the account's purchase-group names file
+  std::string ids;                       // check<n>.ids; empty when there is none
+};
+
+enum class EntryFate { Added, Imported, InRegister, NoAmount };
+
+struct PlannedEntry {
+  StatementTransaction source;
+  TransactionRecord record;  // the fields as they will be stored (group 0 until it is known)
+  EntryFate fate = EntryFate::Added;
+  // Where an added entry goes; for one found in the register, the record that answers for it.
+  int recordNumber = 0;
+};
+
+struct ImportPlan {
+  std::vector<PlannedEntry> entries;  // in the order written (by date, then the file's order)
+  FileHeaderRecord before;
+  FileHeaderRecord after;
+  std::string recordBytes;  // the added records, to go at record before.nextRecord
+  std::string ids;          // check<n>.ids after the import
+  int added = 0;
+  int skipped = 0;
+  int leftOut = 0;
+};
+
+// Raises ImportError.
+ImportPlan planImport(const Statement& statement, const ImportRules& rules,
+                      const RegisterFiles& files, const ImportOptions& options);
+
+// What a dry run prints: a line per entry, then the counts.
+std::string dryRunListing(const ImportPlan& plan, const ImportOptions& options);
+// The one line of a real import.
+std::string importSummary(const ImportPlan& plan, const ImportOptions& options);
+
+// The names on the drive: "B:check1.dat", "B:group1.dat", "B:check1.ids".
+std::string registerFileName(const std::string& drive, int account);
+std::string groupFileName(const std::string& drive, int account);
+std::string idsFileName(const std::string& drive, int account);
+
+// Reads the register's files through Storage, creating nothing. Raises ImportError.
+RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int account);
+// Writes a plan as described above. Raises ImportError (saying what is on disk).
+void writeImport(Storage& storage, const std::string& drive, int account, const ImportPlan& plan);
+
+// The whole import of a statement file (a path of this machine) into `drive` ("" or "X:"):
+// read, plan, and a dry run's listing or the writing and its summary on `out`. Raises
+// ImportError.
+void importStatement(Storage& storage, const std::string& drive, const std::string& statementPath,
+                     const std::optional<std::string>& rulesPath, const ImportOptions& options,
+                     std::ostream& out);
+
+}  // namespace qb

@@ -1,0 +1,360 @@
+// Reading a rules file is one pass over its lines: each line is a keyword and its arguments,
+// checked at once, so a mistake is reported with the line it is on. What a CSV file needs as a
+// whole (a date, a payee, one way of giving the amount) is checked only when a CSV file is read,
+// since the same rules file may serve an OFX statement with its group patterns alone.
+#include "exchange/import_rules.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+#include "exchange/statement.h"
+#include "platform/options.h"
+#include "platform/transliterate.h"
+
+namespace qb {
+namespace {
+
+constexpr int kHighestColumn = 1000;
+constexpr int kHighestGroup = 99;
+constexpr int kHighestSkip = 1000000;
+constexpr int kCenturyPivot = 70;  // two-digit years below it are of the 2000s
+
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "january", "february", "march",     "april",   "may",      "june",
+    "july",    "august",   "september", "october", "november", "december"};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The first word of `s`, which loses it and the blanks after it.
+std::string_view takeWord(std::string_view& s) {
+  s = trimmed(s);
+  size_t end = 0;
+  while (end < s.size() && !isBlank(s[end])) ++end;
+  const std::string_view word = s.substr(0, end);
+  s = trimmed(s.substr(end));
+  return word;
+}
+
+std::optional<int> wholeNumber(std::string_view word, int lowest, int highest) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (word.empty() || ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------ date formats
+enum class DatePart { Year4, Year2, Month, MonthName, Day, Literal };
+
+struct DateToken {
+  DatePart part;
+  int width = 0;  // letters of the run (the digits when a number runs straight into another)
+  char literal = 0;
+};
+
+// The tokens of a format, or nullopt when it is not one (a run of the wrong length, a part
+// missing or given twice).
+std::optional<std::vector<DateToken>> dateTokens(std::string_view format) {
+  std::vector<DateToken> tokens;
+  int years = 0, months = 0, days = 0;
+  for (size_t i = 0; i < format.size();) {
+    const char c = format[i];
+    size_t run = 1;
+    if (c == 'Y' || c == 'M' || c == 'D') {
+      while (i + run < format.size() && format[i + run] == c) ++run;
+    }
+    const int width = static_cast<int>(run);
+    if (c == 'Y') {
+      if (run != 2 && run != 4) return std::nullopt;
+      tokens.push_back({run == 4 ? DatePart::Year4 : DatePart::Year2, width});
+      ++years;
+    } else if (c == 'M') {
+      if (run > 3) return std::nullopt;
+      tokens.push_back({run == 3 ? DatePart::MonthName : DatePart::Month, width});
+      ++months;
+    } else if (c == 'D') {
+      if (run > 2) return std::nullopt;
+      tokens.push_back({DatePart::Day, width});
+      ++days;
+    } else {
+      tokens.push_back({DatePart::Literal, 1, c});
+    }
+    i += run;
+  }
+  if (years != 1 || months != 1 || days != 1) return std::nullopt;
+  return tokens;
+}
+
+bool isNumberPart(DatePart p) { return p != DatePart::Literal && p != DatePart::MonthName; }
+
+// ------------------------------------------------------------------ the rules
+class RulesReader {
+ public:
+  RulesReader(std::string_view text, const std::string& file) : text_(text) { rules_.file = file; }
+
+  ImportRules read() {
+    int line = 0;
+    size_t start = 0;
+    while (start < text_.size()) {
+      size_t end = text_.find('\n', start);
+      if (end == std::string_view::npos) end = text_.size();
+      ++line;
+      readLine(line, text_.substr(start, end - start));
+      start = end + 1;
+    }
+    return std::move(rules_);
+  }
+
+ private:
+  [[noreturn]] void fail(int line, const std::string& what) const {
+    throw importErrorAt(rules_.file, line, what);
+  }
+
+  int column(int line, std::string_view word, std::string_view keyword) const {
+    const std::optional<int> c = wholeNumber(word, 1, kHighestColumn);
+    if (!c) {
+      fail(line, "'" + std::string(keyword) + "' wants a column number from 1 to " +
+                     std::to_string(kHighestColumn) + ", not '" + std::string(word) + "'");
+    }
+    return *c;
+  }
+
+  // A keyword that may be given once.
+  void once(int line, std::string_view keyword) {
+    for (const std::string& seen : seen_) {
+      if (seen == keyword) fail(line, "a second '" + std::string(keyword) + "' rule");
+    }
+    seen_.emplace_back(keyword);
+  }
+
+  // The one value of a rule that may be given once.
+  std::string_view onlyValue(int line, std::string_view keyword, std::string_view& rest) {
+    once(line, keyword);
+    const std::string_view value = takeWord(rest);
+    noMore(line, rest, keyword);
+    return value;
+  }
+
+  void noMore(int line, std::string_view rest, std::string_view keyword) const {
+    if (!rest.empty()) {
+      fail(line, "'" + std::string(keyword) + "' takes no more than that, not '" +
+                     std::string(rest) + "'");
+    }
+  }
+
+  void readLine(int line, std::string_view text) {
+    if (line == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // byte-order mark
+    std::string_view rest = trimmed(text);
+    if (rest.empty() || rest.front() == '#') return;
+    const std::string_view keyword = takeWord(rest);
+    const std::string key(keyword);
+    if (key == "separator") {
+      const std::string_view value = onlyValue(line, key, rest);
+      if (value == "tab") {
+        rules_.separator = '\t';
+      } else if (value.size() == 1 && value != "\"") {
+        rules_.separator = value[0];
+      } else {
+        fail(line, "'separator' wants one character or 'tab', not '" + std::string(value) + "'");
+      }
+    } else if (key == "encoding") {
+      const std::string_view value = onlyValue(line, key, rest);
+      if (sameWord(value, "utf-8") || sameWord(value, "utf8")) {
+        rules_.encoding = TextEncoding::Utf8;
+      } else if (sameWord(value, "windows-1252") || sameWord(value, "cp1252") ||
+                 sameWord(value, "latin-1") || sameWord(value, "iso-8859-1")) {
+        rules_.encoding = TextEncoding::Windows1252;
+      } else {
+        fail(line, "'encoding' wants utf-8 or windows-1252, not '" + std::string(value) + "'");
+      }
+    } else if (key == "decimal") {
+      const std::string_view value = onlyValue(line, key, rest);
+      if (value != "." && value != ",") {
+        fail(line, "'decimal' wants . or , not '" + std::string(value) + "'");
+      }
+      rules_.decimalMark = value[0];
+    } else if (key == "skip") {
+      const std::string_view value = onlyValue(line, key, rest);
+      const std::optional<int> n = wholeNumber(value, 0, kHighestSkip);
+      if (!n) fail(line, "'skip' wants a number of lines, not '" + std::string(value) + "'");
+      rules_.skipLines = *n;
+    } else if (key == "skip-if") {
+      if (rest.empty()) fail(line, "'skip-if' wants a pattern");
+      rules_.skipPatterns.push_back(transliterateToCp437(rest));
+    } else if (key == "date") {
+      once(line, key);
+      rules_.dateColumn = column(line, takeWord(rest), key);
+      const std::string_view format = takeWord(rest);
+      noMore(line, rest, key);
+      if (!dateTokens(format)) {
+        fail(line, "'date' wants a format such as MM/DD/YYYY after its column, not '" +
+                       std::string(format) + "'");
+      }
+      rules_.dateFormat = format;
+    } else if (key == "payee") {
+      once(line, key);
+      if (rest.empty()) fail(line, "'payee' wants a column number");
+      while (!rest.empty()) rules_.payeeColumns.push_back(column(line, takeWord(rest), key));
+    } else if (key == "amount" || key == "debit" || key == "credit" || key == "check" ||
+               key == "id") {
+      once(line, key);
+      const int c = column(line, takeWord(rest), key);
+      noMore(line, rest, key);
+      int& target = key == "amount"   ? rules_.amountColumn
+                    : key == "debit"  ? rules_.debitColumn
+                    : key == "credit" ? rules_.creditColumn
+                    : key == "check"  ? rules_.checkColumn
+                                      : rules_.idColumn;
+      target = c;
+    } else if (key == "group") {
+      const std::string_view number = takeWord(rest);
+      const std::optional<int> g = wholeNumber(number, 1, kHighestGroup);
+      if (!g)
+        fail(line, "'group' wants a group number from 1 to 99, not '" + std::string(number) + "'");
+      if (rest.empty()) fail(line, "'group' wants a payee pattern after its number");
+      rules_.groups.push_back({line, *g, transliterateToCp437(rest)});
+    } else {
+      fail(line, "unknown rule '" + key + "'");
+    }
+  }
+
+  std::string_view text_;
+  ImportRules rules_;
+  std::vector<std::string> seen_;
+};
+
+}  // namespace
+
+ImportRules parseImportRules(std::string_view text, const std::string& file) {
+  return RulesReader(text, file).read();
+}
+
+void requireCsvRules(const ImportRules& rules) {
+  auto fail = [&](const std::string& what) { throw importErrorAt(rules.file, 0, what); };
+  if (rules.dateColumn == 0) fail("no 'date' rule, which a CSV file needs");
+  if (rules.payeeColumns.empty()) fail("no 'payee' rule, which a CSV file needs");
+  const bool split = rules.debitColumn != 0 || rules.creditColumn != 0;
+  if (rules.amountColumn != 0 && split)
+    fail("'amount' and 'debit'/'credit' both given: one or the other");
+  if (rules.amountColumn == 0 && !split)
+    fail("no 'amount' rule (or 'debit' and 'credit'), which a CSV file needs");
+  if (split && (rules.debitColumn == 0 || rules.creditColumn == 0)) {
+    fail("'debit' and 'credit' go together: give both");
+  }
+}
+
+const GroupRule* groupRuleFor(const ImportRules& rules, std::string_view payee) {
+  for (const GroupRule& rule : rules.groups) {
+    if (matchesPattern(rule.pattern, payee)) return &rule;
+  }
+  return nullptr;
+}
+
+bool matchesPattern(std::string_view pattern, std::string_view text) {
+  // The classic matcher with one backtracking point: the last "*" seen.
+  size_t p = 0, t = 0;
+  size_t starP = std::string_view::npos, starT = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starT = t;
+    } else if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(text[t]))) {
+      ++p;
+      ++t;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      t = ++starT;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool isCalendarDate(const CalendarDate& d) {
+  return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= daysInMonth(d.month, d.year);
+}
+
+std::optional<CalendarDate> readDate(std::string_view text, std::string_view format) {
+  const std::optional<std::vector<DateToken>> tokens = dateTokens(format);
+  if (!tokens) return std::nullopt;
+  text = trimmed(text);
+  CalendarDate date;
+  size_t pos = 0;
+  for (size_t i = 0; i < tokens->size(); ++i) {
+    const DateToken& token = (*tokens)[i];
+    if (token.part == DatePart::Literal) {
+      if (pos >= text.size() || text[pos] != token.literal) return std::nullopt;
+      ++pos;
+      continue;
+    }
+    if (token.part == DatePart::MonthName) {
+      size_t end = pos;
+      while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+      const std::string_view word = text.substr(pos, end - pos);
+      bool named = false;
+      for (size_t m = 0; m < kMonthNames.size(); ++m) {
+        if (sameWord(word, kMonthNames[m]) ||
+            (word.size() == 3 && sameWord(word, kMonthNames[m].substr(0, 3)))) {
+          date.month = static_cast<int>(m) + 1;
+          named = true;
+        }
+      }
+      if (!named) return std::nullopt;
+      pos = end;
+      continue;
+    }
+    // A number runs to the first character that is not a digit, unless a number stands right
+    // before or after it: then it has exactly the width of its letters.
+    const bool fixed = token.part == DatePart::Year4 || token.part == DatePart::Year2 ||
+                       (i + 1 < tokens->size() && isNumberPart((*tokens)[i + 1].part)) ||
+                       (i > 0 && isNumberPart((*tokens)[i - 1].part));
+    const size_t most = token.part == DatePart::Year4 ? 4 : 2;
+    const size_t want = fixed ? static_cast<size_t>(token.width) : most;
+    size_t end = pos;
+    while (end < text.size() && end - pos < want &&
+           std::isdigit(static_cast<unsigned char>(text[end]))) {
+      ++end;
+    }
+    if (end == pos || (fixed && end - pos != want)) return std::nullopt;
+    int value = 0;
+    std::from_chars(text.data() + pos, text.data() + end, value);
+    pos = end;
+    switch (token.part) {
+      case DatePart::Year4:
+        date.year = value;
+        break;
+      case DatePart::Year2:
+        date.year = value + (value < kCenturyPivot ? 2000 : 1900);
+        break;
+      case DatePart::Month:
+        date.month = value;
+        break;
+      default:
+        date.day = value;
+        break;
+    }
+  }
+  if (pos != text.size() || !isCalendarDate(date)) return std::nullopt;
+  return date;
+}
+
+}  // namespace qb

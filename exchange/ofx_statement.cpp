@@ -1,0 +1,250 @@
+// LibOFX calls back once per account, statement and transaction while it parses; the callbacks
+// only collect, and every judgement is made once the parse is over, so that the file is refused
+// or read as a whole. LibOFX's messages on standard error are switched off (its own switches,
+// which its header does not declare): the one line the import prints says what went wrong.
+#include "exchange/ofx_statement.h"
+
+#include <libofx/libofx.h>
+
+#include <cctype>
+#include <charconv>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "exchange/import_rules.h"
+#include "foundation/values/dates.h"
+#include "platform/cp437.h"
+#include "platform/transliterate.h"
+
+// LibOFX's message switches (messages.cpp of the library); 0 silences a kind of message.
+extern int ofx_PARSER_msg, ofx_DEBUG_msg, ofx_DEBUG1_msg, ofx_DEBUG2_msg, ofx_DEBUG3_msg,
+    ofx_DEBUG4_msg, ofx_DEBUG5_msg, ofx_STATUS_msg, ofx_INFO_msg, ofx_WARNING_msg, ofx_ERROR_msg;
+
+namespace qb {
+namespace {
+
+constexpr size_t kHeaderSearch = 4096;  // how far into a file its OFX header is looked for
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// Where `what` (upper case) is found in `text` from `from` on, ignoring letter case.
+size_t findNoCase(std::string_view text, std::string_view what, size_t from = 0) {
+  for (size_t i = from; i + what.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < what.size() && upper(text[i + k]) == what[k]) ++k;
+    if (k == what.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+// ------------------------------------------------------------------ the file's own text
+struct WrittenTransaction {
+  int line = 0;
+  std::string id;
+  std::string datePosted;
+  std::string amount;
+  bool used = false;
+};
+
+// The value of the element `tag` ("<FITID>") inside [from, to): its text up to the next markup
+// or line end, without blanks around it.
+std::string elementValue(std::string_view text, std::string_view tag, size_t from, size_t to) {
+  const size_t at = findNoCase(text.substr(0, to), tag, from);
+  if (at == std::string_view::npos) return {};
+  size_t start = at + tag.size(), end = start;
+  while (end < to && text[end] != '<' && text[end] != '\n' && text[end] != '\r') ++end;
+  while (start < end && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+  while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return std::string(text.substr(start, end - start));
+}
+
+std::vector<WrittenTransaction> writtenTransactions(std::string_view text) {
+  constexpr std::string_view kOpen = "<STMTTRN>";
+  std::vector<WrittenTransaction> found;
+  int line = 1;
+  size_t counted = 0;  // lines are counted up to here
+  for (size_t at = findNoCase(text, kOpen); at != std::string_view::npos;) {
+    for (; counted < at; ++counted) line += text[counted] == '\n';
+    const size_t next = findNoCase(text, kOpen, at + kOpen.size());
+    const size_t close = findNoCase(text, "</STMTTRN>", at);
+    const size_t end = std::min(next, close == std::string_view::npos ? text.size() : close);
+    const size_t to = std::min(end, text.size());
+    found.push_back({line, elementValue(text, "<FITID>", at, to),
+                     elementValue(text, "<DTPOSTED>", at, to),
+                     elementValue(text, "<TRNAMT>", at, to)});
+    at = next;
+  }
+  return found;
+}
+
+// ------------------------------------------------------------------ LibOFX's answers
+struct Collected {
+  std::vector<OfxTransactionData> transactions;
+  std::set<std::string> accounts;
+  bool investment = false;
+  int statements = 0;
+};
+
+int onAccount(const struct OfxAccountData data, void* user) {
+  auto& c = *static_cast<Collected*>(user);
+  if (data.account_id_valid) c.accounts.insert(data.account_id);
+  if (data.account_type_valid && (data.account_type == OfxAccountData::OFX_INVESTMENT ||
+                                  data.account_type == OfxAccountData::OFX_401K)) {
+    c.investment = true;
+  }
+  return 0;
+}
+
+int onStatement(const struct OfxStatementData, void* user) {
+  static_cast<Collected*>(user)->statements++;
+  return 0;
+}
+
+int onTransaction(const struct OfxTransactionData data, void* user) {
+  static_cast<Collected*>(user)->transactions.push_back(data);
+  return 0;
+}
+
+void silenceLibofx() {
+  for (int* flag : {&ofx_PARSER_msg, &ofx_DEBUG_msg, &ofx_DEBUG1_msg, &ofx_DEBUG2_msg,
+                    &ofx_DEBUG3_msg, &ofx_DEBUG4_msg, &ofx_DEBUG5_msg, &ofx_STATUS_msg,
+                    &ofx_INFO_msg, &ofx_WARNING_msg, &ofx_ERROR_msg}) {
+    *flag = 0;
+  }
+}
+
+struct ContextFree {
+  void operator()(void* context) const { libofx_free_context(context); }
+};
+
+// ------------------------------------------------------------------ one transaction
+bool isUtf8(std::string_view text) {
+  while (!text.empty()) {
+    if (!decodeUtf8(text)) return false;
+  }
+  return true;
+}
+
+// LibOFX hands texts on in UTF-8 when the file says what it is written in; a file that says
+// nothing may still hold the bytes of Windows-1252.
+std::string utf8Text(const char* text) {
+  const std::string_view t(text);
+  return isUtf8(t) ? std::string(t) : windows1252ToUtf8(t);
+}
+
+// YYYYMMDD at the front of an OFX date, when it is a date at all.
+std::optional<CalendarDate> writtenDate(std::string_view written) {
+  if (written.size() < 8) return std::nullopt;
+  int year = 0, month = 0, day = 0;
+  auto digits = [&](size_t from, size_t n, int& out) {
+    const auto [end, ec] = std::from_chars(written.data() + from, written.data() + from + n, out);
+    return ec == std::errc() && end == written.data() + from + n;
+  };
+  if (!digits(0, 4, year) || !digits(4, 2, month) || !digits(6, 2, day)) return std::nullopt;
+  const CalendarDate date{year, month, day};
+  if (!isCalendarDate(date)) return std::nullopt;
+  return date;
+}
+
+// The amount as the entry screen would read it typed: LibOFX's double written in its shortest
+// exact form and read back.
+double typedAmount(double value) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) return value;
+  return numberFromText(std::string_view(buffer, end - buffer));
+}
+
+}  // namespace
+
+bool looksLikeOfx(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, kHeaderSearch);
+  return findNoCase(head, "OFXHEADER") != std::string_view::npos ||
+         findNoCase(head, "<OFX>") != std::string_view::npos;
+}
+
+Statement readOfxStatement(const std::string& path, std::string_view bytes,
+                           const std::string& file) {
+  silenceLibofx();
+  Collected collected;
+  const std::unique_ptr<void, ContextFree> context(libofx_get_new_context());
+  ofx_set_account_cb(context.get(), onAccount, &collected);
+  ofx_set_statement_cb(context.get(), onStatement, &collected);
+  ofx_set_transaction_cb(context.get(), onTransaction, &collected);
+  const int status = libofx_proc_file(context.get(), path.c_str(), AUTODETECT);
+
+  auto fail = [&](int line, const std::string& what) { throw importErrorAt(file, line, what); };
+  if (status < 0) fail(0, "LibOFX cannot read it as an OFX or QFX statement");
+  if (collected.investment) {
+    fail(0, "an investment statement: only bank and credit-card statements go into a register");
+  }
+  if (collected.accounts.size() > 1) {
+    fail(0, "holds the statements of " + std::to_string(collected.accounts.size()) +
+                " accounts; a register takes one account's: import a file of one account");
+  }
+  std::vector<WrittenTransaction> written = writtenTransactions(bytes);
+  if (collected.statements == 0 && collected.transactions.empty()) {
+    fail(written.empty() ? 0 : written.front().line, "holds no bank statement LibOFX can read");
+  }
+  // A transaction LibOFX dropped (a broken element) would otherwise vanish from the import.
+  if (collected.transactions.size() < written.size()) {
+    fail(0, "LibOFX could read only " + std::to_string(collected.transactions.size()) + " of its " +
+                std::to_string(written.size()) + " transactions");
+  }
+
+  Statement statement;
+  statement.file = file;
+  const bool inStep = collected.transactions.size() == written.size();
+  for (size_t i = 0; i < collected.transactions.size(); ++i) {
+    const OfxTransactionData& data = collected.transactions[i];
+    const std::string id = data.fi_id_valid ? std::string(data.fi_id) : std::string();
+    // The transaction of the file's text: the one in its place when the ids agree, else the
+    // first unused one of its id.
+    WrittenTransaction* own = nullptr;
+    if (inStep && written[i].id == id && !written[i].used) own = &written[i];
+    for (size_t k = 0; own == nullptr && !id.empty() && k < written.size(); ++k) {
+      if (!written[k].used && written[k].id == id) own = &written[k];
+    }
+    if (own != nullptr) own->used = true;
+
+    StatementTransaction t;
+    t.line = own != nullptr ? own->line : 0;
+    t.id = id;
+    if (data.fi_id_corrected_valid) {
+      fail(t.line, "corrects an earlier transaction (" + std::string(data.fi_id_corrected) +
+                       "), which an import cannot do: correct it in the register");
+    }
+    // Where the file's own text is at hand it decides: LibOFX takes a missing amount for 0 and
+    // a date it cannot read for the present moment.
+    std::optional<CalendarDate> date;
+    if (own != nullptr) {
+      if (own->datePosted.empty()) fail(t.line, "a transaction without a date (DTPOSTED)");
+      date = writtenDate(own->datePosted);
+      if (!date) fail(t.line, "the date '" + own->datePosted + "' (DTPOSTED) is not a date");
+      if (own->amount.empty()) fail(t.line, "a transaction without an amount (TRNAMT)");
+    } else {
+      std::tm utc{};
+      const time_t posted = data.date_posted;
+      if (data.date_posted_valid && gmtime_r(&posted, &utc) != nullptr) {
+        date = CalendarDate{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
+      }
+    }
+    if (!date) fail(t.line, "a transaction without a date (DTPOSTED)");
+    t.year = date->year;
+    t.month = date->month;
+    t.day = date->day;
+    if (!data.amount_valid) fail(t.line, "a transaction without an amount (TRNAMT)");
+    t.amount = typedAmount(data.amount);
+    t.payee = data.name_valid   ? utf8Text(data.name)
+              : data.memo_valid ? utf8Text(data.memo)
+                                : std::string();
+    if (data.check_number_valid) t.checkNumber = data.check_number;
+    statement.transactions.push_back(std::move(t));
+  }
+  return statement;
+}
+
+}  // namespace qb

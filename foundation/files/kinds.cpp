@@ -1,0 +1,52 @@
+#include "foundation/files/kinds.h"
+
+#include <charconv>
+
+namespace qb {
+
+const TransactionKind* findKind(std::string_view kind) {
+  if (kind.empty()) return nullptr;
+  for (const TransactionKind& k : kTransactionKinds) {
+    if (k.letter == kind.front()) return &k;
+  }
+  return nullptr;
+}
+
+double signedAmount(BalanceEffect effect, double amount) {
+  switch (effect) {
+    case BalanceEffect::Adds:
+      return amount;
+    case BalanceEffect::Subtracts:
+      return -amount;
+    case BalanceEffect::None:
+      break;
+  }
+  return 0.0;
+}
+
+void applyToBalance(Session& s, std::string_view kind, double amount) {
+  const TransactionKind* k = findKind(kind);
+  if (k == nullptr || k->effect == BalanceEffect::None) return;
+  s.files.balance += signedAmount(k->effect, amount);
+}
+
+std::string shortKindName(std::string_view kind) {
+  const TransactionKind* k = findKind(kind);
+  return k == nullptr ? std::string() : std::string(k->shortName);
+}
+
+BalanceEffect balancingEffect(std::string_view kind) {
+  const TransactionKind* k = findKind(kind);
+  return k == nullptr ? BalanceEffect::Adds : k->balancing;
+}
+
+std::string checkNumberText(int number) {
+  // Written in place: the check register lists one of these on most of its lines.
+  char text[16];
+  text[0] = number < 0 ? '-' : ' ';
+  const long magnitude = number < 0 ? -static_cast<long>(number) : number;
+  const auto end = std::to_chars(text + 1, text + sizeof text, magnitude).ptr;
+  return std::string(text, end);
+}
+
+}  // namespace qb

@@ -1,0 +1,94 @@
+// Keeping the names files. Adding writes the name before the count, so a failure between the
+// two leaves at most an uncounted record past the end, never a count that names a record not
+// written.
+#include "foundation/files/names_maintenance.h"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/values/dates.h"
+#include "foundation/files/records.h"
+
+namespace qb {
+namespace {
+
+constexpr std::string_view kOwnerNamesFile = "group1.dat";
+constexpr std::string_view kOwnerCheckFile = "check1.dat";
+
+// Account 1's files as the open ones, the active account's names put back afterwards.
+void openOwnerFiles(Session& s) {
+  struct PutBack {
+    Session& s;
+    std::string namesFile, checkFile;
+    ~PutBack() {
+      s.files.namesFileName = namesFile;
+      s.files.checkFileName = checkFile;
+    }
+  } putBack{s, s.files.namesFileName, s.files.checkFileName};
+  s.files.namesFileName = std::string(kOwnerNamesFile);
+  s.files.checkFileName = std::string(kOwnerCheckFile);
+  closeDataFiles(s.files);
+  openAccountFiles(s.files);
+}
+
+}  // namespace
+
+std::string storedName(std::string_view text) {
+  std::string out(text.substr(0, kNameRecordSize));
+  out.resize(kNameRecordSize, ' ');
+  return out;
+}
+
+void openNamesList(Session& s, NamesList list) {
+  if (list == NamesList::InvestmentAccounts) {
+    openInvestmentFiles(s.files);
+  } else {
+    openAccountFiles(s.files);
+  }
+}
+
+int nextNameNumber(const Session& s) { return s.files.nameCount - 2; }
+
+int nameRecordFromText(std::string_view text) {
+  const double record = std::round(numberFromText(text) + 2);  // halves away from zero
+  if (record < kFirstNameRecord) return 0;
+  if (record > kFullNameCount) return kFullNameCount;  // beyond every name; no overflow
+  return static_cast<int>(record);
+}
+
+bool holdsNameRecord(const Session& s, int record) {
+  return record >= kFirstNameRecord && record < s.files.nameCount;
+}
+
+bool addName(Session& s, std::string_view name) {
+  if (s.files.nameCount >= kFullNameCount) return false;
+  const int16_t record = s.files.nameCount;
+  writeNameRecord(s.files, record, storedName(name));
+  s.files.nameCount = static_cast<int16_t>(record + 1);
+  try {
+    writeNameCount(s.files);
+  } catch (...) {
+    s.files.nameCount = record;
+    throw;
+  }
+  return true;
+}
+
+void changeName(Session& s, int record, std::string_view name) {
+  writeNameRecord(s.files, record, storedName(name));
+}
+
+void deleteName(Session& s, int record) { changeName(s, record, kDeletedName); }
+
+void loadOwnerName(Session& s) {
+  openOwnerFiles(s);
+  s.shell.ownerName = readNameRecord(s.files, kOwnerNameRecord);
+}
+
+void storeOwnerName(Session& s, std::string_view name) {
+  openOwnerFiles(s);
+  writeNameRecord(s.files, kOwnerNameRecord, storedName(name));
+  s.shell.ownerName = storedName(name);
+}
+
+}  // namespace qb

@@ -1,0 +1,101 @@
+// The form kit's loop. The editor leaves the texts in s.editor.fieldValue; the loop hands them to
+// the screen's check and re-edits the field the check names, so no check ever calls the editor
+// and no screen reads the outcome of an edit from the editor's state.
+#include "foundation/kit/form.h"
+
+#include "foundation/failure/error_handler.h"
+#include "foundation/kit/editor.h"
+
+namespace qb {
+
+void useColors(Session& s, ColorRole role) {
+  switch (role) {
+    case ColorRole::Text:
+      useTextColors(s);
+      return;
+    case ColorRole::Frame:
+      useFrameColors(s);
+      return;
+    case ColorRole::Highlight:
+      useHighlightColors(s);
+      return;
+    case ColorRole::Reversed:
+      useReversedColors(s);
+      return;
+    case ColorRole::Alert:
+      useAlertColors(s);
+      return;
+  }
+}
+
+void drawTexts(Session& s, std::span<const ScreenText> texts) {
+  for (const ScreenText& t : texts) {
+    useColors(s, t.role);
+    writeAt(s, t.row, t.column, t.text);
+  }
+  useTextColors(s);
+}
+
+void drawText(Session& s, const ScreenText& text) { drawTexts(s, std::span(&text, 1)); }
+
+void writeAt(Session& s, const ScreenText& text) { writeAt(s, text.row, text.column, text.text); }
+
+FieldLayout layoutFromNumbers(const int* numbers, int size) {
+  FieldLayout layout;
+  for (int i = 1; i + 2 < size && static_cast<int>(layout.fields.size()) < numbers[0]; i += 3) {
+    layout.fields.push_back(FieldSpec{numbers[i], numbers[i + 1], numbers[i + 2]});
+  }
+  return layout;
+}
+
+namespace {
+
+// The form's file-name mode for the length of one edit, however the edit ends.
+struct FileNameModeFor {
+  Session& s;
+  FileNameModeFor(Session& session, const Form& form) : s(session) {
+    s.editor.fileNameMode = form.fileNameMode;
+  }
+  ~FileNameModeFor() { s.editor.fileNameMode = false; }
+};
+
+}  // namespace
+
+EditEnd editForm(Session& s, const Form& form) {
+  const FileNameModeFor mode(s, form);
+  return editForm(s, form.layout);
+}
+
+bool endedWithEsc(EditEnd end, const FieldTexts& v) {
+  return end == EditEnd::Esc || v[1] == kEscMarker;
+}
+
+FormEnd checkForm(Session& s, const FormRun& run, EditEnd end) {
+  for (;;) {
+    if (endedWithEsc(end, s.editor.fieldValue)) return FormEnd::Esc;
+    Verdict verdict;
+    if (run.checkStep == Location::Unknown) {
+      verdict = run.check(s.editor.fieldValue);
+    } else if (!runStep(s, run.checkStep, [&] { verdict = run.check(s.editor.fieldValue); })) {
+      end = reEditField(s, 1);
+      continue;
+    }
+    switch (verdict.kind) {
+      case Verdict::Kind::Pass:
+        return FormEnd::Passed;
+      case Verdict::Kind::Leave:
+        return FormEnd::Left;
+      case Verdict::Kind::Refuse:
+        break;
+    }
+    if (verdict.help != 0 && run.showHelp) run.showHelp(verdict.help);
+    const FileNameModeFor mode(s, run.form);
+    end = reEditField(s, verdict.field);
+  }
+}
+
+FormEnd checkForm(Session& s, const FormRun& run) { return checkForm(s, run, EditEnd::Enter); }
+
+FormEnd runForm(Session& s, const FormRun& run) { return checkForm(s, run, editForm(s, run.form)); }
+
+}  // namespace qb

@@ -1,0 +1,598 @@
+// The template language. A template is read once into its literals (escapes resolved) and its
+// fields; filling it pours the items into the fields in turn, writing the literal before each
+// field, the literal between the last field and the first one when the template starts again,
+// and after the last item the literal that follows its field.
+//
+// Numbers are rounded on their decimal digits, not their binary value: the shortest decimal text
+// that reads back as the same double is rounded half away from zero, so 2.675 (held as
+// 2.67499999...) still prints as 2.68, as a user who typed it expects. Making that text is the
+// costly part of a report line, so an amount is first rounded from its binary value: whenever
+// every decimal that reads back as the same double lies clearly on one side of the rounding
+// boundary, that shortest text does too and rounds to the same digits, and it need not be made.
+// Only a value next to a boundary (the 2.675s) or too large for the test takes the exact way.
+//
+// A number too wide for its field by one to four characters is written whole after a "%". Wider
+// still, it is written after the "%" in exponent form: the sign, a mantissa with as many digits as
+// the field has "#" positions (d.ddd, no point when there is only one), "E", the exponent's sign
+// and at least two exponent digits, e.g. "%1.234E+08". The dollar sign is left out of this form.
+#include "foundation/values/templates.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "foundation/values/locations.h"
+
+namespace qb {
+
+namespace {
+
+using Field = CompiledTemplate::Field;
+using FieldKind = CompiledTemplate::FieldKind;
+
+constexpr int kMaxNumberPositions = 24;
+
+// The characters that may start a field or an escape.
+constexpr auto kFieldOrEscapeStart = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view("!&\\$#._")) table[c] = true;
+  return table;
+}();
+
+bool startsFieldOrEscape(char c) { return kFieldOrEscapeStart[static_cast<unsigned char>(c)]; }
+
+size_t countHashes(std::string_view t, size_t j) {
+  size_t k = j;
+  while (k < t.size() && t[k] == '#') ++k;
+  return k - j;
+}
+
+bool pointThenHash(std::string_view t, size_t j) {
+  return j + 1 < t.size() && t[j] == '.' && t[j + 1] == '#';
+}
+
+// Recognises a field starting at t[i]; `end` is the index just after it.
+bool matchField(std::string_view t, size_t i, Field& f, size_t& end) {
+  const char c = t[i];
+  f = Field{};
+  if (c == '!' || c == '&') {
+    f.kind = c == '!' ? FieldKind::FirstCharacter : FieldKind::WholeText;
+    end = i + 1;
+    return true;
+  }
+  if (c == '\\') {
+    size_t j = i + 1;
+    while (j < t.size() && t[j] == ' ') ++j;
+    if (j >= t.size() || t[j] != '\\') return false;
+    f.kind = FieldKind::FixedText;
+    f.width = static_cast<int>(j - i + 1);
+    end = j + 1;
+    return true;
+  }
+  size_t j = i;
+  if (c == '$') {
+    if (i + 2 >= t.size() || t[i + 1] != '$') return false;
+    if (t[i + 2] != '#' && !pointThenHash(t, i + 2)) return false;
+    f.dollar = true;
+    f.before = 2;
+    j = i + 2;
+  } else if (c != '#' && !pointThenHash(t, i)) {
+    return false;
+  }
+  f.kind = FieldKind::Number;
+  size_t n = countHashes(t, j);
+  f.before += static_cast<int>(n);
+  j += n;
+  if (pointThenHash(t, j)) {
+    n = countHashes(t, j + 1);
+    f.decimals = static_cast<int>(n);
+    j += 1 + n;
+  }
+  end = j;
+  return true;
+}
+
+// ---- numbers
+
+// The decimal digits of a magnitude: value = 0.d1d2d3... x 10^pointPos, no leading zero digit
+// except for the value zero.
+struct Decimal {
+  char digits[32];  // the shortest round-trip form has at most 17 significant digits
+  int count = 0;
+  int pointPos = 0;
+};
+
+Decimal decimalOf(double magnitude) {
+  char buf[40];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  Decimal d;
+  const char* p = buf;
+  for (; p < res.ptr && *p != 'e'; ++p) {
+    if (*p != '.') d.digits[d.count++] = *p;
+  }
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent);
+  d.pointPos = exponent + 1;
+  return d;
+}
+
+// A run of decimal digits, most significant first, built by rounding.
+struct DigitRun {
+  char digits[400];  // enough for the largest double plus the widest decimal part
+  int count = 0;
+};
+
+// Rounds `d` to `keep` leading digits (counted from the start of its digit string; <= 0 keeps
+// none), half away from zero, padding with zeros when `keep` exceeds the digits held. Returns
+// whether the rounding carried into a new leading digit.
+bool roundDigits(const Decimal& d, int keep, DigitRun& run) {
+  run.count = 0;
+  if (keep < 0) return false;
+  const bool up = keep < d.count && d.digits[keep] >= '5';
+  for (int k = 0; k < keep; ++k) run.digits[run.count++] = k < d.count ? d.digits[k] : '0';
+  if (!up) return false;
+  for (int k = run.count - 1; k >= 0; --k) {
+    if (run.digits[k] != '9') {
+      ++run.digits[k];
+      return false;
+    }
+    run.digits[k] = '0';
+  }
+  // Every kept digit was a 9 (or none was kept): the carry makes a new leading 1.
+  for (int k = run.count; k > 0; --k) run.digits[k] = run.digits[k - 1];
+  run.digits[0] = '1';
+  ++run.count;
+  return true;
+}
+
+void appendExponentForm(double magnitude, bool negative, int mantissaDigits, std::string& out) {
+  const Decimal d = decimalOf(magnitude);
+  DigitRun run;
+  int exponent = d.pointPos - 1;
+  if (roundDigits(d, mantissaDigits, run)) ++exponent;  // carried: 9.99 became 10.0
+  if (negative) out += '-';
+  out += run.digits[0];
+  if (mantissaDigits > 1) {
+    out += '.';
+    out.append(run.digits + 1, static_cast<size_t>(mantissaDigits - 1));
+  }
+  out += 'E';
+  out += exponent < 0 ? '-' : '+';
+  char buf[8];
+  const auto res = std::to_chars(buf, buf + sizeof buf, exponent < 0 ? -exponent : exponent);
+  if (res.ptr - buf < 2) out += '0';
+  out.append(buf, res.ptr);
+}
+
+// n bytes (from sizeof(Word) to twice that) as two overlapping words, the first and the last.
+template <typename Word>
+void copyAsTwoWords(char* to, const char* from, size_t n) {
+  Word head = 0, tail = 0;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
+// Copies the short pieces a line is made of (most are below 16 characters) with a few moves
+// instead of a call.
+inline void copyShort(char* to, const char* from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    copyAsTwoWords<uint64_t>(to, from, n);
+  } else if (n >= 4) {
+    copyAsTwoWords<uint32_t>(to, from, n);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
+}
+
+// Where a fill writes: a buffer on the stack, handed to the output string in one piece (and
+// earlier when it fills up), so the many short pieces of a line cost no string bookkeeping.
+class Sink {
+ public:
+  explicit Sink(std::string& out) : out_(out) {}
+  void put(const char* text, size_t n) {
+    if (n <= kRoom && sizeof buffer_ - used_ >= kRoom) {
+      copyShort(buffer_ + used_, text, n);
+      used_ += n;
+      return;
+    }
+    putAfterFlush(text, n);
+  }
+  void put(std::string_view text) { put(text.data(), text.size()); }
+  void put(char c) { put(&c, 1); }
+  void repeat(char c, size_t n) {
+    while (n > 0) {
+      if (used_ == sizeof buffer_) flush();
+      const size_t room = std::min(n, sizeof buffer_ - used_);
+      std::memset(buffer_ + used_, c, room);
+      used_ += room;
+      n -= room;
+    }
+  }
+  // Room for up to kRoom characters written directly, then taken with commit.
+  static constexpr size_t kRoom = 64;
+  char* room() {
+    if (sizeof buffer_ - used_ < kRoom) flush();
+    return buffer_ + used_;
+  }
+  void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
+  void flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  // Kept out of put, which stays small enough to be copied into every caller.
+  void putAfterFlush(const char* text, size_t n);
+
+  std::string& out_;
+  char buffer_[256];
+  size_t used_ = 0;
+};
+
+void Sink::putAfterFlush(const char* text, size_t n) {
+  flush();
+  if (n <= kRoom) {
+    copyShort(buffer_, text, n);
+    used_ = n;
+  } else {
+    out_.append(text, n);
+  }
+}
+
+// A magnitude rounded to a field's decimals: its integer digits without leading zeros (none for
+// a value below 1), then exactly `decimals` decimal digits, at `digits`.
+struct Rounded {
+  char buffer[400];
+  const char* digits = buffer;
+  int integerDigits = 0;
+};
+
+// The exact way: the shortest round-trip text of the magnitude, rounded on its digits.
+void roundExactly(double magnitude, int decimals, Rounded& r) {
+  const Decimal d = decimalOf(magnitude);
+  DigitRun run;
+  roundDigits(d, d.pointPos + decimals, run);
+  // Split into integer and decimal digits, the decimals padded with leading zeros.
+  const int decimalsHeld = run.count < decimals ? run.count : decimals;
+  const int integerEnd = run.count - decimalsHeld;
+  int integerStart = 0;
+  while (integerStart < integerEnd && run.digits[integerStart] == '0') ++integerStart;
+  int n = 0;
+  for (int k = integerStart; k < integerEnd; ++k) r.buffer[n++] = run.digits[k];
+  r.integerDigits = n;
+  for (int k = decimalsHeld; k < decimals; ++k) r.buffer[n++] = '0';
+  for (int k = integerEnd; k < run.count; ++k) r.buffer[n++] = run.digits[k];
+  r.digits = r.buffer;
+}
+
+constexpr int kQuickMaxDecimals = 6;
+constexpr double kPowersOfTen[kQuickMaxDecimals + 1] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+// 10^0 to 10^19, every power of ten a 64-bit whole number holds.
+constexpr auto kWholePowersOfTen = [] {
+  std::array<uint64_t, 20> powers{};
+  uint64_t p = 1;
+  for (uint64_t& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+constexpr int kDoubleFractionBits = 52;
+constexpr uint64_t kExponentMask = 0x7FF;
+
+// 2^(e-50) for a magnitude in [2^(e-1), 2^e), put together from its exponent bits; at least
+// 2^-1022, which is more than enough for the smallest magnitudes.
+double marginUnit(double magnitude) {
+  const auto biased = static_cast<int64_t>(
+      std::bit_cast<uint64_t>(magnitude) >> kDoubleFractionBits & kExponentMask);
+  // e = biased - 1022, so 2^(e-50) has the biased exponent biased - 49.
+  const int64_t unit = biased - 49 < 1 ? 1 : biased - 49;
+  return std::bit_cast<double>(static_cast<uint64_t>(unit) << kDoubleFractionBits);
+}
+
+// The quick way: magnitude x 10^decimals rounded to a whole number from the binary value,
+// when that provably gives what the exact way gives.
+//
+// Let m lie in [2^(e-1), 2^e). Every decimal that reads back as m (its shortest text among them)
+// lies within half a unit in the last place, 2^(e-54), of m; the product x = m x 10^D is off
+// the true one by at most half a unit of its own last place, below 2^(e-52) x 10^D. So the
+// shortest text times 10^D lies within 1.25 x 2^(e-52) x 10^D of x. Where x's fraction is
+// farther than `margin` (four times that bound) from one half, every such decimal rounds to the
+// same whole number as x itself, with no tie to break: that is the exact way's result. The
+// magnitude is kept below 2^40, so x stays far inside the doubles' exact whole numbers.
+bool roundQuickly(double magnitude, int decimals, uint64_t& scaled) {
+  if (decimals > kQuickMaxDecimals || !(magnitude < 0x1p40)) return false;
+  const double margin = marginUnit(magnitude) * kPowersOfTen[decimals];
+  if (margin >= 0.25) return false;
+  const double x = magnitude * kPowersOfTen[decimals];
+  const auto whole = static_cast<uint64_t>(x);  // x is not negative: this is its floor
+  const double fraction = x - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) <= margin) return false;
+  scaled = whole + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of `v` backwards, ending just before `end`; returns the first one.
+char* digitsBackwards(uint64_t v, char* end) {
+  char* p = end;
+  while (v >= 10) {
+    const size_t pair = static_cast<size_t>(v % 100) * 2;
+    v /= 100;
+    p -= 2;
+    p[0] = kDigitPairs[pair];
+    p[1] = kDigitPairs[pair + 1];
+  }
+  if (v > 0) *--p = static_cast<char>('0' + v);
+  return p;
+}
+
+// The number of decimal digits of v (none for 0): from its bit length, 1233 / 4096 being just
+// above log10(2), then one comparison.
+int digitCount(uint64_t v) {
+  if (v == 0) return 0;
+  const int guess = ((64 - std::countl_zero(v)) * 1233) >> 12;
+  return guess + (v >= kWholePowersOfTen[static_cast<size_t>(guess)] ? 1 : 0);
+}
+
+void writeExponentForm(const Field& f, bool negative, double magnitude, Sink& out) {
+  std::string form = "%";
+  appendExponentForm(magnitude, negative, f.before - (f.dollar ? 2 : 0) + f.decimals, form);
+  out.put(form);
+}
+
+// Where a number stands in its field: a "%" when it is too wide by one to four characters
+// (excess > 0), otherwise blanks before it, and a 0 before the point when it has no integer
+// digits and the field has room for one.
+struct Placement {
+  int excess = 0;
+  bool zeroDigit = false;
+  int blanks = 0;
+};
+
+inline Placement placeNumber(const Field& f, bool negative, int integerDigits) {
+  Placement at;
+  int needed = integerDigits + (f.dollar ? 1 : 0) + (negative ? 1 : 0);
+  at.excess = needed - f.before;
+  if (at.excess <= 0) {
+    at.zeroDigit = integerDigits == 0 && needed < f.before;
+    if (at.zeroDigit) ++needed;
+    at.blanks = f.before - needed;
+  }
+  return at;
+}
+
+// The "%" or the blanks, the sign, the dollar sign and the 0 before the point, from `p` on,
+// which has room for a whole field: the blanks are written as a full field's worth and the
+// number over them.
+inline char* writeNumberStart(const Field& f, bool negative, const Placement& at, char* p) {
+  if (at.excess > 0) {
+    *p++ = '%';
+  } else {
+    std::memset(p, ' ', kMaxNumberPositions);
+    p += at.blanks;
+  }
+  if (negative) *p++ = '-';
+  if (f.dollar) *p++ = '$';
+  if (at.zeroDigit) *p++ = '0';
+  return p;
+}
+
+// A number from the digits of the exact way.
+void writeRounded(const Field& f, bool negative, double magnitude, const Rounded& r, Sink& out) {
+  const Placement at = placeNumber(f, negative, r.integerDigits);
+  if (at.excess >= 5) {
+    writeExponentForm(f, negative, magnitude, out);
+    return;
+  }
+  // At most 24 positions, four more digits, the "%", a leading 0 and the point: within room().
+  char* p = writeNumberStart(f, negative, at, out.room());
+  for (int k = 0; k < r.integerDigits; ++k) *p++ = r.digits[k];
+  if (f.decimals > 0) {
+    *p++ = '.';
+    for (int k = 0; k < f.decimals; ++k) *p++ = r.digits[r.integerDigits + k];
+  }
+  out.commit(p);
+}
+
+// A number from `scaled`, its magnitude times 10^decimals rounded (decimals <= 6). The digits are
+// written backwards from the end of the field, so they need no buffer of their own.
+void writeScaled(const Field& f, bool negative, double magnitude, uint64_t scaled, Sink& out) {
+  const uint64_t unit = kWholePowersOfTen[static_cast<size_t>(f.decimals)];
+  const uint64_t integer = f.decimals == 0 ? scaled : scaled / unit;
+  const int integerDigits = digitCount(integer);
+  const Placement at = placeNumber(f, negative, integerDigits);
+  if (at.excess >= 5) {
+    writeExponentForm(f, negative, magnitude, out);
+    return;
+  }
+  char* const start = out.room();
+  char* const integerStart = writeNumberStart(f, negative, at, start);
+  char* const end = integerStart + integerDigits + (f.decimals > 0 ? 1 + f.decimals : 0);
+  if (f.decimals > 0) {
+    uint64_t fraction = scaled % unit;
+    char* q = end;
+    for (int k = 0; k < f.decimals; ++k, fraction /= 10)
+      *--q = static_cast<char>('0' + fraction % 10);
+    *--q = '.';
+    digitsBackwards(integer, q);
+  } else {
+    digitsBackwards(integer, end);
+  }
+  out.commit(end);
+}
+
+void checkNumberField(const Field& f) {
+  if (f.before + f.decimals > kMaxNumberPositions) throw Failure(code::IllegalFunctionCall);
+}
+
+void formatNumber(const Field& f, double value, bool exactOnly, Sink& out) {
+  checkNumberField(f);
+  // Arithmetic that left the range of doubles is an overflow, not something to print.
+  if (!std::isfinite(value)) throw Failure(code::Overflow);
+  const bool negative = value < 0;  // the sign survives rounding to zero
+  const double magnitude = std::fabs(value);
+  uint64_t scaled = 0;
+  if (!exactOnly && roundQuickly(magnitude, f.decimals, scaled)) {
+    writeScaled(f, negative, magnitude, scaled, out);
+    return;
+  }
+  Rounded r;
+  roundExactly(magnitude, f.decimals, r);
+  writeRounded(f, negative, magnitude, r, out);
+}
+
+// A whole number is exact in a double and is its own shortest text: its digits are the
+// rounded digits at once.
+void formatWhole(const Field& f, int value, Sink& out) {
+  if (f.decimals > kQuickMaxDecimals) {
+    formatNumber(f, static_cast<double>(value), false, out);
+    return;
+  }
+  checkNumberField(f);
+  const bool negative = value < 0;
+  const uint64_t magnitude =
+      negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  writeScaled(f, negative, static_cast<double>(magnitude),
+              magnitude * kWholePowersOfTen[static_cast<size_t>(f.decimals)], out);
+}
+
+void formatText(const Field& f, std::string_view text, Sink& out) {
+  switch (f.kind) {
+    case FieldKind::FirstCharacter:
+      out.put(text.empty() ? ' ' : text[0]);
+      break;
+    case FieldKind::FixedText: {
+      const size_t width = static_cast<size_t>(f.width);
+      if (text.size() >= width) {
+        out.put(text.data(), width);
+      } else {
+        out.put(text);
+        out.repeat(' ', width - text.size());
+      }
+      break;
+    }
+    default:
+      out.put(text);
+      break;
+  }
+}
+
+void pour(const Field& f, const TemplateItem& item, Sink& out) {
+  const bool textItem = item.kind == TemplateItem::Kind::Text;
+  if (textItem != (f.kind != FieldKind::Number)) throw Failure(code::TypeMismatch);
+  if (textItem) {
+    formatText(f, item.text, out);
+  } else if (item.kind == TemplateItem::Kind::Whole) {
+    formatWhole(f, item.whole, out);
+  } else {
+    formatNumber(f, item.floating, /*exactOnly=*/false, out);
+  }
+}
+
+}  // namespace
+
+CompiledTemplate::CompiledTemplate(std::string_view tmpl) : text_(tmpl) {
+  const std::string_view t = text_;
+  uint32_t literalStart = 0;
+  size_t pos = 0;
+  while (pos < t.size()) {
+    // Characters that can never start a field or an escape are copied as one run.
+    size_t run = pos;
+    while (run < t.size() && !startsFieldOrEscape(t[run])) ++run;
+    literals_.append(t.substr(pos, run - pos));
+    pos = run;
+    if (pos == t.size()) break;
+    Field field;
+    size_t end = 0;
+    if (matchField(t, pos, field, end)) {
+      field.literalStart = literalStart;
+      field.literalLength = static_cast<uint32_t>(literals_.size()) - literalStart;
+      fields_.push_back(field);
+      literalStart = static_cast<uint32_t>(literals_.size());
+      pos = end;
+      continue;
+    }
+    // A literal; an escaped character counts as one.
+    if (t[pos] == '_' && pos + 1 < t.size()) ++pos;
+    literals_ += t[pos];
+    ++pos;
+  }
+  trailingStart_ = literalStart;
+  trailingLength_ = static_cast<uint32_t>(literals_.size()) - literalStart;
+}
+
+void CompiledTemplate::appendTo(std::string& out, std::span<const TemplateItem> items) const {
+  const size_t before = out.size();
+  Sink sink(out);
+  const auto literal = [&](uint32_t start, uint32_t length) {
+    sink.put(literals_.data() + start, length);
+  };
+  try {
+    // A pass over the template without a field is a bad template, with or without items.
+    if (fields_.empty()) throw Failure(code::IllegalFunctionCall);
+    size_t next = 0;  // the field the next item goes into
+    for (const TemplateItem& item : items) {
+      if (next == fields_.size()) {
+        // The end of the template starts it again from its beginning.
+        literal(trailingStart_, trailingLength_);
+        next = 0;
+      }
+      const Field& field = fields_[next];
+      literal(field.literalStart, field.literalLength);
+      pour(field, item, sink);
+      ++next;
+    }
+    // The literals after the last filled field, up to the next field or the template's end.
+    if (next == fields_.size()) {
+      literal(trailingStart_, trailingLength_);
+    } else {
+      literal(fields_[next].literalStart, fields_[next].literalLength);
+    }
+    sink.flush();
+  } catch (...) {
+    out.resize(before);
+    throw;
+  }
+}
+
+std::string formatTemplate(std::string_view tmpl, const std::vector<TemplateItem>& items) {
+  std::string out;
+  CompiledTemplate(tmpl).appendTo(out, items);
+  return out;
+}
+
+std::string numberOnItsOwn(int value) {
+  const long v = value;
+  return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " ";
+}
+
+std::string formatNumberField(std::string_view shape, double value, bool exactOnly) {
+  const CompiledTemplate compiled(shape);
+  const auto& fields = compiled.fields();
+  if (fields.empty() || fields[0].kind != FieldKind::Number) throw Failure(code::TypeMismatch);
+  std::string out;
+  Sink sink(out);
+  formatNumber(fields[0], value, exactOnly, sink);
+  sink.flush();
+  return out;
+}
+
+bool quickRoundingDecides(double magnitude, int decimals) {
+  uint64_t scaled = 0;
+  return roundQuickly(magnitude, decimals, scaled);
+}
+
+}  // namespace qb

@@ -1,0 +1,135 @@
+#include "exchange/csv_statement.h"
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace {
+
+constexpr const char* kRules =
+    "skip 1\n"
+    "skip-if *Pending*\n"
+    "date 1 MM/DD/YYYY\n"
+    "check 2\n"
+    "payee 3\n"
+    "amount 4\n"
+    "id 5\n";
+
+Statement read(const std::string& csv, const std::string& rules = kRules) {
+  return readCsvStatement(csv, "bank.csv", parseImportRules(rules, "bank.rules"));
+}
+
+std::string errorOf(const std::string& csv, const std::string& rules = kRules) {
+  try {
+    read(csv, rules);
+  } catch (const ImportError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(CsvStatement, ReadsEachLineByTheRules) {
+  const Statement s = read(
+      "Date,Check,Description,Amount,Id\r\n"
+      "01/05/2024,1234,\"Smith, \"\"Bob\"\"\",-45.67,T1\r\n"
+      "\r\n"
+      "1/6/2024,,Pending card payment,-1.00,T0\r\n"
+      "01/07/2024,, Payroll ,\"1,500.10\",T2\r\n"
+      "01/08/2024,,\"two\nlines\",-3.50,T3\r\n"
+      "01/09/2024,,Last,-2\r\n");
+  ASSERT_EQ(s.transactions.size(), 4u);
+  const StatementTransaction& a = s.transactions[0];
+  EXPECT_EQ(a.line, 2);
+  EXPECT_EQ(a.year, 2024);
+  EXPECT_EQ(a.month, 1);
+  EXPECT_EQ(a.day, 5);
+  EXPECT_EQ(a.amount, -45.67);
+  EXPECT_EQ(a.payee, "Smith, \"Bob\"");
+  EXPECT_EQ(a.checkNumber, "1234");
+  EXPECT_EQ(a.id, "T1");
+  EXPECT_EQ(s.transactions[1].line, 5);  // the blank line and the pending one are passed over
+  EXPECT_EQ(s.transactions[1].payee, "Payroll");
+  EXPECT_EQ(s.transactions[1].amount, 1500.10);
+  EXPECT_EQ(s.transactions[2].payee, "two\nlines");
+  EXPECT_EQ(s.transactions[3].line, 8);  // the quoted line end counts
+  EXPECT_EQ(s.transactions[3].id, "");   // a record may stop short of a column it does not need
+}
+
+TEST(CsvStatement, AmountsAsBanksWriteThem) {
+  const struct {
+    const char* written;
+    char decimal;
+    double amount;
+  } cases[] = {
+      {"-45.67", '.', -45.67},      {"45.67", '.', 45.67},      {"+45.67", '.', 45.67},
+      {"(45.67)", '.', -45.67},     {"45.67-", '.', -45.67},    {"$1,234.56", '.', 1234.56},
+      {"-$ 12", '.', -12},          {"1.234,56", ',', 1234.56}, {"-0,5", ',', -0.5},
+      {"1 234,56 €", ',', 1234.56}, {"1'234.50", '.', 1234.50}, {".5", '.', 0.5},
+      {"0.00", '.', 0.0},
+  };
+  for (const auto& c : cases) {
+    const std::string rules = std::string("date 1 MM/DD/YYYY\npayee 2\namount 3\ndecimal ") +
+                              c.decimal + "\nseparator ;\n";
+    const Statement s = read(std::string("01/05/2024;X;") + c.written + "\n", rules);
+    ASSERT_EQ(s.transactions.size(), 1u) << c.written;
+    EXPECT_EQ(s.transactions[0].amount, c.amount) << c.written;
+  }
+  for (const char* bad : {"12.34.56", "abc", "-", "12-34", "1e5", "$"}) {
+    EXPECT_NE(errorOf(std::string("01/05/2024,X,") + bad + "\n",
+                      "date 1 MM/DD/YYYY\npayee 2\namount 3\nseparator ,\n"),
+              "")
+        << bad;
+  }
+}
+
+TEST(CsvStatement, DebitAndCreditColumns) {
+  const std::string rules = "date 1 YYYY-MM-DD\npayee 2 3\ndebit 4\ncredit 5\n";
+  const Statement s = read(
+      "\xEF\xBB\xBF"  // a byte-order mark before the first line
+      "2024-01-05,ACME,Store 12,12.00,\n"
+      "2024-01-06,Salary,,,900\n"
+      "2024-01-07,Fee,,-3.00,0\n",
+      rules);
+  ASSERT_EQ(s.transactions.size(), 3u);
+  EXPECT_EQ(s.transactions[0].payee, "ACME Store 12");
+  EXPECT_EQ(s.transactions[0].amount, -12.0);
+  EXPECT_EQ(s.transactions[1].amount, 900.0);
+  EXPECT_EQ(s.transactions[2].amount, -3.0);  // a debit written with its minus sign
+  EXPECT_EQ(errorOf("2024-01-05,A,,1,2\n", rules), "bank.csv:1: both a debit and a credit");
+  EXPECT_EQ(errorOf("2024-01-05,A,,,\n", rules),
+            "bank.csv:1: neither a debit (column 4) nor a credit (column 5)");
+}
+
+TEST(CsvStatement, ALineThatDoesNotFitIsRefusedWithItsLine) {
+  const struct {
+    const char* csv;
+    const char* error;
+  } cases[] = {
+      {"head\n01/05/2024,,A,-1\n13/05/2024,,B,-1\n",
+       "bank.csv:3: the date '13/05/2024' in column 1 is not a date written MM/DD/YYYY"},
+      {"head\n01/05/2024,,A\n",
+       "bank.csv:2: 3 fields, but the rules read the amount from column 4"},
+      {"head\n01/05/2024,,A,\n", "bank.csv:2: no amount in column 4"},
+      {"head\n01/05/2024,,A,twelve\n",
+       "bank.csv:2: the amount 'twelve' in column 4 is not an amount"},
+      {"head\n01/05/2024,,\"A,-1\n01/06/2024,,B,-1\n",
+       "bank.csv:2: a field in double quotes is not closed"},
+      {"head\n01/05/2024,,Caf\xE9,-1\n",
+       "bank.csv:2: not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' in its "
+       "rules)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.csv), c.error) << c.csv;
+  EXPECT_EQ(errorOf("x\n", "payee 2\namount 3\n"),
+            "bank.rules: no 'date' rule, which a CSV file needs");
+}
+
+TEST(CsvStatement, Windows1252TextAndOtherSeparators) {
+  const Statement s = read("05.01.2024\tCaf\xE9 \x80\t-1,50\n",
+                           "encoding windows-1252\nseparator tab\ndecimal ,\n"
+                           "date 1 DD.MM.YYYY\npayee 2\namount 3\n");
+  ASSERT_EQ(s.transactions.size(), 1u);
+  EXPECT_EQ(s.transactions[0].payee, "Café €");
+  EXPECT_EQ(s.transactions[0].amount, -1.5);
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,240 @@
+// The import run as the built program: a statement into the register of the data drive, seen
+// afterwards by the register report and by check; its usage and failures; the data drive held
+// by another program; and kills at every moment of a large import.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "foundation/files/records.h"
+#include "platform/cp437.h"
+#include "platform/file_storage.h"
+#include "tests/exchange/statements.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/binary.h"
+#include "tests/support/files.h"
+
+namespace qb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<OfxTxn> kStatement = {
+    {"CHECK", "20240105", "-45.67", "A1", "Caf\xE9 M\xFCller \x80 Restaurant Roma", "1234"},
+    {"DEBIT", "20240107230000[-5:EST]", "-20.00", "A2", "ATM WITHDRAWAL"},
+    {"CREDIT", "20240106", "1500.10", "A3", "", "", "Payroll"},
+    {"DEBIT", "20240104", "-3.50", "A4", "Corner Grocery"},
+};
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  // Drive A (the data drive of config.qw) with a register of one typed check and three groups;
+  // the statement and its rules in the current directory.
+  ImportCommand() {
+    box.writeFile("config.qw", "\"A:\",\"1\"\r\n\x1A");
+    box.writeFile("A/CHECK1.DAT",
+                  checkingFile({txn("C", 1, 2, 24, 800.0, 7, 2, "RENT")}, 0, -800.0));
+    box.writeFile("A/GROUP1.DAT", namesFileBytes({"FOOD", "HOUSE", "DINING"}));
+    box.writeFile("jan.ofx", ofxSgml(kStatement));
+    box.writeFile("bank.rules", "group 1 *GROCER*\ngroup 3 *RESTAURANT*\n");
+  }
+
+  BinaryResult import(std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"import",     "--account", "1", "--rules",
+                                     "bank.rules", "--group",   "2"};
+    args.insert(args.end(), more.begin(), more.end());
+    args.push_back("jan.ofx");
+    return box.runRaw(args);
+  }
+
+  BinarySandbox box;
+};
+
+TEST_F(ImportCommand, TheImportedEntriesAreInTheRegisterReportAndPassCheck) {
+  const std::string before = box.readFile("A/CHECK1.DAT");
+  const BinaryResult dry = import({"--dry-run"});
+  ASSERT_EQ(dry.status, 0) << dry.standardError;
+  EXPECT_NE(dry.standardOutput.find("add   01/05/24  C 1234  Café Müller EUR Restauran       "
+                                    "45.67  record 3, group 3\n"),
+            std::string::npos)
+      << dry.standardOutput;
+  EXPECT_EQ(box.readFile("A/CHECK1.DAT"), before);
+  EXPECT_FALSE(box.fileExists("A/CHECK1.IDS"));
+
+  const BinaryResult r = import();
+  ASSERT_EQ(r.status, 0) << r.standardError;
+  EXPECT_EQ(r.standardOutput, "account 1: 4 added, 0 skipped as already in the register\n");
+  EXPECT_EQ(r.standardError, "");
+
+  const BinaryResult check = box.runRaw({"check"});
+  EXPECT_EQ(check.status, 0) << check.standardOutput;
+  EXPECT_EQ(check.standardOutput, "2 files read, 5 records in use checked: all holds\n");
+
+  // The register report on the screen: title, main menu 1, checking menu 6, report 1, January.
+  const BinaryResult report =
+      box.run("x1{Enter}6{Enter}1{Enter}010124013124S{Enter}", {"--today", "02-01-2024"});
+  ASSERT_EQ(report.status, 0) << report.standardError;
+  ASSERT_FALSE(report.dumps.empty());
+  const std::vector<std::string>& rows = report.dumps.back().rows;
+  const std::vector<std::string> expected = {
+      "   1  1/ 2/24  7           2  RENT                          $800.00    -$800.00 ",
+      "   2  1/ 4/24 WTHDRWL      1  Corner Grocery                  $3.50    -$803.50 ",
+      "   3  1/ 5/24  1234        3  Café Müller EUR Restauran      $45.67    -$849.17 ",
+      "   4  1/ 6/24 DEPOSIT      0  Payroll                      $1500.10     $650.93 ",
+      "   5  1/ 7/24 WTHDRWL      2  ATM WITHDRAWAL                 $20.00     $630.93 ",
+  };
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[5 + i], expected[i]) << i;
+
+  const std::string after = box.readFile("A/CHECK1.DAT"), ids = box.readFile("A/CHECK1.IDS");
+  const BinaryResult again = import();
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.standardOutput, "account 1: 0 added, 4 skipped as already in the register\n");
+  EXPECT_EQ(box.readFile("A/CHECK1.DAT"), after);
+  EXPECT_EQ(box.readFile("A/CHECK1.IDS"), ids);
+}
+
+TEST_F(ImportCommand, UsageAndFailuresAreOneLine) {
+  const std::string before = box.readFile("A/CHECK1.DAT");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string error;  // empty: only checked to be one line
+  } cases[] = {
+      {{"import", "jan.ofx"}, 2, "quillbay import: --account is required"},
+      {{"import", "--account", "17", "jan.ofx"}, 2, ""},
+      {{"import", "--account", "one", "jan.ofx"}, 2, ""},
+      {{"import", "--account", "1"}, 2, "quillbay import: FILE is required"},
+      {{"import", "--account", "1", "--group", "x", "jan.ofx"}, 2, ""},
+      {{"import", "--account", "1", "--drive", "Q=x", "jan.ofx"},
+       2,
+       "quillbay import: --drive wants X=DIR with a drive letter A-F, not 'Q=x'"},
+      {{"import", "--account", "1", "--group", "1", "gone.ofx"},
+       1,
+       "quillbay import: gone.ofx: cannot be read: No such file or directory"},
+      {{"import", "--account", "1", "bank.rules"},
+       1,
+       "quillbay import: bank.rules: not an OFX or QFX statement; a CSV file needs --rules to be "
+       "read"},
+      {{"import", "--account", "1", "--group", "9", "jan.ofx"},
+       1,
+       "quillbay import: --group 9: account 1 has no purchase group 9 (groups 1-4 are accepted)"},
+  };
+  for (const auto& c : cases) {
+    const BinaryResult r = box.runRaw(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.standardError;
+    if (!c.error.empty()) {
+      EXPECT_EQ(r.standardError, c.error + "\n");
+    }
+    EXPECT_EQ(r.standardError.find('\n'), r.standardError.size() - 1) << r.standardError;
+    EXPECT_EQ(r.standardOutput, "");
+  }
+  EXPECT_EQ(box.readFile("A/CHECK1.DAT"), before);
+  EXPECT_FALSE(box.fileExists("A/CHECK1.IDS"));
+  const BinaryResult help = box.runRaw({"import", "--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* name :
+       {"--account", "--drive", "--data-drive", "--rules", "--group", "--dry-run"})
+    EXPECT_NE(help.standardOutput.find(name), std::string::npos) << name;
+}
+
+// Another program on the data drive: the import waits for no one and writes nothing; a dry
+// run, which writes nothing, goes ahead.
+TEST_F(ImportCommand, ADriveHeldByAnotherProgramIsNotWritten) {
+  const std::string before = box.readFile("A/CHECK1.DAT");
+  DirectoryStorage other({}, box.directory);
+  other.holdDrive("A:");
+  const BinaryResult r = import();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standardError, "quillbay import: the data directory './A' is in use by process " +
+                                 std::to_string(getpid()) + "\n");
+  EXPECT_EQ(box.readFile("A/CHECK1.DAT"), before);
+  EXPECT_EQ(import({"--dry-run"}).status, 0);
+}
+
+// Starts the program and kills it after `delay`; returns whether it had ended by then.
+bool runAndKill(const std::string& directory, const std::vector<std::string>& args,
+                std::chrono::microseconds delay) {
+  std::vector<std::string> text{QUILLBAY_BINARY};
+  text.insert(text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (chdir(directory.c_str()) != 0 || null < 0) _exit(127);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::this_thread::sleep_for(delay);
+  int status = 0;
+  const bool ended = waitpid(pid, &status, WNOHANG) == pid;
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  return ended;
+}
+
+TEST_F(ImportCommand, AKillDuringALargeImportLeavesTheRegisterAsItWasOrComplete) {
+  std::string csv = "Date,Description,Amount,Id\n";
+  for (int i = 0; i < 32000; ++i) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%02d/%02d/2024,PAYEE %d,-%d.%02d,T%d\n", 1 + i % 12,
+                  1 + i % 28, i, 1 + i % 500, i % 100, i);
+    csv += line;
+  }
+  box.writeFile("big.csv", csv);
+  box.writeFile("big.rules", "skip 1\ndate 1 MM/DD/YYYY\npayee 2\namount 3\nid 4\n");
+  const std::vector<std::string> args = {"import", "--account", "1",         "--group",
+                                         "1",      "--rules",   "big.rules", "big.csv"};
+  const std::string old = box.readFile("A/CHECK1.DAT");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(box.runRaw(args).status, 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  const std::string complete = box.readFile("A/CHECK1.DAT");
+  const std::string completeIds = box.readFile("A/CHECK1.IDS");
+  ASSERT_EQ(complete.size(), (2 + 32000) * kTransactionRecordSize);
+
+  int asItWas = 0, uncounted = 0, completed = 0;
+  constexpr int kKills = 30;
+  for (int k = 0; k <= kKills; ++k) {
+    box.writeFile("A/CHECK1.DAT", old);
+    fs::remove(box.directory + "/A/CHECK1.IDS");
+    runAndKill(box.directory, args, took * k / (kKills - 5));
+    const std::string file = box.readFile("A/CHECK1.DAT");
+    SCOPED_TRACE("kill after " + std::to_string((took * k / (kKills - 5)).count()) + " us");
+    if (file == complete) {
+      ++completed;
+      if (box.fileExists("A/CHECK1.IDS")) {
+        EXPECT_EQ(box.readFile("A/CHECK1.IDS"), completeIds);
+      }
+    } else {
+      // As it was: the same header and records; past them at most whole records it does not
+      // count.
+      ++(file.size() > old.size() ? uncounted : asItWas);
+      EXPECT_EQ(file.substr(0, old.size()), old);
+      EXPECT_EQ(file.size() % kTransactionRecordSize, 0u);
+      EXPECT_FALSE(box.fileExists("A/CHECK1.IDS"));
+      // ... and the import simply run again completes it.
+      ASSERT_EQ(box.runRaw(args).status, 0);
+      EXPECT_EQ(box.readFile("A/CHECK1.DAT"), complete);
+    }
+  }
+  std::cout << "kills: " << asItWas << " before any record was written, " << uncounted
+            << " with records written but not yet counted, " << completed
+            << " once the register was complete (an import took " << took.count() / 1000
+            << " ms)\n";
+}
+
+}  // namespace
+}  // namespace qb::test

@@ -1,0 +1,424 @@
+// The import over real files: what it writes, byte for byte against what the entry screen
+// stores for the same entries, what it skips, what a dry run shows, and that every refusal
+// leaves every file as it was.
+#include "exchange/import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "checking/entry.h"
+#include "foundation/files/records.h"
+#include "platform/cp437.h"
+#include "platform/file_storage.h"
+#include "tests/exchange/statements.h"
+#include "tests/checking/entry_keys.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/faulty_storage.h"
+#include "tests/support/files.h"
+#include "tests/support/harness.h"
+#include "tests/support/temp_dir.h"
+
+namespace qb {
+namespace {
+
+namespace fs = std::filesystem;
+using test::OfxTxn;
+
+// The register before the import: a check and a deposit typed on 01/02 and 01/03/24, three
+// purchase groups.
+std::string registerBefore() {
+  FileHeaderRecord h;
+  h.nextRecord = 4;
+  h.lastCheckNumber = 1200;
+  h.balance = 1200.0;
+  return test::transactionFile(
+      h, {test::recordOf(test::txn("C", 1, 2, 24, 800.0, 1200, 1, "RENT")),
+          test::recordOf(test::txn("D", 1, 3, 24, 2000.0, 0, 0, "PAYROLL", " "))});
+}
+
+const std::string kGroups = test::namesFileBytes({"FOOD", "HOUSE", "CAR"});
+
+// Four transactions out of their date order: a check to a payee longer than 25 characters
+// and outside ASCII, a withdrawal late in the evening at New York, a credit with only a memo,
+// and a small debit.
+const std::vector<OfxTxn> kStatement = {
+    {"CHECK", "20240105", "-45.67", "A1", "Caf\xE9 M\xFCller \x80 Restaurant Roma", "1234"},
+    {"DEBIT", "20240107230000[-5:EST]", "-20.00", "A2", "ATM WITHDRAWAL"},
+    {"CREDIT", "20240106", "1500.10", "A3", "", "", "Payroll"},
+    {"DEBIT", "20240104", "-3.50", "A4", "COFFEE"},
+};
+constexpr const char* kRules = "group 3 *ROMA*\n";
+
+// The same statement as a bank's CSV file, and its rules.
+const std::string kCsv =
+    "Date,Check,Description,Debit,Credit,Reference\n"
+    "01/05/2024,1234,Café Müller € Restaurant Roma,45.67,,A1\n"
+    "01/07/2024,,ATM WITHDRAWAL,20.00,,A2\n"
+    "01/06/2024,,Payroll,,1500.10,A3\n"
+    "01/04/2024,,COFFEE,3.50,,A4\n";
+constexpr const char* kCsvRules =
+    "skip 1\ndate 1 MM/DD/YYYY\ncheck 2\npayee 3\ndebit 4\ncredit 5\nid 6\ngroup 3 *ROMA*\n";
+
+struct Outcome {
+  std::string out;
+  std::string error;  // empty: done
+};
+
+class Import : public test::TempDirTest {
+ protected:
+  Import() {
+    put("CHECK1.DAT", registerBefore());
+    put("GROUP1.DAT", kGroups);
+  }
+
+  Outcome run(const std::string& statement, const std::string& rules = "",
+              ImportOptions options = {1, 1, false}, const std::string& name = "bank.ofx") {
+    fs::create_directories(dir_ / "in");
+    put("in/" + name, statement);
+    if (!rules.empty()) put("in/bank.rules", rules);
+    DirectoryStorage storage({}, dir_.path);
+    std::ostringstream out;
+    Outcome o;
+    try {
+      importStatement(storage, "", (dir_ / "in" / name).string(),
+                      rules.empty() ? std::nullopt
+                                    : std::optional<std::string>((dir_ / "in/bank.rules").string()),
+                      options, out);
+    } catch (const ImportError& e) {
+      o.error = e.what();
+      // The one line names the statement as given; shown here without this test's directory.
+      const std::string prefix = (dir_ / "in").string() + "/";
+      for (size_t at; (at = o.error.find(prefix)) != std::string::npos;) {
+        o.error.erase(at, prefix.size());
+      }
+    }
+    o.out = out.str();
+    return o;
+  }
+
+  // Every file of the data directory (the statements aside) with its bytes.
+  std::map<std::string, std::string> dataFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_.path)) {
+      if (e.is_regular_file()) files[e.path().filename()] = get(e.path().filename());
+    }
+    return files;
+  }
+};
+
+// Keys that fill a form, each text padded to its field by characters (not bytes).
+std::string typed(const std::vector<int>& widths, const std::vector<std::string>& values) {
+  std::string keys;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    std::string v = values[i];
+    int length = 0;
+    for (char c : v) length += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+    v.append(static_cast<size_t>(std::max(0, widths[i] - length)), ' ');
+    keys += v;
+  }
+  return keys + "{Enter}";
+}
+
+const std::string kCutPayee = "Caf\x82 M\x81ller EUR Restauran";  // 25 characters
+
+TEST_F(Import, TheRegisterGetsWhatTheEntryScreenStoresForTheSameEntries) {
+  const Outcome o = run(test::ofxSgml(kStatement), kRules);
+  ASSERT_EQ(o.error, "");
+  EXPECT_EQ(o.out, "account 1: 4 added, 0 skipped as already in the register\n");
+
+  // The same four entries typed on the entry screen, in date order, over the same files.
+  test::Harness h;
+  h.writeFile("CHECK1.DAT", registerBefore());
+  h.writeFile("GROUP1.DAT", kGroups);
+  using test::kCheckWidths, test::kDepositWidths, test::kGeneralWidths;
+  h.type("W{Enter}" +
+         typed(kGeneralWidths, {"01", "04", "24", "COFFEE", "3.50", "N", "1", "1", "1"}) +
+         "C{Enter}" +
+         typed(kCheckWidths, {"1234", "01", "05", "24", "Cafe Muller EUR Restauran", "45.67", "N",
+                              "3", "1", "1"}) +
+         "D{Enter}" + typed(kDepositWidths, {"01", "06", "24", "Payroll", "1500.10", "1", "1"}) +
+         "W{Enter}" +
+         typed(kGeneralWidths, {"01", "07", "24", "ATM WITHDRAWAL", "20", "N", "1", "1", "1"}));
+  h.run([](Session& s) {
+    openAccountFiles(s.files);
+    enterTransactions(s);
+  });
+  const std::string imported = get("CHECK1.DAT"), entered = h.readFile("CHECK1.DAT");
+  ASSERT_EQ(imported.size(), 7 * kTransactionRecordSize);
+  // The entry screen types no letter beyond ASCII: the check's payee is compared on its own.
+  for (int n = 1; n <= 7; ++n) {
+    const size_t at = (n - 1) * kTransactionRecordSize;
+    const size_t width = n == 5 ? txn::remarks.offset : kTransactionRecordSize;
+    EXPECT_EQ(imported.substr(at, width), entered.substr(at, width)) << "record " << n;
+  }
+
+  const FileHeaderRecord after =
+      unpackFileHeader(reinterpret_cast<const uint8_t*>(imported.data()));
+  EXPECT_EQ(after.nextRecord, 8);
+  EXPECT_EQ(after.lastCheckNumber, 1234);
+  EXPECT_EQ(after.balance, 1200.0 - 3.50 - 45.67 + 1500.10 - 20.0);
+  const TransactionRecord check =
+      unpackRecord(reinterpret_cast<const uint8_t*>(imported.data()) + 4 * kTransactionRecordSize);
+  EXPECT_EQ(check.kind, "C");
+  EXPECT_EQ(check.checkNumber, 1234);
+  EXPECT_EQ(check.remarks, kCutPayee);
+  EXPECT_EQ(check.group, 3);  // its rule matched the payee past the 25 characters kept
+  const TransactionRecord atm =
+      unpackRecord(reinterpret_cast<const uint8_t*>(imported.data()) + 6 * kTransactionRecordSize);
+  EXPECT_EQ(atm.day, 7);  // the bank's own day
+  EXPECT_EQ(get("CHECK1.IDS"),
+            "# The bank's ids of the transactions imported into this register: record number, "
+            "id.\n4 A4\n5 A1\n6 A3\n7 A2\n");
+}
+
+TEST_F(Import, OfxQfxAndCsvStatementsGiveTheSameRegisterAndASecondImportAddsNothing) {
+  std::string expected;
+  const struct {
+    std::string statement, rules, name;
+  } formats[] = {
+      {test::ofxSgml(kStatement), kRules, "bank.ofx"},
+      {test::ofxXml({{kStatement[0].type, kStatement[0].posted, kStatement[0].amount,
+                      kStatement[0].id, "Café Müller € Restaurant Roma", "1234"},
+                     kStatement[1],
+                     kStatement[2],
+                     kStatement[3]}),
+       kRules, "bank.ofx"},
+      {test::qfx(kStatement), kRules, "bank.qfx"},
+      {kCsv, kCsvRules, "bank.csv"},
+  };
+  for (const auto& f : formats) {
+    put("CHECK1.DAT", registerBefore());
+    fs::remove(dir_ / "CHECK1.IDS");
+    ASSERT_EQ(run(f.statement, f.rules, {1, 1, false}, f.name).error, "") << f.name;
+    const std::map<std::string, std::string> once = dataFiles();
+    if (expected.empty()) expected = once.at("CHECK1.DAT");
+    EXPECT_EQ(once.at("CHECK1.DAT"), expected) << f.name;
+
+    const Outcome again = run(f.statement, f.rules, {1, 1, false}, f.name);
+    EXPECT_EQ(again.out, "account 1: 0 added, 4 skipped as already in the register\n") << f.name;
+    EXPECT_EQ(dataFiles(), once) << f.name;
+    // Without the ids the entries are still found by their date, amount and payee.
+    fs::remove(dir_ / "CHECK1.IDS");
+    EXPECT_EQ(run(f.statement, f.rules, {1, 1, false}, f.name).out,
+              "account 1: 0 added, 4 skipped as already in the register\n")
+        << f.name;
+    EXPECT_EQ(get("CHECK1.DAT"), expected) << f.name;
+  }
+}
+
+TEST_F(Import, TransactionsAlreadyInTheRegisterAreSkippedOnceEach) {
+  // The register holds a typed coffee of 01/04 (in other letters), one of two equal ones the
+  // bank lists that day; the deposit typed on 01/03 is the bank's PAYROLL of 2000.00.
+  FileHeaderRecord h;
+  h.nextRecord = 5;
+  h.balance = 1996.5;
+  put("CHECK1.DAT", test::transactionFile(
+                        h, {test::recordOf(test::txn("D", 1, 3, 24, 2000.0, 0, 0, "PAYROLL", " ")),
+                            test::recordOf(test::txn("W", 1, 4, 24, 3.5, 0, 1, "Coffee")),
+                            test::recordOf(test::txn("Z", 1, 4, 24, 3.5, 0, 1, "COFFEE"))}));
+  const std::vector<OfxTxn> statement = {
+      {"CREDIT", "20240103", "2000.00", "B1", "payroll"},
+      {"DEBIT", "20240104", "-3.50", "B2", "COFFEE"},
+      {"DEBIT", "20240104", "-3.50", "B3", "COFFEE"},  // the deleted record answers for none
+      {"CREDIT", "20240104", "3.50", "B4", "COFFEE"},  // money in is another transaction
+  };
+  const Outcome o = run(test::ofxSgml(statement), "", {1, 1, true});
+  EXPECT_EQ(
+      o.out,
+      "skip  01/03/24  D       payroll                       2000.00  already in the register "
+      "(record 1)\n"
+      "skip  01/04/24  W       COFFEE                           3.50  already in the register "
+      "(record 2)\n"
+      "add   01/04/24  W       COFFEE                           3.50  record 4, group 1\n"
+      "add   01/04/24  D       COFFEE                           3.50  record 5\n"
+      "dry run, nothing written: account 1, 2 to be added, 2 skipped as already in the "
+      "register\n");
+
+  // Imported once, the bank's ids keep the entries even when the bank renames the payee and
+  // the user edits the record; an id whose record the header no longer counts is forgotten.
+  ASSERT_EQ(run(test::ofxSgml(statement)).error, "");
+  std::vector<OfxTxn> renamed = statement;
+  for (OfxTxn& t : renamed) t.name = "RENAMED BY THE BANK";
+  EXPECT_EQ(run(test::ofxSgml(renamed)).out,
+            "account 1: 0 added, 4 skipped as already in the register\n");
+  std::string file = get("CHECK1.DAT");
+  file[1] = 6;  // nextRecord 6: the last import's last record no longer counts
+  put("CHECK1.DAT", file);
+  EXPECT_EQ(run(test::ofxSgml(renamed)).out,
+            "account 1: 1 added, 3 skipped as already in the register\n");
+}
+
+TEST_F(Import, ADryRunListsEveryTransactionAndWritesNothing) {
+  fs::remove(dir_ / "CHECK1.DAT");  // a register still to be made is not made either
+  std::vector<OfxTxn> statement = kStatement;
+  statement.push_back({"DEBIT", "20240108", "0.00", "A5", "INFO"});
+  const auto before = dataFiles();
+  const Outcome o = run(test::ofxSgml(statement), kRules, {1, 1, true});
+  ASSERT_EQ(o.error, "");
+  EXPECT_EQ(o.out,
+            "add   01/04/24  W       COFFEE                           3.50  record 1, group 1\n"
+            "add   01/05/24  C 1234  " +
+                cp437ToUtf8(kCutPayee) +
+                "       45.67  record 2, group 3\n"
+                "add   01/06/24  D       Payroll                       1500.10  record 3\n"
+                "add   01/07/24  W       ATM WITHDRAWAL                  20.00  record 4, group 1\n"
+                "leave 01/08/24  W       INFO                             0.00  amount 0, which no "
+                "entry takes\n"
+                "dry run, nothing written: account 1, 4 to be added, 0 skipped as already in the "
+                "register, 1 of amount 0 left out\n");
+  EXPECT_EQ(dataFiles(), before);
+}
+
+TEST_F(Import, EachBadInputIsOneLineAndLeavesEveryFileAsItWas) {
+  const std::string ofx = test::ofxSgml(kStatement);
+  auto with = [](OfxTxn t) { return test::ofxSgml({kStatement[3], t}); };
+  const struct {
+    std::string statement, rules, name;
+    ImportOptions options;
+    std::string error;
+  } cases[] = {
+      {ofx,
+       "",
+       "bank.ofx",
+       {1, 5, false},
+       "--group 5: account 1 has no purchase group 5 (groups 1-4 are accepted)"},
+      {ofx,
+       "group 9 *ROMA*\n",
+       "bank.ofx",
+       {1, 1, false},
+       "bank.rules:1: account 1 has no purchase group 9 (groups 1-4 are accepted)"},
+      {ofx,
+       "",
+       "bank.ofx",
+       {1, std::nullopt, false},
+       "bank.ofx:39: no purchase group for 'Café Müller EUR Restaurant Roma': give --group G or a "
+       "'group' rule whose pattern matches it"},
+      {with({"DEBIT", "20000105", "-1", "Y1", "MILLENNIUM"}),
+       "",
+       "bank.ofx",
+       {1, 1, false},
+       "bank.ofx:46: the date 01/05/2000 cannot be stored: a register's two-digit years run from "
+       "01 to 99"},
+      {with({"CHECK", "20240105", "-1", "Y1", "BIG", "40000"}),
+       "",
+       "bank.ofx",
+       {1, 1, false},
+       "bank.ofx:46: the check number '40000' cannot be stored: a register's check numbers run "
+       "from 1 to 32767"},
+      {with({"DEBIT", "20240105", "-1e39", "Y1", "HUGE"}),
+       "",
+       "bank.ofx",
+       {1, 1, false},
+       "bank.ofx:46: the amount 999999999999999939709166371603178586112 cannot be stored in "
+       "a record"},
+      {"not a statement\n",
+       "",
+       "bank.txt",
+       {1, 1, false},
+       "bank.txt: not an OFX or QFX statement; a CSV file needs --rules to be read"},
+      {kCsv + "01/09/2024,,LAST,x,,A6\n",
+       kCsvRules,
+       "bank.csv",
+       {1, 1, false},
+       "bank.csv:6: the debit 'x' in column 4 is not an amount"},
+      {kCsv,
+       "skip 1\ndate 1\n",
+       "bank.csv",
+       {1, 1, false},
+       "bank.rules:2: 'date' wants a format such as MM/DD/YYYY after its column, not ''"},
+  };
+  for (const auto& c : cases) {
+    const auto before = dataFiles();
+    fs::remove_all(dir_ / "in");
+    const Outcome o = run(c.statement, c.rules, c.options, c.name);
+    EXPECT_EQ(o.error, c.error) << c.name;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(dataFiles(), before) << c.error;
+  }
+  // A statement that is not there.
+  DirectoryStorage storage({}, dir_.path);
+  std::ostringstream out;
+  try {
+    importStatement(storage, "", "missing.ofx", std::nullopt, {1, 1, false}, out);
+    ADD_FAILURE();
+  } catch (const ImportError& e) {
+    EXPECT_STREQ(e.what(), "missing.ofx: cannot be read: No such file or directory");
+  }
+}
+
+TEST_F(Import, ARegisterTakesNoMoreThan32766Records) {
+  FileHeaderRecord h;
+  h.nextRecord = 32766;  // records 2-32765 in use: room for one more
+  put("CHECK1.DAT", test::transactionFile(h));
+  const auto before = dataFiles();
+  EXPECT_EQ(run(test::ofxSgml({kStatement[1], kStatement[3]})).error,
+            "check1.dat: the 2 new entries do not fit: the register holds 32765 of the 32766 "
+            "records a register can hold (its header included)");
+  EXPECT_EQ(dataFiles(), before);
+  ASSERT_EQ(run(test::ofxSgml({kStatement[3]})).error, "");
+  const std::string file = get("CHECK1.DAT");
+  EXPECT_EQ(unpackFileHeader(reinterpret_cast<const uint8_t*>(file.data())).nextRecord, 32767);
+  EXPECT_EQ(file.size(), 32766u * kTransactionRecordSize);
+}
+
+// Every file operation of an import failing in turn, before it is made and after (a write whose
+// sync fails), once and from then on: each run ends in success or in its one line, and leaves
+// the register as it was or complete, the ids old or new whole.
+TEST_F(Import, AFailingFileOperationLeavesTheRegisterAsItWasOrComplete) {
+  const std::string statement = test::ofxSgml(kStatement);
+  fs::create_directories(dir_ / "in");
+  put("in/bank.ofx", statement);
+  const std::string path = (dir_ / "in/bank.ofx").string();
+  auto importWith = [&](FaultyStorage& storage) {
+    std::ostringstream out;
+    importStatement(storage, "", path, std::nullopt, {1, 1, false}, out);
+  };
+  const std::string old = get("CHECK1.DAT");
+  int operations = 0;
+  {
+    // Its storage lets go of the drive, which it holds once it has opened a file to write.
+    DirectoryStorage disk({}, dir_.path);
+    FaultyStorage clean(disk);
+    importWith(clean);
+    operations = static_cast<int>(clean.calls().size());
+  }
+  const std::string complete = get("CHECK1.DAT"), completeIds = get("CHECK1.IDS");
+
+  int failures = 0;
+  for (int n = 1; n <= operations; ++n) {
+    for (const bool persistent : {false, true}) {
+      for (const auto when : {FaultyStorage::When::Before, FaultyStorage::When::After}) {
+        put("CHECK1.DAT", old);
+        fs::remove(dir_ / "CHECK1.IDS");
+        DirectoryStorage inner({}, dir_.path);
+        FaultyStorage storage(inner);
+        storage.failFromCall(n, code::DeviceIoError, persistent, when);
+        SCOPED_TRACE("operation " + std::to_string(n) + (persistent ? " on" : " once") +
+                     (when == FaultyStorage::When::After ? ", after it" : ""));
+        try {
+          importWith(storage);
+        } catch (const ImportError& e) {
+          ++failures;
+          EXPECT_NE(std::string(e.what()).find("input/output error"), std::string::npos)
+              << e.what();
+        }
+        const std::string file = get("CHECK1.DAT");
+        if (file != complete) {
+          EXPECT_EQ(file.substr(0, old.size()), old);
+          EXPECT_EQ(file.size() % kTransactionRecordSize, 0u);
+          EXPECT_FALSE(fs::exists(dir_ / "CHECK1.IDS"));
+        } else if (fs::exists(dir_ / "CHECK1.IDS")) {
+          EXPECT_EQ(get("CHECK1.IDS"), completeIds);
+        }
+      }
+    }
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_GE(operations, 8);  // reads, the open, three writes, the close, the ids
+}
+
+}  // namespace
+}  // namespace qb
