@@ -31,9 +31,11 @@ int16_t integerAt(std::string_view text, size_t pos, size_t count) {
   return integerFromText(text.substr(pos, count));
 }
 
+// A field is read as typed against the limit, and as stored (rounded to a whole number) against
+// 0, so ".3", which is above 0 but would be stored as 0, is refused like 0.
 bool dateFieldBad(const std::string& text, double limit) {
   const double v = numberFromText(text);
-  return v > limit || !(v > 0);
+  return v > limit || !(v > 0) || std::round(v) < 1;
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ TEST(Dates, FirstInvalidDateFieldReportsOnlyTheFirstBadField) {
       {"13", "0", "86", 1},  // month and day bad: the month first
       {"12", "0", "86", 2},  {"12", "32", "86", 2},  {"12", "31.5", "86", 2},
       {"12", "15", "0", 3},  {"12", "15", "100", 3}, {"12", "15", "", 3},
+      // Above 0 as typed but stored as 0 once rounded.
+      {".3", "1", "1", 1},   {"1", ".49", "1", 2},   {"1", "1", "0.2", 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(firstInvalidDateField(c.month, c.day, c.year), c.bad)
