@@ -88,9 +88,9 @@ std::string_view messageFor(int failureCode) {
 constexpr std::string_view kRetryingMessage = "DRIVE DOOR OPEN";
 
 const char* opName(Op op) {
-  constexpr const char* kNames[] = {"any",    "open",   "create", "close",     "read",
-                                    "write",  "append", "size",   "read text", "write text",
-                                    "exists", "remove", "rename"};
+  constexpr const char* kNames[] = {"any",        "open",   "create", "close", "read",
+                                    "write",      "append", "sync",   "size",  "read text",
+                                    "write text", "exists", "remove", "rename"};
   return kNames[static_cast<int>(op)];
 }
 
@@ -316,6 +316,9 @@ FaultInjectionResult injectFaults(const WritingScreen& screen) {
   result.changedFiles = success != before;
   for (const std::string& name : namesOf(success)) names.insert(name);
   note(seen, success, names);
+  // A file the run made was absent at its start, however quickly it appeared.
+  for (const std::string& name : names)
+    if (!before.contains(name)) seen[name].insert(kAbsent);
   const std::vector<FaultyStorage::Call> calls = clean.faulty.calls();
   result.operations = static_cast<int>(calls.size());
   if (!clean.keys.messages.empty()) {
