@@ -1,6 +1,7 @@
 // The fault runs: the failure codes each kind of call can meet, the files as far as their
-// headers count them, the checks a run's files must pass, and the key source that answers the
-// failure handler's messages (a retrying one twice, then Esc) so a run always comes to an end.
+// headers count them, the checks a run's files must pass, the key source that answers the
+// failure handler's messages (a retrying one twice, then Esc) so a run always comes to an end,
+// the books every run starts from and what the menus do before their screens.
 #include "tests/support/fault_injection.h"
 
 #include <algorithm>
@@ -12,8 +13,13 @@
 #include <sstream>
 #include <string_view>
 
+#include "checking/bills.h"
+#include "exchange/drive_files.h"
+#include "exchange/dump.h"
 #include "foundation/failure/error_handler.h"
 #include "foundation/files/records.h"
+#include "foundation/values/dates.h"
+#include "shell/accounts.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"
@@ -26,6 +32,7 @@ using When = FaultyStorage::When;
 
 constexpr const char* kDataDrive = "A:";
 constexpr const char* kAbsent = "<no such file>";
+constexpr const char* kStatementFile = "BANK.OFX";  // in the current directory, off the drive
 
 // The failure codes a call of each kind can meet on a real disk, as the storage maps the
 // system's errors: a directory gone, a drive not ready, too many files, a write-protected disk,
@@ -88,9 +95,9 @@ std::string_view messageFor(int failureCode) {
 constexpr std::string_view kRetryingMessage = "DRIVE DOOR OPEN";
 
 const char* opName(Op op) {
-  constexpr const char* kNames[] = {"any",    "open",   "create", "close",     "read",
-                                    "write",  "append", "size",   "read text", "write text",
-                                    "exists", "remove", "rename"};
+  constexpr const char* kNames[] = {"any",        "open",   "create", "close", "read",
+                                    "write",      "append", "sync",   "size",  "read text",
+                                    "write text", "exists", "remove", "rename"};
   return kNames[static_cast<int>(op)];
 }
 
@@ -146,6 +153,14 @@ Files readFiles(const std::string& directory) {
     files[name] = std::string(std::istreambuf_iterator<char>(in), {});
   }
   return files;
+}
+
+// What a Saved piece is looked for in: the dump of a data file, else the file itself.
+std::string described(const std::string& name, const Files& files) {
+  const auto it = files.find(name);
+  if (it == files.end()) return {};
+  if (const auto what = classifyDataFile(name)) return dumpDataFile(name, *what, it->second, false);
+  return it->second;
 }
 
 // The balance effect of each kind letter: the test's own statement of the rule.
@@ -232,14 +247,19 @@ class AnsweringKeys : public KeySource {
 struct ScreenRun {
   explicit ScreenRun(const WritingScreen& screen) : h(screen.keys) {
     writeStandardBooks(h);
+    if (screen.import) h.writeFile(kStatementFile, screen.import->statement);
     session.files.dataDrive = kDataDrive;
-    screen.prepare(session.files);
+    if (screen.prepare != nullptr) screen.prepare(session);
     faulty.clearCalls();
   }
 
   // Runs the screen the way the dispatch loop does, until it returns, the keys run out or the
-  // failure handler leaves it for the main menu.
+  // failure handler leaves it for the main menu; the import the way the command line does.
   void run(const WritingScreen& screen) {
+    if (screen.import) {
+      importOver(faulty, *screen.import);
+      return;
+    }
     try {
       try {
         screen.screen(session);
@@ -250,6 +270,19 @@ struct ScreenRun {
     } catch (const EndOfInput&) {
     }
   }
+  // The import's line of failure is its message.
+  void importOver(Storage& storage, const StatementImport& import) {
+    std::ostringstream out;
+    try {
+      importStatement(storage, kDataDrive, h.path(kStatementFile), std::nullopt, import.options,
+                      out);
+    } catch (const ImportError& e) {
+      importErrors.push_back(e.what());
+    }
+  }
+  const std::vector<std::string>& messages() const {
+    return importErrors.empty() ? keys.messages : importErrors;
+  }
 
   Files files() const { return readFiles(h.directory + "/A"); }
 
@@ -258,6 +291,7 @@ struct ScreenRun {
   AnsweringKeys keys{h.keys, h.screen};
   Keyboard keyboard{keys};
   Session session{Platform{h.screen, keyboard, h.speaker, h.clock, faulty, h.printers, h.launcher}};
+  std::vector<std::string> importErrors;
 };
 
 using States = std::map<std::string, std::set<std::string>>;  // name -> counted views seen
@@ -280,24 +314,53 @@ std::set<std::string> namesOf(const Files& files) {
 void writeStandardBooks(Harness& h) {
   const std::vector<Txn> one = {txn("D", 1, 2, 87, 500.00, 0, 0, "PAY", " "),
                                 txn("C", 1, 3, 87, 25.50, 100, 1, "GROCER"),
-                                txn("W", 1, 4, 87, 12.34, 0, 2, "ATM")};
+                                txn("W", 1, 1, 87, 12.34, 0, 2, "ATM")};
   const std::vector<Txn> two = {txn("D", 1, 5, 87, 1000.00, 0, 0, "SAVINGS", " "),
                                 txn("Z", 1, 6, 87, 3.00, 0, 1, "DELETED")};
   double balance = 0.0;
   for (const Txn& t : one) balance += signedAmount(t.kind[0], t.amount);
-  h.writeFile("A:CHECK1.DAT", checkingFile(one, 0, balance));
+  std::string account1 = checkingFile(one, 0, balance);
+  account1[hdr::formatMarker.offset] = account1[hdr::formatMarker.offset + 1] = '\0';
+  h.writeFile("A:CHECK1.DAT", account1);
+  // An earlier import brought the deposit in.
+  h.writeFile("A:CHECK1.IDS",
+              "# The bank's ids of the transactions imported into this register: record number, "
+              "id.\n2 A0\n");
   h.writeFile("A:CHECK2.DAT", checkingFile(two, 0, 1000.00));
   h.writeFile("A:GROUP1.DAT", namesFileBytes({"FOOD", "CAR", "HOUSE"}, "Jane Owner"));
   h.writeFile("A:GROUP2.DAT", namesFileBytes({"SAVED"}));
   FileHeaderRecord bills;
-  bills.nextRecord = 3;
+  bills.nextRecord = 4;
   h.writeFile("A:UNPAID.DAT",
-              transactionFile(bills, {recordOf(txn("U", 2, 1, 87, 40.00, 1, 3, "RENT", "M"))}));
+              transactionFile(bills, {recordOf(txn("U", 2, 1, 87, 40.00, 1, 3, "RENT", "M")),
+                                      recordOf(txn("Z", 1, 1, 87, 9.00, 1, 1, "PAID", "N"))}));
   h.writeFile("A:account.qw", quotedItems({"HOUSEHOLD", "SAVINGS"}));
+  h.writeFile("A:INVCAT.DAT", namesFileBytes({"BROKER", "BANK"}));
+  FileHeaderRecord investments;
+  investments.nextRecord = 5;
+  h.writeFile(
+      "A:INVEST.DAT",
+      transactionFile(investments, {recordOf(txn("P", 3, 1, 87, 100.00, 0, 1, "BUY")),
+                                    recordOf(txn("S", 1, 15, 87, 40.00, 0, 1, "SALE")),
+                                    recordOf(txn("R", 2, 1, 87, 5.00, 0, 2, "REINVESTED"))}));
 }
+
+void fromCheckingMenu(Session& s) {
+  s.shell.nextBillNumber = 1;
+  setComparisonDateToToday(s);
+  scanForDueBills(s);
+  openAccountFiles(s.files);
+}
+
+void fromInvestmentMenu(Session& s) { openInvestmentFiles(s.files); }
+
+void fromMainMenu(Session& s) { loadOwnerAndAccountNames(s); }
 
 FaultInjectionResult injectFaults(const WritingScreen& screen) {
   FaultInjectionResult result;
+  auto problem = [&](const std::string& what) {
+    result.problems.push_back(std::string(screen.name) + what);
+  };
 
   // Without faults: the calls the screen makes and every state its files pass through.
   ScreenRun clean(screen);
@@ -313,19 +376,32 @@ FaultInjectionResult injectFaults(const WritingScreen& screen) {
   clean.run(screen);
   clean.faulty.afterEachCall({});
   const Files success = clean.files();
-  result.changedFiles = success != before;
   for (const std::string& name : namesOf(success)) names.insert(name);
   note(seen, success, names);
+  // A file the run made was absent at its start, however quickly it appeared.
+  for (const std::string& name : names)
+    if (!before.contains(name)) seen[name].insert(kAbsent);
   const std::vector<FaultyStorage::Call> calls = clean.faulty.calls();
   result.operations = static_cast<int>(calls.size());
-  if (!clean.keys.messages.empty()) {
-    result.problems.push_back(std::string(screen.name) + ": the run without faults showed \"" +
-                              clean.keys.messages.front() + "\"");
+  if (!clean.messages().empty()) {
+    problem(": the run without faults showed \"" + clean.messages().front() + "\"");
     return result;
   }
-  if (const std::string bad = inconsistency(success); !bad.empty()) {
-    result.problems.push_back(std::string(screen.name) + ", without faults: " + bad);
+  // The keys must reach the save, or every run below would pass with nothing tried.
+  if (screen.saved.empty()) problem(": the row names nothing it saves");
+  for (const Saved& saved : screen.saved) {
+    const std::string after = described(saved.file, success);
+    if (after.find(saved.text) == std::string::npos ||
+        described(saved.file, before).find(saved.text) != std::string::npos) {
+      problem(std::string(", without faults: ") + saved.file + " was not saved with \"" +
+              saved.text + "\"; it holds:\n" + after);
+      return result;
+    }
   }
+  if (const std::string bad = inconsistency(success); !bad.empty()) {
+    problem(", without faults: " + bad);
+  }
+  if (screen.knownGap != nullptr) return result;
 
   for (int n = 1; n <= result.operations; ++n) {
     const FaultyStorage::Call& call = calls[static_cast<size_t>(n - 1)];
@@ -338,13 +414,16 @@ FaultInjectionResult injectFaults(const WritingScreen& screen) {
           run.run(screen);
           ++result.runs;
           const Files after = run.files();
-          const std::vector<std::string>& messages = run.keys.messages;
+          const std::vector<std::string>& messages = run.messages();
           if (!messages.empty()) ++result.failureMessages;
 
           std::string what;
           if (messages.empty()) {
             if (after != success)
               what = "no failure was shown, but the files are not the saved ones";
+          } else if (screen.import) {
+            if (messages.front().find(failureText(failureCode)) == std::string::npos)
+              what = "the import failed with \"" + messages.front() + "\"";
           } else if (messages.front() != messageFor(failureCode)) {
             what = "the failure shown was \"" + messages.front() + "\"";
           } else if (messages.size() > AnsweringKeys::kMostMessages) {
@@ -364,12 +443,20 @@ FaultInjectionResult injectFaults(const WritingScreen& screen) {
               }
             }
           }
+          // The import is made to be run again: that completes what a failure left.
+          if (what.empty() && screen.import && !messages.empty()) {
+            run.importErrors.clear();
+            run.importOver(run.h.storage, *screen.import);
+            if (!run.importErrors.empty())
+              what = "run again, the import failed with \"" + run.importErrors.front() + "\"";
+            else if (run.files() != success)
+              what = "run again, the import did not leave the files of the run without faults";
+          }
           if (!what.empty()) {
-            result.problems.push_back(
-                std::string(screen.name) + ": call " + std::to_string(n) + " (" + opName(call.op) +
-                " " + call.name + ") failing with " + std::to_string(failureCode) +
-                (persistent ? " from then on" : " once") +
-                (when == When::After ? ", after it was made" : "") + ": " + what);
+            problem(": call " + std::to_string(n) + " (" + opName(call.op) + " " + call.name +
+                    ") failing with " + std::to_string(failureCode) +
+                    (persistent ? " from then on" : " once") +
+                    (when == When::After ? ", after it was made" : "") + ": " + what);
           }
         }
       }
