@@ -1,6 +1,8 @@
-// The lookup of the change and delete programs: which record each way of identifying finds,
-// the not-found screen and what it restarts, and the screens drawn.
-#include "checking/lookup.h"
+// The identify of the screen kit as the checking change and delete programs describe it (their
+// lookup): which record each way of identifying finds, the not-found screen and what it
+// restarts, the screens drawn and the steps a failure ends in. The investment register's
+// description is tested with its programs (tests/investments/investment_change_test.cpp).
+#include "foundation/kit/identify.h"
 
 #include <gtest/gtest.h>
 
