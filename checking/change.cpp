@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "checking/lookup.h"
 #include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
 #include "foundation/kit/form.h"
+#include "foundation/kit/identify.h"
 #include "foundation/files/kinds.h"
 #include "foundation/kit/lists.h"
 #include "foundation/files/records.h"
@@ -35,6 +35,87 @@ constexpr ScreenText kChangeTitle{4, 20, "CHECKING ACCOUNT TRANSACTION CHANGE PR
 constexpr ScreenText kDeleteTitle{4, 20, " CHECKING ACCOUNT TRANSACTION DELETE PROGRAM ",
                                   ColorRole::Alert};
 
+// ------------------------------------------------------------------ the lookup
+// Below the title; the key letters are drawn after rows 7-9.
+constexpr ScreenText kLookupTexts[] = {
+    {7, 20, "Check    Deposit   Unpaid Bill    Withdrawal"},
+    {8, 20, "cRedit   Interest  cash Purchase  Budget"},
+    {9, 29, "[ ] Enter Transaction Type"},
+    {7, 20, "C", ColorRole::Highlight},
+    {7, 29, "D", ColorRole::Highlight},
+    {7, 39, "U", ColorRole::Highlight},
+    {7, 54, "W", ColorRole::Highlight},
+    {8, 21, "R", ColorRole::Highlight},
+    {8, 29, "I", ColorRole::Highlight},
+    {8, 44, "P", ColorRole::Highlight},
+    {8, 54, "B", ColorRole::Highlight},
+    {12, 20, "HOW DO YOU WANT TO IDENTIFY THE TRANSACTION?"},
+    {14, 24, "By Record Number               [    ]"},
+    {15, 24, "By Check Number"},
+    {15, 55, "[    ]"},
+    {16, 24, "By Date"},
+    // The date fields start out holding these letters, which read as 0.
+    {16, 55, "MM/DD/YY"},
+    {17, 24, "By Dollar Amount"},
+    {17, 53, "$ [          ]"},
+    {18, 24, "By Purchase Group"},
+    {18, 55, "[  ]"},
+};
+
+// clang-format off
+constexpr int kLookupNumbers[] = {8, 9,30,30, 14,56,59, 15,56,59, 16,55,56, 16,58,59,
+                                  16,61,62, 17,56,65, 18,56,57};
+// clang-format on
+const Form kLookupForm = formFromNumbers<kLookupNumbers>();
+
+// The record display; the values go into the fields of the change form.
+constexpr ScreenText kRecordTexts[] = {
+    {6, 7, "Record Type (Blank = Help?)  [ ]"},
+    {6, 45, "Check Number             [    ]"},
+    {7, 7, "Record Date  MM/DD/YY                 Tax Deductible              [ ]"},
+    {8, 7, "Dollar Amount      $[          ]      Purchase Group (0 = Help?) [  ]"},
+    {9, 7, "To:  [                         ]      Verified on Statement       [ ]"},
+};
+// Over the tax and check-number labels for an unpaid bill.
+constexpr ScreenText kBillTexts[] = {
+    {7, 45, "Recurring Bill (Y,M,N)"},
+    {6, 45, "Account # (0 = Help)    "},
+};
+constexpr RecordValueAt kRecordValues[] = {
+    {6, 37, RecordValue::Kind},    {6, 71, RecordValue::CheckNumber},  {7, 31, RecordValue::Date},
+    {7, 74, RecordValue::TaxFlag}, {8, 28, RecordValue::Amount},       {8, 73, RecordValue::Group},
+    {9, 13, RecordValue::Remarks}, {9, 74, RecordValue::VerifiedFlag},
+};
+
+// Only the kinds the entry screen makes are looked up, a bill (U) in the unpaid-bills file
+// and every other kind in the active account's file.
+const IdentifyScreen kLookupScreen{
+    .formTexts = kLookupTexts,
+    .form = kLookupForm,
+    .fields = {.kind = 1,
+               .recordNumber = 2,
+               .checkNumber = 3,
+               .month = 4,
+               .day = 5,
+               .year = 6,
+               .amount = 7,
+               .group = 8},
+    .kinds = kindLetters(kTransactionKinds,
+                         [](const TransactionKind& k) { return k.form != EntryFormKind::None; }),
+    .unpaidKinds = kindLetters(
+        kTransactionKinds,
+        [](const TransactionKind& k) { return k.form != EntryFormKind::None && k.inUnpaidFile; }),
+    .file = SearchedFile::AccountOrUnpaidBills,
+    .openStep = Location::LookupOpenFiles,
+    .criteriaStep = Location::LookupCriteria,
+    .recordTexts = kRecordTexts,
+    .unpaidRecordTexts = kBillTexts,
+    .values = kRecordValues,
+    .read = RecordRead::WithItsScreen,
+    .readStep = Location::LookupShowRecord,
+};
+
+// ------------------------------------------------------------------ the type help
 constexpr std::array<std::string_view, 5> kTypeHelpLines = {
     "BUDGET   INTEREST", "CHECK    WITHDRAWAL", "CREDIT   UNPAID BILL", "DEPOSIT  CASH PURCHASE",
     "DELETE [Z]"};
@@ -233,7 +314,7 @@ void saveDelete(Session& s, int record, const TransactionRecord& stored) {
 Identified lookUp(Session& s, const ScreenText& title) {
   drawFrame(s);
   drawText(s, title);
-  return identifyTransaction(s, title.text);
+  return identifyRecord(s, kLookupScreen, title.text);
 }
 
 }  // namespace

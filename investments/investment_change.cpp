@@ -16,12 +16,12 @@
 #include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
 #include "foundation/kit/form.h"
+#include "foundation/kit/identify.h"
 #include "foundation/files/investment_kinds.h"
 #include "foundation/files/records.h"
 #include "foundation/kit/screen.h"
 #include "foundation/kit/search.h"
 #include "investments/accounts_list.h"
-#include "investments/identify.h"
 
 namespace qb {
 namespace {
@@ -30,6 +30,62 @@ namespace {
 constexpr ScreenText kChangeTitle{4, 20, "INVESTMENT ACCOUNT TRANSACTION CHANGE PROGRAM"};
 constexpr ScreenText kDeleteTitle{4, 20, " INVESTMENT ACCOUNT TRANSACTION DELETE PROGRAM ",
                                   ColorRole::Alert};
+
+// ------------------------------------------------------------------ the identify screen
+constexpr ScreenText kIdentifyTexts[] = {
+    {7, 20, "(F)ee        (P)urchase     (R)ollover Dividend"},
+    {8, 20, "(S)ale       (I)ncome"},
+    {9, 20, "[ ] Enter record type here"},
+    {12, 20, "HOW DO YOU WANT TO IDENTIFY THE TRANSACTION?"},
+    {14, 24, "By Record Number from report   [    ]"},
+    {15, 24, "By Date                        MM/DD/YY"},
+    {16, 24, "By Dollar Amount             $ [          ]"},
+};
+
+// clang-format off
+constexpr int kIdentifyNumbers[] = {6, 9,21,21, 14,56,59, 15,55,56, 15,58,59, 15,61,62,
+                                    16,56,65};
+// clang-format on
+const Form kIdentifyForm = formFromNumbers<kIdentifyNumbers>();
+
+constexpr ScreenText kRecordTexts[] = {
+    {6, 3, "Record Type (Blank=Help?)      [ ]       For:    ["},
+    {6, 78, "]"},
+    {7, 3, "Record Date  MM/DD/YY"},
+    {7, 44, "Investment Account (0=Help?)   [  ]"},
+    {8, 3, "Amount              $ [          ]"},
+};
+// In the fields of the change form; the account is held in the group.
+constexpr RecordValueAt kRecordValues[] = {
+    {6, 35, RecordValue::Kind},   {6, 53, RecordValue::Remarks}, {7, 29, RecordValue::Date},
+    {8, 26, RecordValue::Amount}, {7, 76, RecordValue::Group},
+};
+
+// The type is required for every way of identifying; the search is of INVEST.DAT, opened by
+// the program, by the type, the date and the amount. A record it cannot read counts as not
+// found.
+const IdentifyScreen kIdentifyScreen{
+    .formTexts = kIdentifyTexts,
+    .form = kIdentifyForm,
+    .fields = {.kind = 1,
+               .recordNumber = 2,
+               .checkNumber = 0,
+               .month = 3,
+               .day = 4,
+               .year = 5,
+               .amount = 6,
+               .group = 0},
+    .kinds = kindLetters(kInvestmentKinds, [](const InvestmentKind&) { return true; }),
+    .unpaidKinds = {},
+    .file = SearchedFile::AsOpened,
+    .openStep = Location::Unknown,
+    .criteriaStep = std::nullopt,
+    .recordTexts = kRecordTexts,
+    .unpaidRecordTexts = {},
+    .values = kRecordValues,
+    .read = RecordRead::BeforeItsScreen,
+    .readStep = Location::InvestmentIdentify,
+};
 
 // ------------------------------------------------------------------ the change form
 enum class ChangeField { Type = 1, Month, Day, Year, Amount, Remarks, Account };
@@ -93,9 +149,9 @@ void startPass(Session& s, const ScreenText& title) {
 Next changeInvestments(Session& s) {
   for (;;) {
     startPass(s, kChangeTitle);
-    const Identified found = identifyInvestment(s, kChangeTitle.text);
-    if (found.end == IdentifyEnd::Esc) return Next::InvestmentMenu;
-    if (found.end == IdentifyEnd::NotFound) continue;
+    const Identified found = identifyRecord(s, kIdentifyScreen, kChangeTitle.text);
+    if (found.end == Identified::End::Esc) return Next::InvestmentMenu;
+    if (found.end == Identified::End::Restart) continue;
     const TransactionRecord read = s.files.currentRecord;
 
     const FormRun run{
@@ -116,9 +172,9 @@ Next changeInvestments(Session& s) {
 Next deleteInvestments(Session& s) {
   for (;;) {
     startPass(s, kDeleteTitle);
-    const Identified found = identifyInvestment(s, kDeleteTitle.text);
-    if (found.end == IdentifyEnd::Esc) return Next::InvestmentMenu;
-    if (found.end == IdentifyEnd::NotFound) continue;
+    const Identified found = identifyRecord(s, kIdentifyScreen, kDeleteTitle.text);
+    if (found.end == Identified::End::Esc) return Next::InvestmentMenu;
+    if (found.end == Identified::End::Restart) continue;
     TransactionRecord record = s.files.currentRecord;
     drawText(s, kDeleteTitle);  // the record screen wrote it in plain colours
     if (!confirmDelete(s)) continue;

@@ -11,6 +11,7 @@
 
 #include "foundation/kit/screen.h"
 #include "tests/investments/investment_fixture.h"
+#include "tests/support/faulty_storage.h"
 #include "tests/support/form_keys.h"
 
 namespace qb::test {
@@ -119,6 +120,36 @@ TEST(InvestmentIdentify, WaysOfIdentifying) {
       EXPECT_EQ(r.h.screen.cursorRow, 9);
     }
   }
+}
+
+// The search is read outside any step: an amount too large for its field is a failure of the
+// program's run, not of the identify. A record that cannot be read is a record not found.
+TEST(InvestmentIdentify, Failures) {
+  InvestmentRun big(accountNames(3), kTxns);
+  try {
+    changeRun(big, identify({"P", "", "", "", "", "9E999"}));
+    ADD_FAILURE() << "the amount was read";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code, code::Overflow);
+  }
+
+  InvestmentRun r(accountNames(3), kTxns);
+  FaultyStorage faulty(r.h.storage);
+  Session s(r.h.platformOver(faulty));
+  r.h.type(identify({"P", "3"}));
+  ASSERT_EQ(r.h.run([&](Session&) {
+    openInvestmentFiles(s.files);
+    faulty.clearCalls();
+    faulty.failOnName("invest", code::FileNotFound, FaultyStorage::Op::Read, 1);
+    changeInvestments(s);
+  }),
+            RunEnd::KeysExhausted);
+  EXPECT_EQ(faulty.count(FaultyStorage::Op::Read, "invest"), 1);
+  const std::vector<Tone>& tones = r.h.speaker.tones;
+  ASSERT_GE(tones.size(), 2u);
+  EXPECT_EQ(std::vector<Tone>(tones.end() - 2, tones.end()),
+            (std::vector<Tone>{{2000, 15}, {1000, 2}}));
+  EXPECT_EQ(r.h.cells(9, 20, 45), "[ ] Enter record type here");
 }
 
 TEST(InvestmentIdentify, RecordScreenAndEsc) {

@@ -1,9 +1,12 @@
-// The lookup of the change and delete programs: which record each way of identifying finds,
-// the not-found screen and what it restarts, and the screens drawn.
-#include "checking/lookup.h"
+// The identify of the screen kit as the checking change and delete programs describe it (their
+// lookup): which record each way of identifying finds, the not-found screen and what it
+// restarts, the screens drawn and the steps a failure ends in. The investment register's
+// description is tested with its programs (tests/investments/investment_change_test.cpp).
+#include "foundation/kit/identify.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,6 +211,59 @@ TEST(Lookup, NoCriterionMeansNoSearch) {
     });
     EXPECT_TRUE(soundedNotFound(r));
     EXPECT_EQ(faulty.count(FaultyStorage::Op::Read, "check1") > 0, criterion);
+  }
+}
+
+// The lookup's own steps: opening the file of the kind, reading the criteria and showing the
+// record found. A number too large for its field fails the criteria step, whose message
+// leaves for the main menu; an open or a read the handler goes on from starts the program
+// again at once, without the not-found screen.
+TEST(Lookup, FailuresEndInTheirSteps) {
+  for (const std::vector<std::string>& form :
+       {std::vector<std::string>{"C", "", "9E9"}, {"C", "", "", "", "", "", "9E999"}}) {
+    SCOPED_TRACE(form.back());
+    RegisterRun r(kRegister);
+    r.h.type(lookupKeys(form) + "x");  // x: the key the message waits for
+    std::optional<Next> unwoundTo;
+    r.h.run([&](Session& s) {
+      openAccountFiles(s.files);
+      try {
+        changeTransactions(s);
+      } catch (const Unwind& u) {
+        unwoundTo = u.to;
+      }
+    });
+    EXPECT_EQ(r.shown(9, 25, 36), "Error  6  has occurred in line  3101");
+    EXPECT_EQ(unwoundTo, Next::MainMenu);
+  }
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> form;
+    FaultyStorage::Op op;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"the bills file cannot be opened", {"U", "1"}, FaultyStorage::Op::Open, "unpaid"},
+      {"the record cannot be read", {"C", "2"}, FaultyStorage::Op::Read, "check1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterRun r(kRegister, kBills);
+    FaultyStorage faulty(r.h.storage);
+    Session s(r.h.platformOver(faulty));
+    r.h.type(lookupKeys(c.form));
+    ASSERT_EQ(r.h.run([&](Session&) {
+      openAccountFiles(s.files);
+      faulty.clearCalls();
+      faulty.failOnName(c.file, code::FileNotFound, c.op, 1);
+      changeTransactions(s);
+    }),
+              RunEnd::KeysExhausted);
+    EXPECT_EQ(faulty.count(c.op, c.file), 1);
+    EXPECT_FALSE(soundedNotFound(r));
+    EXPECT_TRUE(showsLookupForm(r));
+    r.expectCursor(9, 30);
   }
 }
 
