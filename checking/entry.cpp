@@ -78,8 +78,6 @@ constexpr std::string_view kCheckNumberTemplate = "####";
 constexpr std::string_view kAccountTemplate = "##] \xDE";
 constexpr std::string_view kBalanceTemplate = "$########.##";
 
-constexpr int kHighestAccount = 10;
-
 // ------------------------------------------------------------------ the forms
 // The kind field, then one form per entry form of the kind table.
 constexpr int kEntryTypeNumbers[] = {1, 6, 17, 17};
@@ -166,7 +164,7 @@ Verdict checkEntry(const FieldTexts& v, const TransactionKind& kind, const Entry
   // Accounts above 10 carry no name and cannot be chosen as a target, but the active account
   // always can: otherwise the register of an active account 11-16 could never be written.
   const bool target =
-      account >= 1 && (account <= kHighestAccount || account == limits.activeAccount);
+      account >= 1 && (account <= kNamedAccounts || account == limits.activeAccount);
   if (!target) return Verdict::refuse(f[Value::Account]);
   return Verdict::pass();
 }

@@ -70,6 +70,11 @@ inline constexpr int16_t kFormatMarker = 278;
 inline constexpr int16_t kFirstTransactionRecord = 2;
 inline constexpr int16_t kFirstNameRecord = 3;
 
+// The accounts of a data drive. Accounts 1-16 each have their own files, check<n>.dat and
+// group<n>.dat; only 1-10 carry a name in account.qw, and a bill is paid from one of those.
+inline constexpr int kHighestAccount = 16;
+inline constexpr int kNamedAccounts = 10;
+
 inline constexpr std::string_view kUnpaidFileName = "unpaid.dat";
 inline constexpr std::string_view kInvestmentFileName = "INVEST.DAT";
 inline constexpr std::string_view kInvestmentNamesFileName = "INVCAT.DAT";
