@@ -20,6 +20,7 @@
 #include "foundation/files/kinds.h"
 #include "foundation/kit/lists.h"
 #include "foundation/files/records.h"
+#include "foundation/files/scope_guard.h"
 #include "foundation/kit/editor.h"
 #include "foundation/kit/screen.h"
 #include "foundation/values/templates.h"
@@ -290,11 +291,7 @@ void save(Session& s, int activeAccount, int targetAccount) {
   if (toUnpaid) r.checkNumber = static_cast<int16_t>(targetAccount);
   // The active account's files are selected again however the save ends, so a failure that
   // abandons the screen never leaves the rest of the run on the target account.
-  struct ActiveAgain {
-    Session& s;
-    int account;
-    ~ActiveAgain() { selectAccountFiles(s.files, account); }
-  } activeAgain{s, activeAccount};
+  ScopeExit activeAgain([&] { selectAccountFiles(s.files, activeAccount); });
   selectAccountFiles(s.files, targetAccount);
   // A target that could not be opened is not written: the open file may be another one.
   const bool opened = runStep(s, Location::EntryOpenTarget, [&] {
@@ -304,13 +301,8 @@ void save(Session& s, int activeAccount, int targetAccount) {
       openAccountFiles(s.files);
     }
   });
-  // The record count is a 16-bit number: a file whose count cannot grow any more takes no
-  // further entry, rather than wrapping the count round and overwriting its first records.
-  if (opened && runStep(s, Location::EntrySave, [&] {
-        if (s.files.nextRecord >= INT16_MAX) throw Failure(code::Overflow);
-        writeTransaction(s.files, s.files.nextRecord);
-      })) {
-    s.files.nextRecord++;
+  // The record, then the header that counts it, each its own step (see appendTransaction).
+  if (opened && runStep(s, Location::EntrySave, [&] { appendTransaction(s.files); })) {
     applyToBalance(s, r.kind, r.amount);
     runStep(s, Location::EntryWriteHeader, [&] { writeHeader(s.files); });
   }
