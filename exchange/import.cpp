@@ -409,13 +409,12 @@ RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int 
       throw ImportError(name + ": " + failureText(f.code));
     }
   };
-  files.checking = transactionFileFrom(checkFileNameFor(account),
-                                       {DataFileKind::Checking, account},
+  files.checking = transactionFileFrom(checkFileNameFor(account), {DataFileKind::Checking, account},
                                        readIfThere(registerFileName(drive, account)));
-  files.nameCount = namesFileFrom(namesFileNameFor(account),
-                                  {DataFileKind::PurchaseGroups, account},
-                                  readIfThere(groupFileName(drive, account)))
-                        .nameCount();
+  files.nameCount =
+      namesFileFrom(namesFileNameFor(account), {DataFileKind::PurchaseGroups, account},
+                    readIfThere(groupFileName(drive, account)))
+          .nameCount();
   files.ids = readIfThere(idsFileName(drive, account));
   return files;
 }

@@ -18,11 +18,10 @@ constexpr std::string_view kOwnerCheckFile = "check1.dat";
 
 // Account 1's files as the open ones, the active account's names put back afterwards.
 void openOwnerFiles(Session& s) {
-  ScopeExit putBack(
-      [&s, namesFile = s.files.namesFileName, checkFile = s.files.checkFileName] {
-        s.files.namesFileName = namesFile;
-        s.files.checkFileName = checkFile;
-      });
+  ScopeExit putBack([&s, namesFile = s.files.namesFileName, checkFile = s.files.checkFileName] {
+    s.files.namesFileName = namesFile;
+    s.files.checkFileName = checkFile;
+  });
   s.files.namesFileName = std::string(kOwnerNamesFile);
   s.files.checkFileName = std::string(kOwnerCheckFile);
   closeDataFiles(s.files);
