@@ -206,7 +206,7 @@ void appendTransaction(FileState& files);
 // for a count below 1. The last record is written first, so the file takes its new length in
 // one small write and a kill during the longer write after it can leave records the header
 // does not count, never a file cut inside a record. Raises Failure 6 when nextRecord + count
-// would pass 32767, then the failures of writeTransaction; on any failure nothing is counted.
+// would pass 32767, then those of writeTransactionBytes; on any failure nothing is counted.
 void appendTransactions(FileState& files, const uint8_t* records, int count);
 
 // The header values in memory, as writeHeader writes them, and back.
