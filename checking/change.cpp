@@ -159,7 +159,6 @@ enum class ChangeField {
 enum Help { kNoHelp = 0, kGroupHelp = 1, kAccountHelp = 2 };
 
 constexpr char kDeletedKind = 'Z';
-constexpr int kHighestAccount = 10;  // the accounts that carry names: a bill is paid from one
 
 // ------------------------------------------------------------------ what the kinds allow
 // A record keeps to its file: a bill stays a bill, and an account record becomes another kind
@@ -210,7 +209,7 @@ Verdict checkChange(const FieldTexts& v, const ChangeLimits& limits) {
   const int number = integerFromText(fieldText(v, ChangeField::CheckNumber));
   if (limits.unpaidFile) {
     if (number == 0) return Verdict::refuse(ChangeField::CheckNumber, kAccountHelp);
-    if (number < 0 || number > kHighestAccount) return Verdict::refuse(ChangeField::CheckNumber);
+    if (number < 0 || number > kNamedAccounts) return Verdict::refuse(ChangeField::CheckNumber);
   } else if (kind->form == EntryFormKind::Check && number <= 0) {
     return Verdict::refuse(ChangeField::CheckNumber);
   }

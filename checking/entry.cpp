@@ -20,6 +20,7 @@
 #include "foundation/files/kinds.h"
 #include "foundation/kit/lists.h"
 #include "foundation/files/records.h"
+#include "foundation/files/scope_guard.h"
 #include "foundation/kit/editor.h"
 #include "foundation/kit/screen.h"
 #include "foundation/values/templates.h"
@@ -77,8 +78,6 @@ constexpr std::string_view kGroupTemplate = "##";
 constexpr std::string_view kCheckNumberTemplate = "####";
 constexpr std::string_view kAccountTemplate = "##] \xDE";
 constexpr std::string_view kBalanceTemplate = "$########.##";
-
-constexpr int kHighestAccount = 10;
 
 // ------------------------------------------------------------------ the forms
 // The kind field, then one form per entry form of the kind table.
@@ -166,7 +165,7 @@ Verdict checkEntry(const FieldTexts& v, const TransactionKind& kind, const Entry
   // Accounts above 10 carry no name and cannot be chosen as a target, but the active account
   // always can: otherwise the register of an active account 11-16 could never be written.
   const bool target =
-      account >= 1 && (account <= kHighestAccount || account == limits.activeAccount);
+      account >= 1 && (account <= kNamedAccounts || account == limits.activeAccount);
   if (!target) return Verdict::refuse(f[Value::Account]);
   return Verdict::pass();
 }
@@ -292,11 +291,7 @@ void save(Session& s, int activeAccount, int targetAccount) {
   if (toUnpaid) r.checkNumber = static_cast<int16_t>(targetAccount);
   // The active account's files are selected again however the save ends, so a failure that
   // abandons the screen never leaves the rest of the run on the target account.
-  struct ActiveAgain {
-    Session& s;
-    int account;
-    ~ActiveAgain() { selectAccountFiles(s.files, account); }
-  } activeAgain{s, activeAccount};
+  ScopeExit activeAgain([&] { selectAccountFiles(s.files, activeAccount); });
   selectAccountFiles(s.files, targetAccount);
   // A target that could not be opened is not written: the open file may be another one.
   const bool opened = runStep(s, Location::EntryOpenTarget, [&] {
@@ -306,13 +301,8 @@ void save(Session& s, int activeAccount, int targetAccount) {
       openAccountFiles(s.files);
     }
   });
-  // The record count is a 16-bit number: a file whose count cannot grow any more takes no
-  // further entry, rather than wrapping the count round and overwriting its first records.
-  if (opened && runStep(s, Location::EntrySave, [&] {
-        if (s.files.nextRecord >= INT16_MAX) throw Failure(code::Overflow);
-        writeTransaction(s.files, s.files.nextRecord);
-      })) {
-    s.files.nextRecord++;
+  // The record, then the header that counts it, each its own step (see appendTransaction).
+  if (opened && runStep(s, Location::EntrySave, [&] { appendTransaction(s.files); })) {
     applyToBalance(s, r.kind, r.amount);
     runStep(s, Location::EntryWriteHeader, [&] { writeHeader(s.files); });
   }

@@ -44,9 +44,6 @@ enum class DataFileKind {
   Scratch,             // SORT.DAT: a transaction file of any of the three kinds
 };
 
-inline constexpr int kHighestAccount = 16;  // accounts 1-16 have files; 1-10 have names
-inline constexpr int kNamedAccounts = 10;
-
 struct DataFileName {
   DataFileKind kind;
   int account = 0;  // check<n>.dat and group<n>.dat: n

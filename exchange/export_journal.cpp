@@ -32,19 +32,19 @@
 // Money comes from and goes to "Equity:Investment transfers"; reinvested interest and cash
 // income come from "Income:Investments:<name>", fees go to "Expenses:Investments:<name>".
 //
-// Which accounts each kind of record posts to is one table per file (kCheckingPostings,
-// kBillPostings, kInvestmentPostings). Flow: a first pass over the records notes the accounts
-// they post to, so that the head (what was read, the commodity, the account declarations) can
-// be written first; the second writes the records, each into room made for it in one step.
+// Which accounts each kind of record posts to is a column of the kind tables (kinds.h,
+// investment_kinds.h). Flow: a first pass over the records notes the accounts they post to,
+// so that the head (what was read, the commodity, the account declarations) can be written
+// first; the second writes the records, each into room made for it in one step.
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
-#include <span>
 
 #include "exchange/export.h"
+#include "foundation/files/investment_kinds.h"
 #include "foundation/files/kinds.h"
 #include "platform/cp437.h"
 #include "platform/options.h"
@@ -176,58 +176,17 @@ class JournalAccounts {
 
 // ---------------------------------------------------------------- what each kind posts
 
-enum class Role {
-  None,              // (as `from`) the posting stands alone, in parentheses
-  Bank,              // the checking account
-  Group,             // the record's purchase group
-  Deposits,          // Income:<account>:Deposits
-  Interest,          // Income:<account>:Interest
-  Cash,              // Assets:Cash
-  Budget,            // Budget:<account>:<group>
-  Transfers,         // Transfers:<account>
-  Held,              // Assets:Investments:<investment account>
-  InvestmentIncome,  // Income:Investments:<investment account>
-  Fees,              // Expenses:Investments:<investment account>
-  Outside,           // Equity:Investment transfers
-};
-
-// The record's amount goes to `to` and comes from `from`.
-struct Postings {
-  char kind;
-  Role to;
-  Role from;
-};
-
-constexpr Postings kCheckingPostings[] = {
-    {'C', Role::Group, Role::Bank},    {'W', Role::Group, Role::Bank},
-    {'R', Role::Bank, Role::Group},    {'D', Role::Bank, Role::Deposits},
-    {'I', Role::Bank, Role::Interest}, {'P', Role::Group, Role::Cash},
-    {'B', Role::Budget, Role::None},   {'T', Role::Transfers, Role::None},
-};
-// A bill is paid from the account it names into its group of that account.
-constexpr Postings kBillPostings[] = {{'U', Role::Group, Role::Bank}};
-constexpr Postings kInvestmentPostings[] = {
-    {'P', Role::Held, Role::Outside},          {'S', Role::Outside, Role::Held},
-    {'R', Role::Held, Role::InvestmentIncome}, {'I', Role::Outside, Role::InvestmentIncome},
-    {'F', Role::Fees, Role::Outside},
-};
-
-std::span<const Postings> postingsOf(DataFileKind file) {
-  switch (file) {
-    case DataFileKind::Bills:
-      return kBillPostings;
-    case DataFileKind::Investments:
-      return kInvestmentPostings;
-    default:
-      return kCheckingPostings;
+// What a record of `kind` posts in `file`, from the kind tables; nullptr for a kind the file
+// does not hold, or one that posts nothing (deleted records, skipped bills).
+const JournalPostings* postingsFor(DataFileKind file, std::string_view kind) {
+  if (file == DataFileKind::Investments) {
+    const InvestmentKind* k = findInvestmentKind(kind);
+    return k == nullptr ? nullptr : &k->journal;
   }
-}
-
-const Postings* postingsFor(DataFileKind file, char kind) {
-  for (const Postings& p : postingsOf(file)) {
-    if (p.kind == kind) return &p;
-  }
-  return nullptr;
+  const TransactionKind* k = findKind(kind);
+  if (k == nullptr || k->journal.to == JournalRole::None) return nullptr;
+  const bool held = file == DataFileKind::Bills ? k->inUnpaidFile : k->inAccountFile;
+  return held ? &k->journal : nullptr;
 }
 
 // The accounts of one checking account's groups by number: a table for the numbers a names
@@ -373,30 +332,30 @@ class JournalWriter {
     return file.kind == DataFileKind::Bills ? &book(r.checkNumber()) : own;
   }
 
-  JournalAccount& accountFor(Role role, CheckingBook* b, RecordView r) {
+  JournalAccount& accountFor(JournalRole role, CheckingBook* b, RecordView r) {
     switch (role) {
-      case Role::Bank:
+      case JournalRole::Bank:
         return *b->bank;
-      case Role::Group:
+      case JournalRole::Group:
         return groupAccount(*b, b->expenses, "Expenses:", r.group());
-      case Role::Deposits:
+      case JournalRole::Deposits:
         return *b->deposits;
-      case Role::Interest:
+      case JournalRole::Interest:
         return *b->interest;
-      case Role::Cash:
+      case JournalRole::Cash:
         return *cash_;
-      case Role::Budget:
+      case JournalRole::Budget:
         return groupAccount(*b, b->budgets, "Budget:", r.group());
-      case Role::Transfers:
+      case JournalRole::Transfers:
         return *b->transfers;
-      case Role::Held:
+      case JournalRole::Held:
         return *investment(r.group()).held;
-      case Role::InvestmentIncome:
+      case JournalRole::InvestmentIncome:
         return *investment(r.group()).income;
-      case Role::Fees:
+      case JournalRole::Fees:
         return *investment(r.group()).fees;
-      case Role::None:
-      case Role::Outside:
+      case JournalRole::None:
+      case JournalRole::Outside:
         break;
     }
     return *outside_;
@@ -407,11 +366,11 @@ class JournalWriter {
     const int last = file.lastRecordInUse();
     for (int n = kFirstTransactionRecord; n <= last; ++n) {
       const RecordView r{file.wholeRecord(n)};
-      const Postings* p = postingsFor(file.kind, r.kind());
+      const JournalPostings* p = postingsFor(file.kind, r.kindText());
       if (p == nullptr) continue;
       CheckingBook* b = bookOf(file, own, r);
       accounts_.use(accountFor(p->to, b, r));
-      if (p->from != Role::None) accounts_.use(accountFor(p->from, b, r));
+      if (p->from != JournalRole::None) accounts_.use(accountFor(p->from, b, r));
     }
   }
 
@@ -458,7 +417,7 @@ class JournalWriter {
     for (int n = kFirstTransactionRecord; n <= last; ++n) {
       const RecordView r{file.wholeRecord(n)};
       if (r.kind() == 'Z') continue;
-      const Postings* p = postingsFor(file.kind, r.kind());
+      const JournalPostings* p = postingsFor(file.kind, r.kindText());
       if (p == nullptr) {
         warn(file, n,
              "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one " + holderWords(file.kind) +
@@ -489,9 +448,9 @@ class JournalWriter {
   // A dated transaction: the date, cleared or not, the code of a check, the description, the
   // tags, then the postings.
   void writeRecord(DataFileKind kind, CheckingBook* b, RecordView r, double value,
-                   const CalendarDate& d, const Postings& p) {
+                   const CalendarDate& d, const JournalPostings& p) {
     const JournalAccount& to = accountFor(p.to, b, r);
-    const JournalAccount* from = p.from == Role::None ? nullptr : &accountFor(p.from, b, r);
+    const JournalAccount* from = p.from == JournalRole::None ? nullptr : &accountFor(p.from, b, r);
     const bool checking = kind == DataFileKind::Checking;
     const std::string note = storedDateNote(r, d);
 
@@ -540,7 +499,7 @@ class JournalWriter {
   }
 
   // A bill: a periodic rule by its recurrence, its payee and due date as comments.
-  void writeBill(RecordView r, const CalendarDate& due, const Postings& p) {
+  void writeBill(RecordView r, const CalendarDate& due, const JournalPostings& p) {
     std::string monthStart;
     appendIsoDate(monthStart, CalendarDate{due.year, due.month, 1});
     switch (r.taxFlag()) {

@@ -20,6 +20,7 @@
 #include "exchange/output_values.h"
 #include "foundation/values/dates.h"
 #include "foundation/files/kinds.h"
+#include "foundation/files/scope_guard.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/transliterate.h"
@@ -83,16 +84,11 @@ EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect) {
 
 // The live records of the register by what they are, each with its record numbers (the last
 // first, so that the first one is taken first).
-std::map<EntryKey, std::vector<int>> registerEntries(const std::string& bytes, int nextRecord) {
+std::map<EntryKey, std::vector<int>> registerEntries(const TransactionFileData& file,
+                                                     int nextRecord) {
   std::map<EntryKey, std::vector<int>> entries;
   for (int n = kFirstTransactionRecord; n < nextRecord; ++n) {
-    std::array<uint8_t, kTransactionRecordSize> record{};
-    const size_t at = static_cast<size_t>(n - 1) * kTransactionRecordSize;
-    if (at < bytes.size()) {
-      std::memcpy(record.data(), bytes.data() + at,
-                  std::min(kTransactionRecordSize, bytes.size() - at));
-    }
-    const TransactionRecord r = unpackRecord(record.data());
+    const TransactionRecord r = unpackRecord(file.record(n).data());
     const TransactionKind* kind = findKind(r.kind);
     if (kind == nullptr || kind->letter == kDeleted) continue;
     entries[keyOf(r, kind->effect)].push_back(n);
@@ -133,13 +129,10 @@ class Planner {
       : statement_(statement), rules_(rules), files_(files), options_(options) {}
 
   ImportPlan plan() {
-    std::array<uint8_t, kTransactionRecordSize> header{};
-    std::memcpy(header.data(), files_.bytes.data(),
-                std::min(files_.bytes.size(), kTransactionRecordSize));
-    plan_.before = unpackFileHeader(header.data());
+    plan_.before = files_.checking.header();
     highestGroup_ = std::min(files_.nameCount - 2, kMostGroups);
     checkGroups();
-    inRegister_ = registerEntries(files_.bytes, plan_.before.nextRecord);
+    inRegister_ = registerEntries(files_.checking, plan_.before.nextRecord);
     for (const KeptId& kept : keptIds(files_.ids)) {
       if (kept.record >= kFirstTransactionRecord && kept.record < plan_.before.nextRecord) {
         keptIds_.push_back(kept);
@@ -275,7 +268,7 @@ class Planner {
     FileHeaderRecord& after = plan_.after;
     after = plan_.before;
     if (plan_.added > kHighestRecord - plan_.before.nextRecord) {
-      throw ImportError(files_.checkFile + ": the " + std::to_string(plan_.added) +
+      throw ImportError(files_.checking.name + ": the " + std::to_string(plan_.added) +
                         " new entries do not fit: the register holds " +
                         std::to_string(plan_.before.nextRecord - 1) + " of the " +
                         std::to_string(kHighestRecord - 1) +
@@ -301,7 +294,7 @@ class Planner {
     try {
       packFileHeader(after);
     } catch (const Failure&) {
-      throw ImportError(files_.checkFile + ": the balance would come to " +
+      throw ImportError(files_.checking.name + ": the balance would come to " +
                         amountText(after.balance) + ", more than its header can hold");
     }
     std::sort(ids.begin(), ids.end(),
@@ -409,7 +402,6 @@ std::string idsFileName(const std::string& drive, int account) {
 
 RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int account) {
   RegisterFiles files;
-  files.checkFile = checkFileNameFor(account);
   auto readIfThere = [&](const std::string& name) {
     try {
       return storage.exists(name) ? storage.readTextFile(name) : std::string();
@@ -417,11 +409,12 @@ RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int 
       throw ImportError(name + ": " + failureText(f.code));
     }
   };
-  files.bytes = readIfThere(registerFileName(drive, account));
-  const std::string names = readIfThere(groupFileName(drive, account));
-  std::array<uint8_t, kNameRecordSize> count{};
-  std::memcpy(count.data(), names.data(), std::min(names.size(), kNameRecordSize));
-  files.nameCount = unpackNameCount(count.data());
+  files.checking = transactionFileFrom(checkFileNameFor(account), {DataFileKind::Checking, account},
+                                       readIfThere(registerFileName(drive, account)));
+  files.nameCount =
+      namesFileFrom(namesFileNameFor(account), {DataFileKind::PurchaseGroups, account},
+                    readIfThere(groupFileName(drive, account)))
+          .nameCount();
   files.ids = readIfThere(idsFileName(drive, account));
   return files;
 }
@@ -429,30 +422,21 @@ RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int 
 void writeImport(Storage& storage, const std::string& drive, int account, const ImportPlan& plan) {
   const std::string name = registerFileName(drive, account);
   if (!plan.recordBytes.empty()) {
-    const auto header = packFileHeader(plan.after);
     try {
-      const Storage::Handle h = storage.openRecordFile(name);
-      struct Closer {
-        Storage& storage;
-        Storage::Handle h;
-        ~Closer() {
-          try {
-            storage.close(h);
-          } catch (const Failure&) {
-          }
-        }
-      } closer{storage, h};
-      // The records first, where the header does not yet count them: until the header is
-      // written the register is what it was. The last record goes first, so that the file
-      // takes its new length in one small write: a kill during the long write after it can
-      // leave records the header does not count, never a file cut inside a record.
-      const uint64_t at =
-          static_cast<uint64_t>(plan.before.nextRecord - 1) * kTransactionRecordSize;
-      const auto* bytes = reinterpret_cast<const uint8_t*>(plan.recordBytes.data());
-      const size_t last = plan.recordBytes.size() - kTransactionRecordSize;
-      storage.writeAt(h, at + last, bytes + last, kTransactionRecordSize);
-      if (last > 0) storage.writeAt(h, at, bytes, last);
-      storage.writeAt(h, 0, header.data(), header.size());
+      FileState files(storage);
+      files.dataDrive = drive;
+      selectAccountFiles(files, account);
+      // Every write is synced as it is made, so a failing close loses nothing; it is dropped,
+      // as it may come while a failure is on its way.
+      ScopeExit close(quietly([&] { closeDataFiles(files); }));
+      openCheckingFile(files);
+      // The records go where the plan counted them, after the records in use as the register
+      // was read, and the header that counts them only after them.
+      setHeaderValues(files, plan.before);
+      appendTransactions(files, reinterpret_cast<const uint8_t*>(plan.recordBytes.data()),
+                         static_cast<int>(plan.recordBytes.size() / kTransactionRecordSize));
+      setHeaderValues(files, plan.after);
+      writeHeader(files);
     } catch (const Failure& f) {
       throw ImportError(name + ": " + failureText(f.code) + "; nothing was added");
     }

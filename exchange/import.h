@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/drive_files.h"
 #include "exchange/import_rules.h"
 #include "exchange/statement.h"
 #include "foundation/files/records.h"
@@ -47,15 +48,15 @@
 namespace qb {
 
 struct ImportOptions {
-  int account = 0;           // 1-16 (kHighestAccount)
+  int account = 0;           // 1-kHighestAccount
   std::optional<int> group;  // --group
   bool dryRun = false;
 };
 
 // The files of the register as they are on the drive before the import.
 struct RegisterFiles {
-  std::string checkFile;                 // the register's name as shown: "check1.dat"
-  std::string bytes;                     // the whole checking file; empty when there is none yet
+  // The whole checking file, named as shown ("check1.dat"); no bytes when there is none yet.
+  TransactionFileData checking;
   int16_t nameCount = kFirstNameRecord;  // of the account's purchase-group names file
   std::string ids;                       // check<n>.ids; empty when there is none
 };
@@ -95,9 +96,12 @@ std::string registerFileName(const std::string& drive, int account);
 std::string groupFileName(const std::string& drive, int account);
 std::string idsFileName(const std::string& drive, int account);
 
-// Reads the register's files through Storage, creating nothing. Raises ImportError.
+// Reads the register's files whole through Storage, as the other tools read a drive: nothing is
+// opened to be written, so a dry run creates nothing and holds no drive. Raises ImportError.
 RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int account);
-// Writes a plan as described above. Raises ImportError (saying what is on disk).
+// Writes a plan as described above, through the record module: the records appended to the
+// register at the place the plan counted them, then its header. Raises ImportError (saying
+// what is on disk).
 void writeImport(Storage& storage, const std::string& drive, int account, const ImportPlan& plan);
 
 // The whole import of a statement file (a path of this machine) into `drive` ("" or "X:"):

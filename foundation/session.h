@@ -73,7 +73,7 @@ struct ShellState {
   std::string startAccount = "1";
   bool freshStart = false;
   std::string ownerName;
-  std::array<std::string, 11> accountNames{};  // 1..10 used
+  std::array<std::string, kNamedAccounts + 1> accountNames{};  // 1..10 used
   std::string accountName;
   int nextBillNumber = 1;
 };

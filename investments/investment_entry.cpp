@@ -113,21 +113,12 @@ const InvestmentKind* chooseType(Session& s) {
 }
 
 // Writes the record at the end of INVEST.DAT, then the new count into its header; each its
-// own step, so a retried failure never writes the record twice and the header never counts a
-// record that is not on disk.
+// own step (see appendTransaction).
 void save(Session& s, const TransactionRecord& record) {
   s.files.openNamesFileName.clear();  // nameCount and nextRecord read afresh from disk
   if (!runStep(s, Location::InvestmentEntryReopen, [&] { openInvestmentFiles(s.files); })) return;
   s.files.currentRecord = record;
-  // The record count is a 16-bit number: a full file takes no further entry rather than
-  // wrapping the count round and overwriting its first records.
-  if (!runStep(s, Location::InvestmentEntrySave, [&] {
-        if (s.files.nextRecord >= INT16_MAX) throw Failure(code::Overflow);
-        writeTransaction(s.files, s.files.nextRecord);
-      })) {
-    return;
-  }
-  s.files.nextRecord++;
+  if (!runStep(s, Location::InvestmentEntrySave, [&] { appendTransaction(s.files); })) return;
   runStep(s, Location::InvestmentEntryWriteHeader, [&] { writeInvestmentHeader(s.files); });
 }
 

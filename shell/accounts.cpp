@@ -27,8 +27,6 @@ constexpr ScreenText kAccountTexts[] = {
     {25, 1, "            "},
 };
 constexpr int kAccountListRow = 11;
-constexpr int kHighestAccount = 16;
-constexpr int kNamedAccounts = 10;
 // Field 1 the account number, 2-11 the names of accounts 1-10.
 constexpr int kChangeAccountNumbers[] = {11, 6,  20, 21, 11, 15, 34, 12, 15, 34, 13, 15,
                                          34, 14, 15, 34, 15, 15, 34, 11, 53, 72, 12, 53,

@@ -16,6 +16,7 @@
 #include "foundation/kit/form.h"
 #include "foundation/files/names_maintenance.h"
 #include "foundation/files/records.h"
+#include "foundation/files/scope_guard.h"
 #include "foundation/kit/editor.h"
 #include "foundation/kit/screen.h"
 #include "foundation/values/templates.h"
@@ -82,13 +83,10 @@ Next setMinimumBalance(Session& s) {
   }
   const int16_t before = s.files.minimumBalance;
   s.files.minimumBalance = typed;
-  try {
-    if (!runStep(s, Location::MinimumBalanceWrite, [&] { writeHeader(s.files); }))
-      s.files.minimumBalance = before;
-  } catch (...) {
-    s.files.minimumBalance = before;  // not on disk: the account keeps the minimum it has
-    throw;
-  }
+  // Not on disk: the account keeps the minimum it has.
+  ScopeExit keepBefore([&] { s.files.minimumBalance = before; });
+  if (runStep(s, Location::MinimumBalanceWrite, [&] { writeHeader(s.files); }))
+    keepBefore.dismiss();
   return Next::UtilitiesMenu;
 }
 

@@ -16,17 +16,18 @@ struct InvestmentKind {
   std::string_view helpLine;    // its line of the type help on the change screen
   BalanceEffect holdings;       // on the money held in the account (running balance, summary)
   int periodSlot;               // slot of the report totals for the period; +8 for the account
+  JournalPostings journal;      // in the journal
 };
 
 // In the order of the type help.
 // clang-format off
 inline constexpr InvestmentKind kInvestmentKinds[] = {
-  // letter  report     help line               holdings       slot
-  {'F', "FEES   ", "F FEES",              BE::None,      6},
-  {'I', "INCOME ", "I INCOME",            BE::None,      4},
-  {'R', "DIV/INT", "R INTEREST/DIVIDEND", BE::Adds,      7},
-  {'P', "PURCH  ", "P PURCHASE",          BE::Adds,      5},
-  {'S', "SALE   ", "S SALE",              BE::Subtracts, 2},
+  // letter  report     help line               holdings       slot  journal: to, from
+  {'F', "FEES   ", "F FEES",              BE::None,      6,    {JR::Fees,    JR::Outside}},
+  {'I', "INCOME ", "I INCOME",            BE::None,      4,    {JR::Outside, JR::InvestmentIncome}},
+  {'R', "DIV/INT", "R INTEREST/DIVIDEND", BE::Adds,      7,    {JR::Held,    JR::InvestmentIncome}},
+  {'P', "PURCH  ", "P PURCHASE",          BE::Adds,      5,    {JR::Held,    JR::Outside}},
+  {'S', "SALE   ", "S SALE",              BE::Subtracts, 2,    {JR::Outside, JR::Held}},
 };
 // clang-format on
 

@@ -1,7 +1,7 @@
 // The transaction kinds of the checking files and the unpaid-bills file: one table that the
-// entry, lookup, change, balancing and report screens all read, so what a kind is and does
-// (its letter, names, stored flags, effect on the balances, totals slot, which files hold it)
-// is decided in one place.
+// entry, lookup, change, balancing and report screens and the journal export all read, so what
+// a kind is and does (its letter, names, stored flags, effect on the balances, totals slot,
+// which files hold it, the accounts it posts to in a journal) is decided in one place.
 #pragma once
 
 #include <string>
@@ -13,6 +13,29 @@ namespace qb {
 
 enum class EntryFormKind { None, Check, General, Deposit };
 enum class BalanceEffect { None, Adds, Subtracts };
+
+// The accounts of a double-entry journal a record's amount goes to and comes from, by the part
+// they play for the record (the journal export names them).
+enum class JournalRole {
+  None,              // as `to`: no posting at all; as `from`: the posting stands alone
+  Bank,              // the checking account
+  Group,             // the record's purchase group
+  Deposits,          // the checking account's income from deposits
+  Interest,          // the checking account's income from interest
+  Cash,              // cash in hand
+  Budget,            // the budget of the record's purchase group
+  Transfers,         // the checking account's transfers
+  Held,              // the money held in the record's investment account
+  InvestmentIncome,  // the investment account's income
+  Fees,              // the investment account's fees
+  Outside,           // money from or to outside the investment register
+};
+
+// The record's amount goes to `to` and comes from `from`.
+struct JournalPostings {
+  JournalRole to;
+  JournalRole from;
+};
 
 struct TransactionKind {
   char letter;                   // as stored; also the key that picks it on the entry screen
@@ -30,28 +53,31 @@ struct TransactionKind {
   bool inAccountFile;            // a checking file may hold it
   bool inUnpaidFile;             // unpaid.dat may hold it
   BalanceEffect balancing;       // in checkbook balancing; None: never shown there nor counted
+  JournalPostings journal;       // in the journal of the file that may hold it (a bill: paid
+                                 // from the account it names into that account's group)
 };
 
 using BE = BalanceEffect;
 using EF = EntryFormKind;
+using JR = JournalRole;
 
 // clang-format off
 inline constexpr TransactionKind kTransactionKinds[] = {
-  // letter entry name        short      balance        register       group          slot acct  form         blank  noGrp  ver  acct   unpaid  balancing
-  {'C', "Check",         "",        BE::Subtracts, BE::Subtracts, BE::Subtracts, 6, true,  EF::Check,   false, false, 'N', true,  false, BE::Subtracts},
-  {'R', "cRedit",        "CREDIT ", BE::Adds,      BE::Adds,      BE::Adds,      1, true,  EF::General, false, false, 'N', true,  false, BE::Adds},
-  {'D', "Deposit",       "DEPOSIT", BE::Adds,      BE::Adds,      BE::None,      2, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds},
-  {'I', "Interest",      "INTERST", BE::Adds,      BE::Adds,      BE::None,      4, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds},
-  {'W', "Withdrawal",    "WTHDRWL", BE::Subtracts, BE::Subtracts, BE::Subtracts, 5, true,  EF::General, false, false, 'N', true,  false, BE::Subtracts},
-  {'P', "cash Purchase", "CASH   ", BE::None,      BE::None,      BE::Subtracts, 7, true,  EF::General, false, false, 'Y', true,  false, BE::None},
-  {'B', "Budget",        "BUDGET ", BE::None,      BE::None,      BE::Adds,      8, false, EF::General, true,  false, 'Y', true,  false, BE::None},
-  {'U', "Unpaid Bill",   "",        BE::None,      BE::None,      BE::None,      0, true,  EF::General, false, false, 'N', false, true,  BE::Adds},
+  // letter entry name        short      balance        register       group          slot acct  form         blank  noGrp  ver  acct   unpaid  balancing      journal: to, from
+  {'C', "Check",         "",        BE::Subtracts, BE::Subtracts, BE::Subtracts, 6, true,  EF::Check,   false, false, 'N', true,  false, BE::Subtracts, {JR::Group,     JR::Bank}},
+  {'R', "cRedit",        "CREDIT ", BE::Adds,      BE::Adds,      BE::Adds,      1, true,  EF::General, false, false, 'N', true,  false, BE::Adds,      {JR::Bank,      JR::Group}},
+  {'D', "Deposit",       "DEPOSIT", BE::Adds,      BE::Adds,      BE::None,      2, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds,      {JR::Bank,      JR::Deposits}},
+  {'I', "Interest",      "INTERST", BE::Adds,      BE::Adds,      BE::None,      4, true,  EF::Deposit, true,  true,  'N', true,  false, BE::Adds,      {JR::Bank,      JR::Interest}},
+  {'W', "Withdrawal",    "WTHDRWL", BE::Subtracts, BE::Subtracts, BE::Subtracts, 5, true,  EF::General, false, false, 'N', true,  false, BE::Subtracts, {JR::Group,     JR::Bank}},
+  {'P', "cash Purchase", "CASH   ", BE::None,      BE::None,      BE::Subtracts, 7, true,  EF::General, false, false, 'Y', true,  false, BE::None,      {JR::Group,     JR::Cash}},
+  {'B', "Budget",        "BUDGET ", BE::None,      BE::None,      BE::Adds,      8, false, EF::General, true,  false, 'Y', true,  false, BE::None,      {JR::Budget,    JR::None}},
+  {'U', "Unpaid Bill",   "",        BE::None,      BE::None,      BE::None,      0, true,  EF::General, false, false, 'N', false, true,  BE::Adds,      {JR::Group,     JR::Bank}},
   // A transfer: no screen creates one, but a file may hold it; the register counts it.
-  {'T', "",              "TRANSFR", BE::None,      BE::Adds,      BE::None,      0, true,  EF::None,    false, false, 'N', true,  false, BE::Adds},
+  {'T', "",              "TRANSFR", BE::None,      BE::Adds,      BE::None,      0, true,  EF::None,    false, false, 'N', true,  false, BE::Adds,      {JR::Transfers, JR::None}},
   // Skip exists only while bills are paid: it leaves the bill shown unpaid.
-  {'S', "Skip",          "",        BE::None,      BE::None,      BE::None,      0, true,  EF::None,    false, false, 'N', false, false, BE::Adds},
+  {'S', "Skip",          "",        BE::None,      BE::None,      BE::None,      0, true,  EF::None,    false, false, 'N', false, false, BE::Adds,      {JR::None,      JR::None}},
   // A deleted record keeps its place until the file is sorted or packed.
-  {'Z', "",              "",        BE::None,      BE::None,      BE::None,      0, false, EF::None,    false, false, 'N', true,  true,  BE::None},
+  {'Z', "",              "",        BE::None,      BE::None,      BE::None,      0, false, EF::None,    false, false, 'N', true,  true,  BE::None,      {JR::None,      JR::None}},
 };
 // clang-format on
 

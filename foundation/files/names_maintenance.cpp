@@ -8,6 +8,7 @@
 
 #include "foundation/values/dates.h"
 #include "foundation/files/records.h"
+#include "foundation/files/scope_guard.h"
 
 namespace qb {
 namespace {
@@ -17,14 +18,10 @@ constexpr std::string_view kOwnerCheckFile = "check1.dat";
 
 // Account 1's files as the open ones, the active account's names put back afterwards.
 void openOwnerFiles(Session& s) {
-  struct PutBack {
-    Session& s;
-    std::string namesFile, checkFile;
-    ~PutBack() {
-      s.files.namesFileName = namesFile;
-      s.files.checkFileName = checkFile;
-    }
-  } putBack{s, s.files.namesFileName, s.files.checkFileName};
+  ScopeExit putBack([&s, namesFile = s.files.namesFileName, checkFile = s.files.checkFileName] {
+    s.files.namesFileName = namesFile;
+    s.files.checkFileName = checkFile;
+  });
   s.files.namesFileName = std::string(kOwnerNamesFile);
   s.files.checkFileName = std::string(kOwnerCheckFile);
   closeDataFiles(s.files);
@@ -65,12 +62,9 @@ bool addName(Session& s, std::string_view name) {
   const int16_t record = s.files.nameCount;
   writeNameRecord(s.files, record, storedName(name));
   s.files.nameCount = static_cast<int16_t>(record + 1);
-  try {
-    writeNameCount(s.files);
-  } catch (...) {
-    s.files.nameCount = record;
-    throw;
-  }
+  ScopeExit uncount([&] { s.files.nameCount = record; });
+  writeNameCount(s.files);
+  uncount.dismiss();
   return true;
 }
 

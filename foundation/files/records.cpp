@@ -6,6 +6,7 @@
 
 #include "foundation/values/locations.h"
 #include "foundation/files/mbf.h"
+#include "foundation/files/scope_guard.h"
 
 namespace qb {
 
@@ -207,13 +208,12 @@ void openNamesFile(FileState& files, std::string_view name) {
   const Storage::Handle h = storageOf(files).openRecordFile(dataFileName(files, name));
   files.namesHandle = h;
   files.openNamesFileName = std::string(name);
+  // Not left half open when its first record cannot be read; that read's failure is the one
+  // reported, so a failing close after it is dropped.
+  ScopeExit closeAgain(quietly([&] { closeNamesFile(files); }));
   std::array<uint8_t, kNameRecordSize> first{};
-  try {
-    storageOf(files).readAt(h, 0, first.data(), first.size());
-  } catch (...) {
-    closeNamesFile(files);
-    throw;
-  }
+  storageOf(files).readAt(h, 0, first.data(), first.size());
+  closeAgain.dismiss();
   files.nameCount = unpackNameCount(first.data());
 }
 
@@ -223,13 +223,11 @@ std::array<uint8_t, kTransactionRecordSize> openTransactionFile(FileState& files
   const Storage::Handle h = storageOf(files).openRecordFile(dataFileName(files, name));
   files.transactionHandle = h;
   files.openTransactionFileName = std::string(name);
+  // As for the names file: the read's failure is reported, a failing close after it dropped.
+  ScopeExit closeAgain(quietly([&] { closeTransactionFile(files); }));
   std::array<uint8_t, kTransactionRecordSize> first{};
-  try {
-    storageOf(files).readAt(h, 0, first.data(), first.size());
-  } catch (...) {
-    closeTransactionFile(files);
-    throw;
-  }
+  storageOf(files).readAt(h, 0, first.data(), first.size());
+  closeAgain.dismiss();
   return first;
 }
 
@@ -256,15 +254,13 @@ uint64_t recordOffset(int n, size_t size) {
 
 void openAccountFiles(FileState& files) {
   if (!isOpenNamesFile(files, files.namesFileName)) openNamesFile(files, files.namesFileName);
-  if (!isOpenTransactionFile(files, files.checkFileName)) {
-    const auto header = openTransactionFile(files, files.checkFileName);
-    const FileHeaderRecord h = unpackFileHeader(header.data());
-    files.nextRecord = h.nextRecord;
-    files.balance = h.balance;
-    files.lastBalancedDate = h.lastBalancedDate;
-    files.lastCheckNumber = h.lastCheckNumber;
-    files.minimumBalance = h.minimumBalance;
-  }
+  openCheckingFile(files);
+}
+
+void openCheckingFile(FileState& files) {
+  if (isOpenTransactionFile(files, files.checkFileName)) return;
+  const auto header = openTransactionFile(files, files.checkFileName);
+  setHeaderValues(files, unpackFileHeader(header.data()));
 }
 
 void openUnpaidFile(FileState& files) {
@@ -283,13 +279,11 @@ void openInvestmentFiles(FileState& files) {
 }
 
 void closeDataFiles(FileState& files) {
-  // Both are forgotten even when closing the first one fails.
-  try {
-    closeNamesFile(files);
-  } catch (...) {
-    closeTransactionFile(files);
-    throw;
-  }
+  // Both are closed and forgotten even when closing the first one fails; that failure is the
+  // one reported, so a second one while it is on its way is dropped.
+  ScopeExit closeTheOther(quietly([&] { closeTransactionFile(files); }));
+  closeNamesFile(files);
+  closeTheOther.dismiss();
   closeTransactionFile(files);
 }
 
@@ -323,6 +317,40 @@ void writeTransaction(FileState& files, int n) {
   storageOf(files).writeAt(h, offset, bytes.data(), bytes.size());
 }
 
+namespace {
+
+// Where the next `count` records go: the room in the count checked first, then what
+// writeTransaction checks, in its order.
+struct AppendPlace {
+  Storage::Handle handle;
+  uint64_t offset;
+};
+
+AppendPlace appendPlace(const FileState& files, int count) {
+  if (files.nextRecord > INT16_MAX - count) throw Failure(code::Overflow);
+  return {transactionHandle(files), recordOffset(files.nextRecord, kTransactionRecordSize)};
+}
+
+void writeAppended(FileState& files, AppendPlace at, const uint8_t* records, int count) {
+  const size_t last = static_cast<size_t>(count - 1) * kTransactionRecordSize;
+  storageOf(files).writeAt(at.handle, at.offset + last, records + last, kTransactionRecordSize);
+  if (last > 0) storageOf(files).writeAt(at.handle, at.offset, records, last);
+  files.nextRecord = static_cast<int16_t>(files.nextRecord + count);
+}
+
+}  // namespace
+
+void appendTransaction(FileState& files) {
+  const AppendPlace at = appendPlace(files, 1);
+  const auto bytes = packRecord(files.currentRecord);  // may raise 6 before anything is written
+  writeAppended(files, at, bytes.data(), 1);
+}
+
+void appendTransactions(FileState& files, const uint8_t* records, int count) {
+  if (count < 1) return;
+  writeAppended(files, appendPlace(files, count), records, count);
+}
+
 FileHeaderRecord headerValues(const FileState& files) {
   FileHeaderRecord header;
   header.nextRecord = files.nextRecord;
@@ -331,6 +359,14 @@ FileHeaderRecord headerValues(const FileState& files) {
   header.lastBalancedDate = files.lastBalancedDate;
   header.balance = files.balance;
   return header;
+}
+
+void setHeaderValues(FileState& files, const FileHeaderRecord& header) {
+  files.nextRecord = header.nextRecord;
+  files.lastCheckNumber = header.lastCheckNumber;
+  files.minimumBalance = header.minimumBalance;
+  files.lastBalancedDate = header.lastBalancedDate;
+  files.balance = header.balance;
 }
 
 void writeHeader(FileState& files) {

@@ -70,6 +70,11 @@ inline constexpr int16_t kFormatMarker = 278;
 inline constexpr int16_t kFirstTransactionRecord = 2;
 inline constexpr int16_t kFirstNameRecord = 3;
 
+// The accounts of a data drive. Accounts 1-16 each have their own files, check<n>.dat and
+// group<n>.dat; only 1-10 carry a name in account.qw, and a bill is paid from one of those.
+inline constexpr int kHighestAccount = 16;
+inline constexpr int kNamedAccounts = 10;
+
 inline constexpr std::string_view kUnpaidFileName = "unpaid.dat";
 inline constexpr std::string_view kInvestmentFileName = "INVEST.DAT";
 inline constexpr std::string_view kInvestmentNamesFileName = "INVCAT.DAT";
@@ -162,6 +167,9 @@ void activateAccount(FileState& files, int account);
 // Makes the active account's names file and checking file the open ones; a file that is
 // already open is not read again.
 void openAccountFiles(FileState& files);
+// Only the active account's checking file, as openAccountFiles opens it; the names file stays
+// as it is (a tool that writes a register and no names opens, and so creates, no names file).
+void openCheckingFile(FileState& files);
 // Makes unpaid.dat the open transaction file, loading only nextRecord; the names file and the
 // checking account's other header values stay.
 void openUnpaidFile(FileState& files);
@@ -182,8 +190,28 @@ void writeTransactionBytes(FileState& files, int n, const uint8_t* bytes);
 // of readTransaction.
 void readTransactionRun(FileState& files, int first, int count, uint8_t* bytes);
 
-// The header values in memory, as writeHeader writes them.
+// Appending to the open transaction file. The records go after the last one in use (at
+// files.nextRecord) and are then counted in memory; the header on disk, written next by the
+// caller (writeHeader, writeInvestmentHeader) as a step of its own, is what counts them for
+// good. Until it is written the file is what it was, whatever a kill leaves past its last
+// record, and a failed or retried part never writes a record twice or counts one that is not on
+// disk. Each part is synced when it returns.
+//
+// files.currentRecord at files.nextRecord, then nextRecord + 1. Raises Failure 6 when
+// nextRecord has reached 32767, the most its 16-bit field holds (a full file takes no further
+// record rather than wrapping the count round and overwriting its first records), then the
+// failures of writeTransaction; on any failure nothing is counted.
+void appendTransaction(FileState& files);
+// `count` packed records (count x 46 bytes) at files.nextRecord, then nextRecord + count; none
+// for a count below 1. The last record is written first, so the file takes its new length in
+// one small write and a kill during the longer write after it can leave records the header
+// does not count, never a file cut inside a record. Raises Failure 6 when nextRecord + count
+// would pass 32767, then those of writeTransactionBytes; on any failure nothing is counted.
+void appendTransactions(FileState& files, const uint8_t* records, int count);
+
+// The header values in memory, as writeHeader writes them, and back.
 FileHeaderRecord headerValues(const FileState& files);
+void setHeaderValues(FileState& files, const FileHeaderRecord& header);
 // Record 1 of the open transaction file from the header values in memory.
 void writeHeader(FileState& files);
 // Only nextRecord and formatMarker into record 1, keeping its other bytes (INVEST.DAT).

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "foundation/values/dates.h"
-#include "platform/failure.h"
 
 namespace qb {
 namespace {
@@ -116,14 +115,6 @@ void ScratchFile::close() {
   const Storage::Handle h = *handle;
   handle.reset();  // forgotten first: a failing close leaves no dead handle behind
   files.storage->close(h);
-}
-
-ScratchFile::~ScratchFile() {
-  try {
-    close();
-  } catch (const Failure&) {
-    // Only reached while another failure is already on its way to the handler.
-  }
 }
 
 void replaceWithScratch(FileState& files, std::string_view name) {

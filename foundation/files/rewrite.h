@@ -67,7 +67,7 @@ struct LiveRecords {
 };
 LiveRecords readLiveRecords(FileState& files, RewriteFile file);
 
-// SORT.DAT while it is being built; closed however the build ends.
+// SORT.DAT while it is being built. Its builder closes it however the build ends.
 struct ScratchFile {
   FileState& files;
   std::optional<Storage::Handle> handle;
@@ -77,7 +77,6 @@ struct ScratchFile {
   void write(const std::vector<SortEntry>& table);
   void sync();
   void close();
-  ~ScratchFile();
 };
 
 // Renames the complete SORT.DAT over the file `name` of the data drive.

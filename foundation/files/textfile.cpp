@@ -10,7 +10,6 @@ namespace {
 constexpr char kEndOfFile = '\x1A';
 constexpr char kQuote = '"';
 constexpr char kQuoteStandIn = '\'';
-constexpr size_t kAccountNameCount = 10;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
@@ -123,14 +122,14 @@ void writeChainFile(Session& s) {
 void readAccountNames(Session& s) {
   const std::string data = s.platform.storage.readTextFile(dataFileName(s.files, kAccountNamesFileName));
   TextItemReader reader(data);
-  for (size_t i = 1; i <= kAccountNameCount; ++i) {
+  for (size_t i = 1; i <= kNamedAccounts; ++i) {
     if (!reader.readText(s.shell.accountNames[i])) break;
   }
 }
 
 void writeAccountNames(Session& s) {
   std::vector<std::string> items(s.shell.accountNames.begin() + 1,
-                                 s.shell.accountNames.begin() + 1 + kAccountNameCount);
+                                 s.shell.accountNames.begin() + 1 + kNamedAccounts);
   s.platform.storage.writeTextFile(dataFileName(s.files, kAccountNamesFileName), writeTextItems(items));
 }
 

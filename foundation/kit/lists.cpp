@@ -12,7 +12,6 @@
 namespace qb {
 namespace {
 
-constexpr int kNamedAccounts = 10;
 // Account list.
 constexpr std::string_view kAccountLabel = "ACCOUNT #";
 constexpr int kLeftListColumn = 2, kRightListColumn = 40;

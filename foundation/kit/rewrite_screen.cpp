@@ -6,6 +6,7 @@
 
 #include "foundation/failure/error_handler.h"
 #include "foundation/files/rewrite.h"
+#include "foundation/files/scope_guard.h"
 #include "foundation/kit/form.h"
 #include "foundation/kit/screen.h"
 #include "foundation/values/templates.h"
@@ -28,6 +29,9 @@ constexpr std::string_view kInvalidDateAfter = ".  Correct and Resort.";
 // Builds the new file in SORT.DAT. True when SORT.DAT is complete and on disk.
 bool buildScratchFile(Session& s, const std::vector<SortEntry>& table) {
   ScratchFile scratch{s.files, std::nullopt};
+  // Closed however the build ends. A close that fails here comes after a failure the handler
+  // has already shown (or while one is on its way), which is the one that counts: dropped.
+  ScopeExit closeScratch(quietly([&] { scratch.close(); }));
   if (!runStep(s, Location::RewriteWriteScratch, [&] { scratch.write(table); })) return false;
   if (!runStep(s, Location::RewriteSyncScratch, [&] { scratch.sync(); })) return false;
   // Synced: the bytes are on disk whatever closing the handle says.

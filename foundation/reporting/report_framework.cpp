@@ -18,6 +18,7 @@
 #include "foundation/kit/form.h"
 #include "foundation/values/locations.h"
 #include "foundation/files/records.h"
+#include "foundation/files/scope_guard.h"
 #include "foundation/reporting/report_channel.h"
 #include "foundation/kit/editor.h"
 #include "foundation/kit/screen.h"
@@ -212,17 +213,15 @@ Next runUnpaged(Session& s, const ReportDefinition& report) {
   r.lastTransaction = s.files.nextRecord - 1;
   forgetScanRun(s);
   if (report.atFirstPage != nullptr) report.atFirstPage(s);
-  try {
-    for (r.currentRecordNumber = kFirstTransactionRecord;
-         r.currentRecordNumber <= r.lastTransaction; ++r.currentRecordNumber) {
-      readReportRecord(s, r.currentRecordNumber);
-      report.handleRecord(s);
-    }
-    return report.endPage.writeUnpaged(s);
-  } catch (...) {
-    flushReportChannelQuietly(s);
-    throw;
+  ScopeExit flushOnFailure([&] { flushReportChannelQuietly(s); });
+  for (r.currentRecordNumber = kFirstTransactionRecord; r.currentRecordNumber <= r.lastTransaction;
+       ++r.currentRecordNumber) {
+    readReportRecord(s, r.currentRecordNumber);
+    report.handleRecord(s);
   }
+  const Next next = report.endPage.writeUnpaged(s);
+  flushOnFailure.dismiss();
+  return next;
 }
 
 Next runReportSteps(Session& s, const ReportDefinition& report) {
@@ -375,19 +374,18 @@ void startReportScan(Session& s, bool heading) {
 
 Next scanReport(Session& s, const std::function<void()>& handleRecord) {
   ReportState& r = s.report;
-  try {
-    for (;;) {
-      for (++r.currentRecordNumber; r.currentRecordNumber <= r.lastTransaction;
-           ++r.currentRecordNumber) {
-        readReportRecord(s, r.currentRecordNumber);
-        handleRecord();
-        r.previousBalance = r.runningBalance;
-      }
-      if (const std::optional<Next> next = finishReport(s)) return *next;
+  ScopeExit flushOnFailure([&] { flushReportChannelQuietly(s); });
+  for (;;) {
+    for (++r.currentRecordNumber; r.currentRecordNumber <= r.lastTransaction;
+         ++r.currentRecordNumber) {
+      readReportRecord(s, r.currentRecordNumber);
+      handleRecord();
+      r.previousBalance = r.runningBalance;
     }
-  } catch (...) {
-    flushReportChannelQuietly(s);
-    throw;
+    if (const std::optional<Next> next = finishReport(s)) {
+      flushOnFailure.dismiss();
+      return *next;
+    }
   }
 }
 

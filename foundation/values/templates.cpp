@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/files/scope_guard.h"
 #include "foundation/values/locations.h"
 
 namespace qb {
@@ -540,32 +541,30 @@ void CompiledTemplate::appendTo(std::string& out, std::span<const TemplateItem> 
   const auto literal = [&](uint32_t start, uint32_t length) {
     sink.put(literals_.data() + start, length);
   };
-  try {
-    // A pass over the template without a field is a bad template, with or without items.
-    if (fields_.empty()) throw Failure(code::IllegalFunctionCall);
-    size_t next = 0;  // the field the next item goes into
-    for (const TemplateItem& item : items) {
-      if (next == fields_.size()) {
-        // The end of the template starts it again from its beginning.
-        literal(trailingStart_, trailingLength_);
-        next = 0;
-      }
-      const Field& field = fields_[next];
-      literal(field.literalStart, field.literalLength);
-      pour(field, item, sink);
-      ++next;
-    }
-    // The literals after the last filled field, up to the next field or the template's end.
+  // A failed pass leaves `out` as it found it.
+  ScopeExit cutBack([&] { out.resize(before); });
+  // A pass over the template without a field is a bad template, with or without items.
+  if (fields_.empty()) throw Failure(code::IllegalFunctionCall);
+  size_t next = 0;  // the field the next item goes into
+  for (const TemplateItem& item : items) {
     if (next == fields_.size()) {
+      // The end of the template starts it again from its beginning.
       literal(trailingStart_, trailingLength_);
-    } else {
-      literal(fields_[next].literalStart, fields_[next].literalLength);
+      next = 0;
     }
-    sink.flush();
-  } catch (...) {
-    out.resize(before);
-    throw;
+    const Field& field = fields_[next];
+    literal(field.literalStart, field.literalLength);
+    pour(field, item, sink);
+    ++next;
   }
+  // The literals after the last filled field, up to the next field or the template's end.
+  if (next == fields_.size()) {
+    literal(trailingStart_, trailingLength_);
+  } else {
+    literal(fields_[next].literalStart, fields_[next].literalLength);
+  }
+  sink.flush();
+  cutBack.dismiss();
 }
 
 std::string formatTemplate(std::string_view tmpl, const std::vector<TemplateItem>& items) {

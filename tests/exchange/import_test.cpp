@@ -272,6 +272,19 @@ TEST_F(Import, ADryRunListsEveryTransactionAndWritesNothing) {
   EXPECT_EQ(dataFiles(), before);
 }
 
+TEST_F(Import, AnImportWritesTheRegisterAndItsIdsAndNoOtherFile) {
+  // An account without purchase-group names takes deposits and group 1; its names file is
+  // neither needed nor made. (The drive's lock file is the storage's, made by any writer.)
+  fs::remove(dir_ / "GROUP1.DAT");
+  ASSERT_EQ(run(test::ofxSgml({kStatement[2]}), "", {1, 1, false}).error, "");
+  auto files = dataFiles();
+  files.erase(kDriveLockFileName);
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_EQ(files.count("CHECK1.DAT"), 1u);
+  EXPECT_EQ(files.count("CHECK1.IDS"), 1u);
+  EXPECT_EQ(files["CHECK1.DAT"].size(), 4 * kTransactionRecordSize);
+}
+
 TEST_F(Import, EachBadInputIsOneLineAndLeavesEveryFileAsItWas) {
   const std::string ofx = test::ofxSgml(kStatement);
   auto with = [](OfxTxn t) { return test::ofxSgml({kStatement[3], t}); };

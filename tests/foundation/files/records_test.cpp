@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "foundation/values/locations.h"
 #include "platform/file_storage.h"
@@ -287,6 +289,79 @@ TEST_F(RecordFiles, FailuresLeaveNothingHalfDone) {
     } catch (const Failure& f) {
       EXPECT_EQ(f.code, c.code);
     }
+  }
+}
+
+// Appended records go after the last one in use, the last of them first, and are counted in
+// memory only: the header on disk counts them once the caller writes it.
+TEST_F(RecordFiles, AppendedRecordsAreWrittenLastFirstAndCountedInMemory) {
+  put("CHECK1.DAT", kHeader + kCheck + kDeleted);
+  openAccountFiles(s.files);
+  const std::string run = kOld + kCheck + kDeleted;
+  std::vector<std::string> afterEachWrite;
+  int writes = 0;
+  storage_.afterEachCall([&] {
+    if (storage_.count(Op::Write) != writes) {
+      writes = storage_.count(Op::Write);
+      afterEachWrite.push_back(get("CHECK1.DAT"));
+    }
+  });
+  appendTransactions(s.files, reinterpret_cast<const uint8_t*>(run.data()), 3);
+  storage_.afterEachCall(nullptr);
+  EXPECT_EQ(s.files.nextRecord, 7);
+  const std::string before = kHeader + kCheck + kDeleted;
+  ASSERT_EQ(afterEachWrite.size(), 2u);
+  // The first write gives the file its whole new length; the header still counts the old.
+  EXPECT_EQ(afterEachWrite[0], before + std::string(2 * kTransactionRecordSize, '\0') + kDeleted);
+  EXPECT_EQ(afterEachWrite[1], before + run);
+
+  s.files.currentRecord = unpackRecord(reinterpret_cast<const uint8_t*>(kCheck.data()));
+  appendTransaction(s.files);
+  EXPECT_EQ(s.files.nextRecord, 8);
+  EXPECT_EQ(get("CHECK1.DAT"), before + run + kCheck);
+  appendTransactions(s.files, nullptr, 0);
+  EXPECT_EQ(s.files.nextRecord, 8);
+  EXPECT_EQ(storage_.count(Op::Write), 3);
+
+  // The count is 16 bits: it may reach 32767 and go no further. A refusal or a failed write
+  // counts nothing and writes nothing.
+  s.files.nextRecord = 32765;
+  appendTransactions(s.files, reinterpret_cast<const uint8_t*>(run.data()), 2);
+  EXPECT_EQ(s.files.nextRecord, 32767);
+  EXPECT_EQ(fs::file_size(dir_ / "CHECK1.DAT"), 32766 * kTransactionRecordSize);
+  const std::string full = get("CHECK1.DAT");
+  const struct {
+    int16_t nextRecord;
+    std::function<void()> append;
+    int code;
+  } refused[] = {
+      {32767, [&] { appendTransaction(s.files); }, code::Overflow},
+      {32766, [&] { appendTransactions(s.files, reinterpret_cast<const uint8_t*>(run.data()), 2); },
+       code::Overflow},
+      {32766,
+       [&] {
+         s.files.currentRecord.amount = 1e40;  // more than MBF holds
+         appendTransaction(s.files);
+       },
+       code::Overflow},
+      {32766,
+       [&] {
+         s.files.currentRecord.amount = 1;
+         storage_.failOnName("check1", code::DiskFull, Op::Write, 1);
+         appendTransaction(s.files);
+       },
+       code::DiskFull},
+  };
+  for (const auto& c : refused) {
+    s.files.nextRecord = c.nextRecord;
+    try {
+      c.append();
+      ADD_FAILURE() << "no failure, expected " << c.code;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.code, c.code);
+    }
+    EXPECT_EQ(s.files.nextRecord, c.nextRecord);
+    EXPECT_EQ(get("CHECK1.DAT"), full);
   }
 }
 
