@@ -3,6 +3,7 @@
 // program holds mutable state.
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -96,12 +97,6 @@ struct EntryState {
   std::string lastAction;  // the action typed on the last form tested
 };
 
-// ------------------------------------------------------------ investments
-struct InvestmentState {
-  int16_t reportAccount = 0;      // the account of the investment account report running
-  std::string reportAccountName;  // its 20-character name as read from INVCAT.DAT
-};
-
 // ------------------------------------------------------------ reports
 struct ReportRange {
   int16_t startMonth = 1, startDay = 1, startYear = 1;
@@ -137,6 +132,10 @@ struct ReportState {
   // The report running and its title line as composed for this run.
   const ReportDefinition* definition = nullptr;
   std::string reportTitle;
+  // Its own values (the group it lists, the account it reports on, ...), of a type that only
+  // the report's own file declares: set as the report starts and read back through
+  // reportValues (foundation/reporting/report_framework.h).
+  std::any values;
   // Scan and pager.
   int currentRecordNumber = 0;
   int lastTransaction = 0;
@@ -168,22 +167,6 @@ struct ReportState {
   }
 };
 
-// ------------------------------------------------------------ one-group list
-// The group being listed and where its opening budget line stands (reports/group_list.h).
-struct GroupListState {
-  int16_t group = 0;
-  int openingBudgetRecord = 0;  // latest budget on or before the start date; 0: none yet
-  int resumeRecord = 0;         // where the scan goes on after the opening line; 0: none
-  bool openingShown = false;    // the opening line has been dealt with
-};
-
-// ------------------------------------------------------------ group summaries
-// What a group summary adds up besides the report totals (foundation/totals_listing.h).
-struct GroupSummaryState {
-  std::array<double, 100> openingBudget{};  // by group number 0-99; slot 0 is never listed
-  double grandTotal = 0.0;
-};
-
 // ------------------------------------------------------------ the whole run
 struct Session {
   explicit Session(Platform p) : platform(p), files(p.storage) {}
@@ -196,9 +179,6 @@ struct Session {
   NamesListState namesList;
   EntryState entry;
   ReportState report;
-  GroupListState groupList;
-  GroupSummaryState groupSummary;
-  InvestmentState investments;
 };
 
 }  // namespace qb

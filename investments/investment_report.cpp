@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
@@ -46,6 +47,12 @@ constexpr std::string_view kColumnHeading2 =
 constexpr std::array<std::string_view, 6> kTotalsLabels = {"Sales", "Income",       "Purchases",
                                                            "Fees",  "Interest/Div", "Profit"};
 
+// The account the report runs on, as chosen on the account form: the report's own values.
+struct InvestmentReportState {
+  int16_t account = 0;
+  std::string accountName;  // its 20-character name as read from INVCAT.DAT
+};
+
 // A record of a letter that is no investment type is still listed, under its letter, so an odd
 // record is at least visible; it moves neither the balance nor a total.
 std::string typeColumn(const TransactionRecord& record, const InvestmentKind* kind) {
@@ -57,7 +64,7 @@ void handleInvestmentRecord(Session& s) {
   const TransactionRecord& record = s.files.currentRecord;
   bool listed = false;
   const bool deleted = !record.kind.empty() && record.kind[0] == kDeletedInvestment;
-  if (!deleted && record.group == s.investments.reportAccount) {
+  if (!deleted && record.group == reportValues<InvestmentReportState>(s).account) {
     const InvestmentKind* kind = findInvestmentKind(record.kind);
     auto& totals = r.reportTotals;
     const bool fresh = r.currentRecordNumber > r.highestRecordTotalled;
@@ -87,7 +94,7 @@ void showInvestmentTotals(Session& s) {
 
 // The account's name follows the title.
 std::optional<Next> appendAccountName(Session& s) {
-  s.report.reportTitle += s.investments.reportAccountName;
+  s.report.reportTitle += reportValues<InvestmentReportState>(s).accountName;
   return std::nullopt;
 }
 
@@ -112,7 +119,7 @@ const ReportDefinition kInvestmentTotalsOnly = investmentReport(true);
 
 // Edits the account form until an account is chosen; false for Esc. Account 0 shows the next
 // page of the account list; a number outside the accounts is simply edited again.
-bool chooseAccount(Session& s, bool& summaryOnly) {
+bool chooseAccount(Session& s, InvestmentReportState& choice, bool& summaryOnly) {
   using F = ChoiceField;
   for (;;) {
     const EditEnd end = editForm(s, kChoiceForm);
@@ -126,7 +133,7 @@ bool chooseAccount(Session& s, bool& summaryOnly) {
       continue;
     }
     if (account < 0 || account > highestInvestmentAccount(s)) continue;
-    s.investments.reportAccount = static_cast<int16_t>(account);
+    choice.account = static_cast<int16_t>(account);
     return true;
   }
 }
@@ -139,15 +146,14 @@ Next runInvestmentReport(Session& s) {
   drawTexts(s, kChoiceTexts);
   showInvestmentAccounts(s);
   if (s.files.nextRecord <= kFirstTransactionRecord) return Next::InvestmentMenu;
+  InvestmentReportState choice;
   bool summaryOnly = false;
-  if (!chooseAccount(s, summaryOnly)) return Next::InvestmentMenu;
+  if (!chooseAccount(s, choice, summaryOnly)) return Next::InvestmentMenu;
   // The number one above the last account has no name yet: its record reads as it is stored
   // (NULs past the end of the file, shown as blanks).
-  s.investments.reportAccountName.clear();
-  runStep(s, Location::InvestmentReportChoice, [&] {
-    s.investments.reportAccountName = readNameRecord(s.files, s.investments.reportAccount + 2);
-  });
-  return runReport(s, summaryOnly ? kInvestmentTotalsOnly : kInvestmentReport);
+  runStep(s, Location::InvestmentReportChoice,
+          [&] { choice.accountName = readNameRecord(s.files, choice.account + 2); });
+  return runReport(s, summaryOnly ? kInvestmentTotalsOnly : kInvestmentReport, std::move(choice));
 }
 
 }  // namespace qb

@@ -29,6 +29,14 @@
 namespace qb {
 namespace {
 
+// The group being listed and where its opening budget line stands: the report's own values.
+struct GroupListState {
+  int16_t group = 0;
+  int openingBudgetRecord = 0;  // latest budget on or before the start date; 0: none yet
+  int resumeRecord = 0;         // where the scan goes on after the opening line; 0: none
+  bool openingShown = false;    // the opening line has been dealt with
+};
+
 // ---- the group choice
 constexpr ScreenText kDetailHeading{5, 29, "DETAILED PURCHASES FOR ONE GROUP"};
 constexpr ScreenText kBudgetHeading{5, 29, "BUDGET - DETAILED PURCHASES FOR ONE GROUP"};
@@ -71,7 +79,7 @@ std::optional<Next> chooseGroup(Session& s) {
     // Group g is record g + 2 of the names file; records below nameCount hold names.
     if (group > 0 && group <= s.files.nameCount - 3) break;
   }
-  s.groupList.group = group;
+  startReportValues<GroupListState>(s).group = group;
   std::string name;
   runStep(s, Location::GroupListReadName, [&] { name = readNameRecord(s.files, group + 2); });
   s.report.reportTitle += name;
@@ -79,7 +87,7 @@ std::optional<Next> chooseGroup(Session& s) {
 }
 
 void forgetOpeningBudget(Session& s) {
-  GroupListState& g = s.groupList;
+  GroupListState& g = reportValues<GroupListState>(s);
   g.openingBudgetRecord = 0;
   g.resumeRecord = 0;
   g.openingShown = false;
@@ -87,7 +95,7 @@ void forgetOpeningBudget(Session& s) {
 
 void handleGroupRecord(Session& s) {
   ReportState& r = s.report;
-  GroupListState& g = s.groupList;
+  GroupListState& g = reportValues<GroupListState>(s);
   const TransactionRecord& record = s.files.currentRecord;
   const TransactionKind* kind = findKind(record.kind);
   if (record.group != g.group || kind == nullptr || !kindListed(s)) {

@@ -8,10 +8,12 @@
 #include "foundation/reporting/report_framework.h"
 
 #include <algorithm>
+#include <any>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
@@ -294,7 +296,8 @@ bool askReportRange(Session& s) {
   return true;
 }
 
-Next runReport(Session& s, const ReportDefinition& report) {
+Next runReport(Session& s, const ReportDefinition& report, std::any values) {
+  s.report.values = std::move(values);
   if (report.afterReport == nullptr) return runReportSteps(s, report);
   Next next = Next::MainMenu;
   try {
@@ -313,6 +316,8 @@ const ReportDefinition& currentReport(const Session& s) {
   if (s.report.definition == nullptr) throw Failure(code::IllegalFunctionCall);
   return *s.report.definition;
 }
+
+void failReportValues() { throw Failure(code::IllegalFunctionCall); }
 
 // ------------------------------------------------------------------ scan
 

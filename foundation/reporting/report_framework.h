@@ -6,7 +6,9 @@
 // by name. The definition's line function decides on each record (s.files.currentRecord) and
 // lists it with writeReportLine; a record it does not list must call endOfPage when it is the
 // last transaction (s.report.currentRecordNumber >= s.report.lastTransaction), so the last page
-// always ends with its prompt.
+// always ends with its prompt. What a report keeps for its run (the group it lists, the
+// account it reports on) is a type of its own file, held for the run in s.report.values and
+// read back with reportValues.
 //
 // A report runs: its files opened, its own questions asked (such as which group), the range
 // form, the totals cleared, then either the paged scan (headings, line function, prompts,
@@ -14,6 +16,7 @@
 // and one end that writes the whole report. However it ends, its closing step runs last.
 #pragma once
 
+#include <any>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -72,11 +75,28 @@ struct ReportDefinition {
 // Runs the report: its files and its own questions, the range form, the totals cleared, the
 // first heading (none for a summary alone or a report without pages), the scan with the
 // definition's line function, its end and its closing step. Returns where the program goes
-// next.
-Next runReport(Session& s, const ReportDefinition& report);
+// next. `values` become the report's own values (reportValues) before its first step: what
+// its caller chose for it, or nothing for a report whose steps start them.
+Next runReport(Session& s, const ReportDefinition& report, std::any values = {});
 
 // The definition of the report running.
 const ReportDefinition& currentReport(const Session& s);
+
+// The running report's own values: one value of a type only the report's file knows, which
+// its caller handed to runReport or its steps started with startReportValues. A report reads
+// only its own, so asking for another type is a program fault (Failure 5).
+[[noreturn]] void failReportValues();
+template <class Values>
+Values& reportValues(Session& s) {
+  Values* values = std::any_cast<Values>(&s.report.values);
+  if (values == nullptr) failReportValues();
+  return *values;
+}
+// Starts the running report's own values afresh, as a Values{}, and returns them.
+template <class Values>
+Values& startReportValues(Session& s) {
+  return s.report.values.emplace<Values>();
+}
 
 // Lines of a list page on the screen and on paper, and where page filling stops.
 inline constexpr int kScreenPageLines = 17;

@@ -5,6 +5,7 @@
 #include "foundation/reporting/totals_listing.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "foundation/failure/error_handler.h"
@@ -44,6 +45,12 @@ constexpr int kHighestGroup = 99;
 // Records 3 to 101 hold names 1 to 99.
 constexpr int kHighestNextNameRecord = kHighestGroup + 3;
 
+// What a group summary adds up besides the report totals: the summary's own values.
+struct GroupSummaryState {
+  std::array<double, 100> openingBudget{};  // by group number 0-99; slot 0 is never listed
+  double grandTotal = 0.0;
+};
+
 bool groupCounted(int group) { return group >= 0 && group <= kHighestGroup; }
 
 std::string twoCharacterNumber(int n) {
@@ -79,13 +86,12 @@ void addToGroupTotal(Session& s, int group, double amount) {
 }
 
 void setOpeningBudget(Session& s, int group, double amount) {
-  if (groupCounted(group)) s.groupSummary.openingBudget[static_cast<size_t>(group)] = amount;
+  if (groupCounted(group)) {
+    reportValues<GroupSummaryState>(s).openingBudget[static_cast<size_t>(group)] = amount;
+  }
 }
 
-void startGroupSummary(Session& s) {
-  s.groupSummary.openingBudget.fill(0.0);
-  s.groupSummary.grandTotal = 0.0;
-}
+void startGroupSummary(Session& s) { startReportValues<GroupSummaryState>(s); }
 
 int listedNameRecords(Session& s) {
   std::string first;
@@ -98,12 +104,13 @@ int listedNameRecords(Session& s) {
 Next endGroupSummary(Session& s) {
   const ReportDefinition& report = currentReport(s);
   ReportState& r = s.report;
+  GroupSummaryState& summary = reportValues<GroupSummaryState>(s);
   if (report.openFiles != nullptr) report.openFiles(s);
   const int nextNameRecord = listedNameRecords(s);
   for (int group = 1; group <= nextNameRecord - 3; ++group) {
     double& total = r.reportTotals[static_cast<size_t>(group)];
-    total += s.groupSummary.openingBudget[static_cast<size_t>(group)];
-    s.groupSummary.grandTotal += total;
+    total += summary.openingBudget[static_cast<size_t>(group)];
+    summary.grandTotal += total;
   }
   clearScreen(s);
   r.linesOnPage = kFirstListingRow;
@@ -137,7 +144,7 @@ ListingAnswer writeTotalsListing(Session& s, int nextNameRecord) {
     channelEndLine(s);
     channelWrite(s, formatTemplate(kEntryTemplate,
                                    {std::string(kGrandTotalMark), std::string(kGrandTotalName),
-                                    s.groupSummary.grandTotal}));
+                                    reportValues<GroupSummaryState>(s).grandTotal}));
     channelEndLine(s);
   }
 

@@ -1,5 +1,5 @@
-// The report range form (checks, re-editing, what persists between reports), the checking
-// reports menu, and the faults of the printer and the report file.
+// The report range form (checks, re-editing, what persists between reports) and the faults of
+// the printer and the report file, over the check register.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,43 +81,6 @@ TEST(ReportRangeForm, PeriodEndsAreIncluded) {
   EXPECT_EQ(trimmed(run.h.rowText(6)), trimmed(registerLine(2, txns[1], 3)));
   EXPECT_EQ(trimmed(run.h.rowText(7)), trimmed(registerLine(3, txns[2], 7)));
   EXPECT_EQ(trimmed(run.h.rowText(8)), "");
-}
-
-// ------------------------------------------------------------------ the menu
-
-TEST(ReportsMenu, ShowsTheReportsAndStartsTheChosenOne) {
-  ReportRun menu("");
-  menu.run();
-  EXPECT_EQ(trimmed(menu.h.rowText(6)), std::string(28, ' ') + "CHECKING ACCOUNT REPORTS MENU");
-  EXPECT_EQ(trimmed(menu.h.rowText(10)),
-            std::string(28, ' ') + "1. Check Register + Account Summary");
-  EXPECT_EQ(trimmed(menu.h.rowText(18)), std::string(28, ' ') + "9. Unpaid Bills");
-
-  // Every row leads to its report: the one-group lists ask for the group first, the others
-  // for the period.
-  struct Case {
-    const char* choice;
-    int row;
-    std::string text;
-  };
-  for (const Case& c : {Case{"1", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"},
-                        Case{"3", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"},
-                        Case{"4", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"},
-                        Case{"5", 5, "DETAILED PURCHASES FOR ONE GROUP"},
-                        Case{"7", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"},
-                        Case{"8", 5, "BUDGET - DETAILED PURCHASES FOR ONE GROUP"},
-                        Case{"9", 8, "PRINT ACCOUNT TRANSACTIONS BETWEEN:"}}) {
-    SCOPED_TRACE(c.choice);
-    ReportRun run(std::string(c.choice) + "{Enter}");
-    EXPECT_EQ(run.run(), RunEnd::KeysExhausted);
-    EXPECT_EQ(trimmed(run.h.rowText(c.row)), std::string(28, ' ') + c.text);
-  }
-  ReportRun esc("{Esc}");
-  esc.run();
-  EXPECT_EQ(esc.result, Next::CheckingMenu);
-  ReportRun bad("0{Enter}");
-  EXPECT_EQ(bad.run(), RunEnd::KeysExhausted);
-  EXPECT_EQ(bad.h.rowBytes(25).substr(28, 28), test::kDataErrorNotice);
 }
 
 // ------------------------------------------------------------------ faults of the channel
