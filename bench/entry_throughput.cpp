@@ -148,7 +148,7 @@ int main() {
       s.files.lastCheckNumber = r.checkNumber;
       qb::writeTransaction(s.files, s.files.nextRecord);
       s.files.nextRecord++;
-      qb::applyToBalance(s, r.kind, r.amount);
+      qb::applyToBalance(s.files, r.kind, r.amount);
       qb::writeHeader(s.files);
     }
     qb::closeDataFiles(s.files);

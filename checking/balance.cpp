@@ -311,7 +311,7 @@ TransactionRecord saveLine(Session& s, int recordNumber, const TransactionRecord
     return stored;
   }
   if (answered.amount != stored.amount) {
-    applyToBalance(s, answered.kind, answered.amount - stored.amount);
+    applyToBalance(s.files, answered.kind, answered.amount - stored.amount);
     runStep(s, Location::BalanceWriteHeader, [&] { writeHeader(s.files); });
   }
   return answered;

@@ -61,7 +61,7 @@ enum class PromptEnd { Esc, Pack, Pay };
 
 PromptEnd promptForBills(Session& s) {
   s.entry.lastAction = " ";
-  s.entry.payingAccount = static_cast<int16_t>(activeAccountNumber(s));
+  s.entry.payingAccount = static_cast<int16_t>(activeAccountNumber(s.files));
   runStep(s, Location::PayBillsOpenFile, [&] { openUnpaidFile(s.files); });
   drawFrame(s);
   drawTexts(s, kPromptTexts);
@@ -120,7 +120,7 @@ int nextDueBill(Session& s) {
     if (!read || beyond) return 0;
 
     const TransactionRecord& r = s.files.currentRecord;
-    if (recordDateKey(s) <= rangeDateKey(s))
+    if (recordDateKey(s.files) <= rangeDateKey(s))
       s.screen.dueBillsMessage = std::string(kDueBillsMessage);
     if (r.kind == kDeleted || r.checkNumber != s.entry.payingAccount ||
         s.screen.dueBillsMessage.empty()) {
@@ -166,7 +166,7 @@ void scanForDueBills(Session& s) {
     // Every record counts, deleted bills and other accounts' bills included.
     for (int r = kFirstTransactionRecord; r < s.files.nextRecord; ++r) {
       readTransaction(s.files, r);
-      if (recordDateKey(s) <= today) s.screen.dueBillsMessage = std::string(kDueBillsMessage);
+      if (recordDateKey(s.files) <= today) s.screen.dueBillsMessage = std::string(kDueBillsMessage);
     }
   });
 }

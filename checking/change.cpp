@@ -293,8 +293,8 @@ bool editChange(Session& s, const ChangeLimits& limits) {
 void saveChange(Session& s, int record, const TransactionRecord& stored) {
   if (!runStep(s, Location::ChangeWriteRecord, [&] { writeTransaction(s.files, record); })) return;
   const TransactionRecord& changed = s.files.currentRecord;
-  applyToBalance(s, changed.kind, changed.amount);
-  applyToBalance(s, stored.kind, -stored.amount);
+  applyToBalance(s.files, changed.kind, changed.amount);
+  applyToBalance(s.files, stored.kind, -stored.amount);
   if (runStep(s, Location::ChangeOpenAccountFiles, [&] { openAccountFiles(s.files); })) {
     runStep(s, Location::ChangeWriteHeader, [&] { writeHeader(s.files); });
   }
@@ -305,7 +305,7 @@ void saveDelete(Session& s, int record, const TransactionRecord& stored) {
   s.files.currentRecord = stored;
   s.files.currentRecord.kind = std::string(1, kDeletedKind);
   if (!runStep(s, Location::DeleteWriteRecord, [&] { writeTransaction(s.files, record); })) return;
-  applyToBalance(s, stored.kind, -stored.amount);
+  applyToBalance(s.files, stored.kind, -stored.amount);
   runStep(s, Location::DeleteWriteHeader, [&] { writeHeader(s.files); });
 }
 

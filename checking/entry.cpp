@@ -235,7 +235,7 @@ void drawDefaults(Session& s) {
   openActiveFiles(s);
   writeNumber(s, kCheckNumberRow, kCheckNumberColumn, kCheckNumberTemplate,
               s.files.lastCheckNumber + 1);
-  writeNumber(s, kAccountRow, kAccountColumn, kAccountTemplate, activeAccountNumber(s));
+  writeNumber(s, kAccountRow, kAccountColumn, kAccountTemplate, activeAccountNumber(s.files));
 }
 
 void draw(Session& s, DrawFrom from, bool paying) {
@@ -303,7 +303,7 @@ void save(Session& s, int activeAccount, int targetAccount) {
   });
   // The record, then the header that counts it, each its own step (see appendTransaction).
   if (opened && runStep(s, Location::EntrySave, [&] { appendTransaction(s.files); })) {
-    applyToBalance(s, r.kind, r.amount);
+    applyToBalance(s.files, r.kind, r.amount);
     runStep(s, Location::EntryWriteHeader, [&] { writeHeader(s.files); });
   }
   r.kind.clear();
@@ -319,7 +319,7 @@ PassEnd runPass(Session& s, DrawFrom from, bool paying) {
 
   const EntryForm& form = formFor(kind->form);
   showBalance(s);
-  const EntryLimits limits{highestGroupAccepted(s), activeAccountNumber(s)};
+  const EntryLimits limits{highestGroupAccepted(s), activeAccountNumber(s.files)};
   const FormRun run{
       form.form,
       [&](const FieldTexts& v) {
@@ -370,7 +370,7 @@ PayingOutcome payingOutcome(PassEnd end) {
 }  // namespace
 
 void showBalance(Session& s) {
-  if (isBelowMinimum(s, s.files.balance)) {
+  if (isBelowMinimum(s.files, s.files.balance)) {
     useAlertColors(s);
   } else {
     useTextColors(s);

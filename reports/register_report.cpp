@@ -55,7 +55,7 @@ void handleRegisterRecord(Session& s) {
     if (shown) {
       if (fresh) totals[static_cast<size_t>(slot)] += record.amount;
       if (!report.summaryOnly) {
-        if (isBelowMinimum(s, r.runningBalance)) useAlertColors(s);
+        if (isBelowMinimum(s.files, r.runningBalance)) useAlertColors(s);
         writeReportLine(
             s, {r.currentRecordNumber - 1, int{record.month}, int{record.day}, int{record.year},
                 checkColumn(record), blankIfN(record.taxFlag), blankIfN(record.verifiedFlag),

@@ -41,7 +41,7 @@ void loadOwnerAndAccountNames(Session& s) {
   runStep(s, Location::LoadOwnerAndAccountNames, [&] { loadOwnerName(s); });
 
   if (!runStep(s, Location::OpenAccountNames, [&] { readAccountNames(s); })) return;
-  const int active = activeAccountNumber(s);
+  const int active = activeAccountNumber(s.files);
   s.shell.accountName =
       active >= 1 && active <= kNamedAccounts ? s.shell.accountNames[active] : std::string();
 }

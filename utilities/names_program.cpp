@@ -113,11 +113,11 @@ void addNames(Session& s, const NamesVariant& v) {
   drawFrame(s);
   drawTexts(s, kAddTexts);
   for (;;) {
-    writeAt(s, kAddNumberRow, kAddColumn, str(v.numberLabel) + numberOnItsOwn(nextNameNumber(s)));
+    writeAt(s, kAddNumberRow, kAddColumn, str(v.numberLabel) + numberOnItsOwn(nextNameNumber(s.files)));
     writeAt(s, kAddNameRow, kAddColumn, str(kEnter) + str(v.nameLabel) + str(kAddNameField));
     if (editForm(s, kNameAddForm) != EditEnd::Enter) return;
     bool added = false;
-    runStep(s, Location::NamesAdd, [&] { added = addName(s, s.editor.fieldValue[1]); });
+    runStep(s, Location::NamesAdd, [&] { added = addName(s.files, s.editor.fieldValue[1]); });
     if (!added) return;  // the list is full
   }
 }
@@ -134,7 +134,7 @@ int askNameRecord(Session& s, const NamesVariant& v, int column, const Form& for
     if (endedWithEsc(editForm(s, form), s.editor.fieldValue)) return 0;
     const int record = nameRecordFromText(s.editor.fieldValue[1]);
     if (record < kFirstNameRecord) return 0;
-    if (holdsNameRecord(s, record)) return record;
+    if (holdsNameRecord(s.files, record)) return record;
     writeAt(s, kNonexistent);
     if (after == AfterNonexistent::BlankNumber) writeAt(s, kNumberRow, column, prompt);
   }
@@ -159,7 +159,7 @@ void deleteNames(Session& s, const NamesVariant& v) {
           str(kDeleteQuestionBefore) + str(v.nameLabel) + str(kDeleteQuestionAfter));
   editForm(s, kDeleteConfirmForm);
   if (upperFirst(s.editor.fieldValue[1]) == "Y")
-    runStep(s, Location::NamesDelete, [&] { deleteName(s, record); });
+    runStep(s, Location::NamesDelete, [&] { deleteName(s.files, record); });
 }
 
 void changeNames(Session& s, const NamesVariant& v) {
@@ -171,7 +171,7 @@ void changeNames(Session& s, const NamesVariant& v) {
   writeAt(s, kChangeNameRow, kChangeNameColumn, str(v.nameLabel) + "  [" + name + "]");
   writeAt(s, kChangeHint);
   if (editForm(s, kNewNameForm) != EditEnd::Enter) return;
-  runStep(s, Location::NamesChange, [&] { changeName(s, record, s.editor.fieldValue[1]); });
+  runStep(s, Location::NamesChange, [&] { changeName(s.files, record, s.editor.fieldValue[1]); });
 }
 
 void displayNames(Session& s, const NamesVariant& v) {
@@ -189,7 +189,7 @@ void displayNames(Session& s, const NamesVariant& v) {
 
 Next runNamesProgram(Session& s, NamesList list) {
   const NamesVariant& v = variantFor(list);
-  runStep(s, Location::NamesOpenFiles, [&] { openNamesList(s, list); });
+  runStep(s, Location::NamesOpenFiles, [&] { openNamesList(s.files, list); });
   s.screen.titleName = v.ownerInTitle ? s.shell.ownerName : s.shell.accountName;
   const MenuPage page{v.menuTitle, kNamesSubtitle};
   for (;;) {

@@ -24,10 +24,10 @@ double signedAmount(BalanceEffect effect, double amount) {
   return 0.0;
 }
 
-void applyToBalance(Session& s, std::string_view kind, double amount) {
+void applyToBalance(FileState& files, std::string_view kind, double amount) {
   const TransactionKind* k = findKind(kind);
   if (k == nullptr || k->effect == BalanceEffect::None) return;
-  s.files.balance += signedAmount(k->effect, amount);
+  files.balance += signedAmount(k->effect, amount);
 }
 
 std::string shortKindName(std::string_view kind) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/session.h"
+#include "foundation/files/records.h"
 
 namespace qb {
 
@@ -86,7 +86,7 @@ const TransactionKind* findKind(std::string_view kind);
 
 // Moves s.files.balance by `amount` as the kind does. Undoing a record's effect is the same
 // call with the amount negated.
-void applyToBalance(Session& s, std::string_view kind, double amount);
+void applyToBalance(FileState& files, std::string_view kind, double amount);
 
 // The 7-character name the listings show for a kind (checks show their number instead);
 // empty for a kind without one.

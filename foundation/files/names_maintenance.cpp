@@ -36,15 +36,15 @@ std::string storedName(std::string_view text) {
   return out;
 }
 
-void openNamesList(Session& s, NamesList list) {
+void openNamesList(FileState& files, NamesList list) {
   if (list == NamesList::InvestmentAccounts) {
-    openInvestmentFiles(s.files);
+    openInvestmentFiles(files);
   } else {
-    openAccountFiles(s.files);
+    openAccountFiles(files);
   }
 }
 
-int nextNameNumber(const Session& s) { return s.files.nameCount - 2; }
+int nextNameNumber(const FileState& files) { return files.nameCount - 2; }
 
 int nameRecordFromText(std::string_view text) {
   const double record = std::round(numberFromText(text) + 2);  // halves away from zero
@@ -53,26 +53,26 @@ int nameRecordFromText(std::string_view text) {
   return static_cast<int>(record);
 }
 
-bool holdsNameRecord(const Session& s, int record) {
-  return record >= kFirstNameRecord && record < s.files.nameCount;
+bool holdsNameRecord(const FileState& files, int record) {
+  return record >= kFirstNameRecord && record < files.nameCount;
 }
 
-bool addName(Session& s, std::string_view name) {
-  if (s.files.nameCount >= kFullNameCount) return false;
-  const int16_t record = s.files.nameCount;
-  writeNameRecord(s.files, record, storedName(name));
-  s.files.nameCount = static_cast<int16_t>(record + 1);
-  ScopeExit uncount([&] { s.files.nameCount = record; });
-  writeNameCount(s.files);
+bool addName(FileState& files, std::string_view name) {
+  if (files.nameCount >= kFullNameCount) return false;
+  const int16_t record = files.nameCount;
+  writeNameRecord(files, record, storedName(name));
+  files.nameCount = static_cast<int16_t>(record + 1);
+  ScopeExit uncount([&] { files.nameCount = record; });
+  writeNameCount(files);
   uncount.dismiss();
   return true;
 }
 
-void changeName(Session& s, int record, std::string_view name) {
-  writeNameRecord(s.files, record, storedName(name));
+void changeName(FileState& files, int record, std::string_view name) {
+  writeNameRecord(files, record, storedName(name));
 }
 
-void deleteName(Session& s, int record) { changeName(s, record, kDeletedName); }
+void deleteName(FileState& files, int record) { changeName(files, record, kDeletedName); }
 
 void loadOwnerName(Session& s) {
   openOwnerFiles(s);

@@ -18,7 +18,7 @@ namespace qb {
 enum class NamesList { InvestmentAccounts, PurchaseGroups };
 
 // Makes the list's names file the open one (openInvestmentFiles or openAccountFiles).
-void openNamesList(Session& s, NamesList list);
+void openNamesList(FileState& files, NamesList list);
 
 // nameCount at which the list is full (99 names).
 inline constexpr int kFullNameCount = 102;
@@ -29,19 +29,19 @@ inline constexpr int kOwnerNameRecord = 2;
 std::string storedName(std::string_view text);
 
 // The number the next name added gets.
-int nextNameNumber(const Session& s);
+int nextNameNumber(const FileState& files);
 // The record of a name number typed into a field: the number plus 2, rounded half away from
 // zero. Below 3 for 0, a blank, a negative number or a marker.
 int nameRecordFromText(std::string_view text);
 // Whether the open names file holds a name in record r.
-bool holdsNameRecord(const Session& s, int record);
+bool holdsNameRecord(const FileState& files, int record);
 
 // Appends the 20 characters of `name` to the open names file and counts it in record 1; false
 // (and nothing written) when the list is full. nameCount moves only once both are on disk.
-bool addName(Session& s, std::string_view name);
+bool addName(FileState& files, std::string_view name);
 // Overwrites the name in `record` with `name` (cut or padded to 20) or with "DELETED".
-void changeName(Session& s, int record, std::string_view name);
-void deleteName(Session& s, int record);
+void changeName(FileState& files, int record, std::string_view name);
+void deleteName(FileState& files, int record);
 
 // Borrows account 1's files (closing what is open and opening group1.dat and check1.dat, which
 // loads check1.dat's header values) and reads the owner's name into s.shell.ownerName. The

@@ -335,13 +335,13 @@ void readReportRecord(Session& s, int n) {
       r.scanRunCount = count;
     });
     if (!read) {
-      r.currentDateKey = recordDateKey(s);
+      r.currentDateKey = recordDateKey(s.files);
       return;
     }
   }
   const size_t at = static_cast<size_t>(n - r.scanRunFirst) * kTransactionRecordSize;
   unpackRecordInto(r.scanRun.data() + at, s.files.currentRecord);
-  r.currentDateKey = recordDateKey(s);
+  r.currentDateKey = recordDateKey(s.files);
 }
 
 void forgetScanRun(Session& s) { s.report.scanRunCount = 0; }

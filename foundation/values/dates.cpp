@@ -123,8 +123,8 @@ float dateKey(int month, int day, int year) {
   return key;
 }
 
-float recordDateKey(const Session& s) {
-  const TransactionRecord& r = s.files.currentRecord;
+float recordDateKey(const FileState& files) {
+  const TransactionRecord& r = files.currentRecord;
   return dateKey(r.month, r.day, r.year);
 }
 
@@ -160,12 +160,12 @@ bool amountsMatch(double typed, double stored) {
   return std::fabs(typed - stored) <= static_cast<double>(kAmountTolerance);
 }
 
-bool isBelowMinimum(const Session& s, double balance) {
-  return static_cast<double>(s.files.minimumBalance) > balance;
+bool isBelowMinimum(const FileState& files, double balance) {
+  return static_cast<double>(files.minimumBalance) > balance;
 }
 
-int activeAccountNumber(const Session& s) {
-  const std::string& name = s.files.checkFileName;
+int activeAccountNumber(const FileState& files) {
+  const std::string& name = files.checkFileName;
   if (name.size() <= 5) return 0;
   return static_cast<int>(std::lround(numberFromText(std::string_view(name).substr(5, 2))));
 }

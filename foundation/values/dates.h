@@ -25,7 +25,7 @@ int16_t integerFromText(std::string_view text);
 
 // ---- date keys
 float dateKey(int month, int day, int year);
-float recordDateKey(const Session& s);  // of s.files.currentRecord
+float recordDateKey(const FileState& files);  // of files.currentRecord
 float rangeDateKey(const Session& s);   // of s.dates.comparisonDate
 
 // ---- today
@@ -45,10 +45,10 @@ int firstInvalidDateField(const std::string& month, const std::string& day,
 bool isAcceptableAmount(double amount);
 // A typed amount matches a stored one within 0.006 (its single-precision value).
 bool amountsMatch(double typed, double stored);
-bool isBelowMinimum(const Session& s, double balance);
+bool isBelowMinimum(const FileState& files, double balance);
 
 // ---- small shared helpers
-int activeAccountNumber(const Session& s);  // from characters 6-7 of checkFileName
+int activeAccountNumber(const FileState& files);  // from characters 6-7 of checkFileName
 // The first character with bit 5 cleared; callers compare only with upper-case letters.
 // Raises failure 5 for an empty text.
 std::string upperFirst(std::string_view text);

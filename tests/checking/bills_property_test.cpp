@@ -159,7 +159,7 @@ struct Sequence {
   // One visit of bill paying, its keys chosen along a model of the run.
   void payBillsOnce() {
     std::vector<Bill> bills = billsOf(h.readFile("UNPAID.DAT"));
-    const int paying = activeAccountNumber(h.session);
+    const int paying = activeAccountNumber(h.session.files);
     int next = 1;
     std::string last = " ";
     std::string keys = "{Enter}";  // today, from bill 1

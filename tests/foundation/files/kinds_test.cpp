@@ -18,10 +18,10 @@ TEST(TransactionKinds, ApplyToBalanceByKind) {
     SCOPED_TRACE(c.kind);
     test::Harness h;
     h.session.files.balance = 100;
-    applyToBalance(h.session, c.kind, 30);
+    applyToBalance(h.session.files, c.kind, 30);
     EXPECT_EQ(h.session.files.balance, c.after);
     // Undoing is the same call with the amount negated.
-    applyToBalance(h.session, c.kind, -30);
+    applyToBalance(h.session.files, c.kind, -30);
     EXPECT_EQ(h.session.files.balance, 100);
   }
 }

@@ -86,7 +86,7 @@ TEST(Dates, KeysOrderDatesWithinTheCentury) {
   h.session.files.currentRecord.day = 15;
   h.session.files.currentRecord.year = 86;
   h.session.dates.comparisonDate = DateValue{12, 31, 99};
-  EXPECT_EQ(recordDateKey(h.session), 860315.0f);
+  EXPECT_EQ(recordDateKey(h.session.files), 860315.0f);
   EXPECT_EQ(rangeDateKey(h.session), 99.0f * 10000 + 12 * 100 + 31);
 }
 
@@ -176,12 +176,12 @@ TEST(Dates, AmountsMatchWithinSixThousandths) {
 TEST(Dates, BelowMinimumIsStrict) {
   test::Harness h;
   h.session.files.minimumBalance = 100;
-  EXPECT_FALSE(isBelowMinimum(h.session, 100.0));
-  EXPECT_TRUE(isBelowMinimum(h.session, 99.99));
-  EXPECT_FALSE(isBelowMinimum(h.session, 100.01));
+  EXPECT_FALSE(isBelowMinimum(h.session.files, 100.0));
+  EXPECT_TRUE(isBelowMinimum(h.session.files, 99.99));
+  EXPECT_FALSE(isBelowMinimum(h.session.files, 100.01));
   h.session.files.minimumBalance = -50;
-  EXPECT_TRUE(isBelowMinimum(h.session, -50.5));
-  EXPECT_FALSE(isBelowMinimum(h.session, -50.0));
+  EXPECT_TRUE(isBelowMinimum(h.session.files, -50.5));
+  EXPECT_FALSE(isBelowMinimum(h.session.files, -50.0));
 }
 
 TEST(Dates, ActiveAccountNumberFromTheCheckFileName) {
@@ -192,7 +192,7 @@ TEST(Dates, ActiveAccountNumberFromTheCheckFileName) {
   } cases[] = {{"check1.dat", 1}, {"check10.dat", 10}, {"check12.dat", 12}, {"CHECK16.DAT", 16}};
   for (const auto& c : cases) {
     h.session.files.checkFileName = c.name;
-    EXPECT_EQ(activeAccountNumber(h.session), c.number) << c.name;
+    EXPECT_EQ(activeAccountNumber(h.session.files), c.number) << c.name;
   }
 }
 
