@@ -25,6 +25,7 @@
 #include "exchange/export.h"
 #include "exchange/import.h"
 #include "foundation/files/textfile.h"
+#include "foundation/values/text.h"
 #include "platform/failure.h"
 #include "platform/file_storage.h"
 #include "platform/options.h"
@@ -108,11 +109,6 @@ void writeStandardOutput(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     throw DriveError("cannot write to standard output");
   }
-}
-
-std::string baseName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // ------------------------------------------------------------------ the subcommands

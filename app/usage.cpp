@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "foundation/values/text.h"
+
 #ifndef QUILLBAY_VERSION
 #error "QUILLBAY_VERSION is set by the build"
 #endif
@@ -92,9 +94,11 @@ const OptionHelp* findOption(std::string_view name) {
   return nullptr;
 }
 
-std::string padded(std::string text, size_t width) {
+// `text` and the blanks that bring what follows to the column `width`; a text that leaves no
+// blank before it gets a line of its own.
+std::string upToColumn(std::string text, size_t width) {
   if (text.size() + 1 > width) return text + "\n" + std::string(width, ' ');
-  return text + std::string(width - text.size(), ' ');
+  return padded(text, width);
 }
 
 }  // namespace
@@ -111,7 +115,8 @@ std::string helpText() {
     std::string left = "  " + std::string(o.name);
     if (!o.value.empty()) left += " " + std::string(o.value);
     // A line without a name goes on the text of the option above it.
-    out += padded(o.name.empty() ? std::string() : left, kOptionColumn + (o.name.empty() ? 2 : 0));
+    out +=
+        upToColumn(o.name.empty() ? std::string() : left, kOptionColumn + (o.name.empty() ? 2 : 0));
     out += std::string(o.text) + "\n";
   }
   if (!kCommands.empty()) {
@@ -122,7 +127,7 @@ std::string helpText() {
       for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
         text.insert(at + 1, std::string(kOptionColumn, ' '));
       }
-      out += padded("  " + std::string(c.name), kOptionColumn) + text + "\n";
+      out += upToColumn("  " + std::string(c.name), kOptionColumn) + text + "\n";
     }
     out +=
         "\nEach command also takes --drive X=DIR and --data-drive X (the drive to read, in\n"
