@@ -25,6 +25,7 @@
 #include "exchange/export.h"
 #include "exchange/import.h"
 #include "foundation/files/textfile.h"
+#include "foundation/files/tool_error.h"
 #include "foundation/values/text.h"
 #include "platform/failure.h"
 #include "platform/file_storage.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr std::string_view kProgramName = "quillbay";
 constexpr std::string_view kSubcommandNames[] = {"export", "dump", "check", "import"};
-constexpr int kFailureStatus = 1;
 constexpr int kFirstCentury = 1000, kLastCentury = 9900;
 
 struct DriveOptions {
@@ -61,7 +61,11 @@ std::map<char, std::string> driveDirectories(const DriveOptions& o) {
     args.emplace_back("--drive");
     args.push_back(d);
   }
-  return parseOptions(args).drives;
+  try {
+    return parseOptions(args).drives;
+  } catch (const UsageError& e) {
+    throw badUsage(e.what());  // the scripted mode's own rules and words
+  }
 }
 
 std::string givenDataDrive(const DriveOptions& o) {
@@ -70,7 +74,7 @@ std::string givenDataDrive(const DriveOptions& o) {
   const char letter =
       v.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))) : 0;
   if (letter < 'A' || letter > 'F') {
-    throw UsageError("--data-drive wants a drive letter A-F, not '" + o.dataDrive + "'");
+    throw badUsage("--data-drive wants a drive letter A-F, not '" + o.dataDrive + "'");
   }
   return std::string(1, letter) + ":";
 }
@@ -90,7 +94,7 @@ std::string dataDriveOf(Storage& storage, const DriveOptions& o) {
     if (auto item = firstItem(storage, kConfigFileName)) drive = *item;
     if (auto item = firstItem(storage, kChainFileName)) drive = *item;
   } catch (const Failure& f) {
-    throw DriveError("the current directory: " + failureText(f.code));
+    throw ToolError("the current directory: " + failureText(f.code));
   }
   return isStartUpDataDrive(drive) ? drive : std::string();
 }
@@ -101,13 +105,13 @@ std::string driveWords(const std::string& drive) {
 
 DriveFiles readDrive(Storage& storage, const std::string& drive) {
   DriveFiles files = readDriveFiles(storage, drive);
-  if (files.empty()) throw DriveError(driveWords(drive) + " holds no data file of this system");
+  if (files.empty()) throw ToolError(driveWords(drive) + " holds no data file of this system");
   return files;
 }
 
 void writeStandardOutput(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    throw DriveError("cannot write to standard output");
+    throw ToolError("cannot write to standard output");
   }
 }
 
@@ -125,13 +129,13 @@ struct ExportArgs {
 
 void checkExportArgs(const ExportArgs& a) {
   if (a.century < kFirstCentury || a.century > kLastCentury || a.century % 100 != 0) {
-    throw UsageError("--century wants a multiple of 100 from 1000 to 9900, not " +
+    throw badUsage("--century wants a multiple of 100 from 1000 to 9900, not " +
                      std::to_string(a.century));
   }
   const std::string name = baseName(a.output);
   if (a.output != "-" && (classifyDataFile(name) || sameFileName(name, kConfigFileName) ||
                           sameFileName(name, kChainFileName))) {
-    throw UsageError("--output may not name a file of this system ('" + a.output + "')");
+    throw badUsage("--output may not name a file of this system ('" + a.output + "')");
   }
 }
 
@@ -159,7 +163,7 @@ int runExport(const ExportArgs& a) {
     try {
       replaceHostFile(a.output, result.text);
     } catch (const Failure& f) {
-      throw DriveError("cannot write '" + a.output + "': " + failureText(f.code));
+      throw ToolError("cannot write '" + a.output + "': " + failureText(f.code));
     }
   }
   return 0;
@@ -178,7 +182,7 @@ int runDump(const DumpArgs& a) {
   const std::string name = hostPath ? baseName(a.file) : onDrive ? a.file.substr(2) : a.file;
   const std::optional<DataFileName> what = classifyDataFile(name);
   if (!what) {
-    throw UsageError("'" + a.file +
+    throw badUsage("'" + a.file +
                      "' is no data file of this system (check<n>.dat, group<n>.dat, "
                      "unpaid.dat, INVEST.DAT, INVCAT.DAT, account.qw, SORT.DAT)");
   }
@@ -189,7 +193,7 @@ int runDump(const DumpArgs& a) {
     try {
       bytes = storage.readTextFile(name);
     } catch (const Failure& f) {
-      throw DriveError(a.file + ": " + failureText(f.code));
+      throw ToolError(a.file + ": " + failureText(f.code));
     }
   } else {
     DirectoryStorage storage(drives, ".");
@@ -368,12 +372,11 @@ int runSubcommand(int argc, char** argv) {
                        importCommand->count("--group") > 0);
     }
     return runCheck(checkArgs);
-  } catch (const UsageError& e) {
+  } catch (const ToolError& e) {
     std::cerr << name << ": " << oneLine(e.what()) << '\n';
-    return kUsageStatus;
+    return e.status;
   } catch (const std::exception& e) {
-    // DriveError, ExportError, ImportError, a drive held by another program and any other
-    // failure to read or write: one line.
+    // A drive held by another program, or any other failure to read or write: one line.
     std::cerr << name << ": " << oneLine(e.what()) << '\n';
     return kFailureStatus;
   }
