@@ -1,6 +1,7 @@
-// The subcommands' command line (CLI11): options, --help and usage errors, then the run of the
-// one subcommand named: read the drive, export, dump or check, and write the result; or import
-// a bank statement into one of its registers (app/import.h), holding the drive meanwhile.
+// The subcommands' command line (CLI11) and the table of the subcommands. Each subcommand is
+// its arguments, the function that declares them as options on its command line, the function
+// that runs it, and one row of kCommands that names it and gives its texts; runSubcommand
+// declares every row, parses, and runs the one subcommand named.
 //
 // Every usage rule is checked before any file is read. The drive options keep the scripted
 // mode's rules and messages (they are parsed by the same parser); --output may not name a file
@@ -9,14 +10,17 @@
 #include "app/commands.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/check.h"
@@ -25,6 +29,8 @@
 #include "exchange/export.h"
 #include "exchange/import.h"
 #include "foundation/files/textfile.h"
+#include "foundation/files/tool_error.h"
+#include "foundation/values/text.h"
 #include "platform/failure.h"
 #include "platform/file_storage.h"
 #include "platform/options.h"
@@ -34,24 +40,26 @@ namespace qb {
 namespace {
 
 constexpr std::string_view kProgramName = "quillbay";
-constexpr std::string_view kSubcommandNames[] = {"export", "dump", "check", "import"};
-constexpr int kFailureStatus = 1;
 constexpr int kFirstCentury = 1000, kLastCentury = 9900;
+
+// Whether an option was on the command line; its variable keeps its default otherwise.
+bool given(const CLI::Option* option) { return option->count() > 0; }
 
 struct DriveOptions {
   std::vector<std::string> drives;  // X=DIR, as given
   std::string dataDrive;
-  bool dataDriveGiven = false;
+  const CLI::Option* dataDriveOption = nullptr;
+  bool dataDriveGiven() const { return given(dataDriveOption); }
 };
 
 void addDriveOptions(CLI::App& command, DriveOptions& o) {
   command.add_option("--drive", o.drives, "Drive X (A-F) is directory DIR (default: ./X)")
       ->type_name("X=DIR")
       ->allow_extra_args(false);
-  command
-      .add_option("--data-drive", o.dataDrive,
-                  "Read drive X, not the data drive of config.qw or CHAIN.qw")
-      ->type_name("X");
+  o.dataDriveOption = command
+                          .add_option("--data-drive", o.dataDrive,
+                                      "Read drive X, not the data drive of config.qw or CHAIN.qw")
+                          ->type_name("X");
 }
 
 std::map<char, std::string> driveDirectories(const DriveOptions& o) {
@@ -60,7 +68,11 @@ std::map<char, std::string> driveDirectories(const DriveOptions& o) {
     args.emplace_back("--drive");
     args.push_back(d);
   }
-  return parseOptions(args).drives;
+  try {
+    return parseOptions(args).drives;
+  } catch (const UsageError& e) {
+    throw badUsage(e.what());  // the scripted mode's own rules and words
+  }
 }
 
 std::string givenDataDrive(const DriveOptions& o) {
@@ -69,7 +81,7 @@ std::string givenDataDrive(const DriveOptions& o) {
   const char letter =
       v.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))) : 0;
   if (letter < 'A' || letter > 'F') {
-    throw UsageError("--data-drive wants a drive letter A-F, not '" + o.dataDrive + "'");
+    throw badUsage("--data-drive wants a drive letter A-F, not '" + o.dataDrive + "'");
   }
   return std::string(1, letter) + ":";
 }
@@ -83,13 +95,13 @@ std::optional<std::string> firstItem(Storage& storage, std::string_view name) {
 
 // The data drive as the program takes it at start-up: config.qw's, replaced by CHAIN.qw's.
 std::string dataDriveOf(Storage& storage, const DriveOptions& o) {
-  if (o.dataDriveGiven) return givenDataDrive(o);
+  if (o.dataDriveGiven()) return givenDataDrive(o);
   std::string drive;
   try {
     if (auto item = firstItem(storage, kConfigFileName)) drive = *item;
     if (auto item = firstItem(storage, kChainFileName)) drive = *item;
   } catch (const Failure& f) {
-    throw DriveError("the current directory: " + failureText(f.code));
+    throw ToolError("the current directory: " + failureText(f.code));
   }
   return isStartUpDataDrive(drive) ? drive : std::string();
 }
@@ -100,49 +112,64 @@ std::string driveWords(const std::string& drive) {
 
 DriveFiles readDrive(Storage& storage, const std::string& drive) {
   DriveFiles files = readDriveFiles(storage, drive);
-  if (files.empty()) throw DriveError(driveWords(drive) + " holds no data file of this system");
+  if (files.empty()) throw ToolError(driveWords(drive) + " holds no data file of this system");
   return files;
 }
 
 void writeStandardOutput(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    throw DriveError("cannot write to standard output");
+    throw ToolError("cannot write to standard output");
   }
 }
 
-std::string baseName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// The drive options' usage, checked before anything is read.
+std::map<char, std::string> checkedDrives(const DriveOptions& o) {
+  if (o.dataDriveGiven()) givenDataDrive(o);
+  return driveDirectories(o);
 }
 
-// ------------------------------------------------------------------ the subcommands
+// Declares a subcommand's options on its command line, bound to arguments of its own, and
+// gives what runs it on them: the glue every row of kCommands shares.
+template <class Args, void (*options)(CLI::App&, Args&), int (*run)(const Args&)>
+CommandRun declared(CLI::App& command) {
+  auto args = std::make_shared<Args>();
+  options(command, *args);
+  return [args] { return run(*args); };
+}
+
+// ------------------------------------------------------------------ export
 
 const std::map<std::string, ExportFormat> kFormats = {{"ledger", ExportFormat::Ledger},
                                                       {"csv", ExportFormat::Csv}};
 
 struct ExportArgs {
   DriveOptions drive;
-  ExportFormat format = ExportFormat::Ledger;
+  std::string format = "ledger";
   std::string output = "-";
   int century = kDefaultCentury;
 };
 
+void exportOptions(CLI::App& command, ExportArgs& a) {
+  addDriveOptions(command, a.drive);
+  command.add_option("--format", a.format, "ledger (the default) or csv")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"ledger", "csv"}));
+  command.add_option("--output", a.output, "Write to FILE, replacing it whole (default -)")
+      ->type_name("FILE");
+  command.add_option("--century", a.century, "The century of the two-digit years (default 1900)")
+      ->type_name("N");
+}
+
 void checkExportArgs(const ExportArgs& a) {
   if (a.century < kFirstCentury || a.century > kLastCentury || a.century % 100 != 0) {
-    throw UsageError("--century wants a multiple of 100 from 1000 to 9900, not " +
-                     std::to_string(a.century));
+    throw badUsage("--century wants a multiple of 100 from 1000 to 9900, not " +
+                   std::to_string(a.century));
   }
   const std::string name = baseName(a.output);
   if (a.output != "-" && (classifyDataFile(name) || sameFileName(name, kConfigFileName) ||
                           sameFileName(name, kChainFileName))) {
-    throw UsageError("--output may not name a file of this system ('" + a.output + "')");
+    throw badUsage("--output may not name a file of this system ('" + a.output + "')");
   }
-}
-
-// The drive options' usage, checked before anything is read.
-std::map<char, std::string> checkedDrives(const DriveOptions& o) {
-  if (o.dataDriveGiven) givenDataDrive(o);
-  return driveDirectories(o);
 }
 
 int runExport(const ExportArgs& a) {
@@ -151,7 +178,7 @@ int runExport(const ExportArgs& a) {
   const std::string drive = dataDriveOf(storage, a.drive);
   const DriveFiles files = readDrive(storage, drive);
   ExportOptions options;
-  options.format = a.format;
+  options.format = kFormats.at(a.format);
   options.century = a.century;
   const ExportResult result = exportDrive(files, options);
   for (const std::string& w : result.warnings) {
@@ -163,17 +190,29 @@ int runExport(const ExportArgs& a) {
     try {
       replaceHostFile(a.output, result.text);
     } catch (const Failure& f) {
-      throw DriveError("cannot write '" + a.output + "': " + failureText(f.code));
+      throw ToolError("cannot write '" + a.output + "': " + failureText(f.code));
     }
   }
   return 0;
 }
+
+// ------------------------------------------------------------------ dump
 
 struct DumpArgs {
   DriveOptions drive;
   std::string file;
   bool raw = false;
 };
+
+void dumpOptions(CLI::App& command, DumpArgs& a) {
+  command
+      .add_option("FILE", a.file,
+                  "check1.dat (on the data drive), B:check1.dat, or a path with a /")
+      ->type_name("")
+      ->required();
+  addDriveOptions(command, a.drive);
+  command.add_flag("--raw", a.raw, "Also show the eight MBF bytes of each amount");
+}
 
 int runDump(const DumpArgs& a) {
   const std::map<char, std::string> drives = checkedDrives(a.drive);
@@ -182,9 +221,9 @@ int runDump(const DumpArgs& a) {
   const std::string name = hostPath ? baseName(a.file) : onDrive ? a.file.substr(2) : a.file;
   const std::optional<DataFileName> what = classifyDataFile(name);
   if (!what) {
-    throw UsageError("'" + a.file +
-                     "' is no data file of this system (check<n>.dat, group<n>.dat, "
-                     "unpaid.dat, INVEST.DAT, INVCAT.DAT, account.qw, SORT.DAT)");
+    throw badUsage("'" + a.file +
+                   "' is no data file of this system (check<n>.dat, group<n>.dat, "
+                   "unpaid.dat, INVEST.DAT, INVCAT.DAT, account.qw, SORT.DAT)");
   }
   std::string bytes;
   if (hostPath) {
@@ -193,7 +232,7 @@ int runDump(const DumpArgs& a) {
     try {
       bytes = storage.readTextFile(name);
     } catch (const Failure& f) {
-      throw DriveError(a.file + ": " + failureText(f.code));
+      throw ToolError(a.file + ": " + failureText(f.code));
     }
   } else {
     DirectoryStorage storage(drives, ".");
@@ -204,9 +243,13 @@ int runDump(const DumpArgs& a) {
   return 0;
 }
 
+// ------------------------------------------------------------------ check
+
 struct CheckArgs {
   DriveOptions drive;
 };
+
+void checkOptions(CLI::App& command, CheckArgs& a) { addDriveOptions(command, a.drive); }
 
 int runCheck(const CheckArgs& a) {
   DirectoryStorage storage(checkedDrives(a.drive), ".");
@@ -223,6 +266,8 @@ int runCheck(const CheckArgs& a) {
   return report.findings.empty() ? 0 : kFailureStatus;
 }
 
+// ------------------------------------------------------------------ import
+
 struct ImportArgs {
   DriveOptions drive;
   int account = 0;
@@ -230,9 +275,32 @@ struct ImportArgs {
   int group = 0;
   bool dryRun = false;
   std::string file;
+  const CLI::Option* rulesOption = nullptr;
+  const CLI::Option* groupOption = nullptr;
 };
 
-int runImport(const ImportArgs& a, bool rulesGiven, bool groupGiven) {
+void importOptions(CLI::App& command, ImportArgs& a) {
+  command.add_option("FILE", a.file, "The statement: an OFX or QFX file, or CSV with --rules")
+      ->type_name("")
+      ->required();
+  command.add_option("--account", a.account, "The checking account N (1-16) to add to")
+      ->type_name("N")
+      ->required()
+      ->check(CLI::Range(1, kHighestAccount));
+  addDriveOptions(command, a.drive);
+  a.rulesOption =
+      command
+          .add_option("--rules", a.rules,
+                      "How to read a CSV file, and payee patterns that give purchase groups")
+          ->type_name("FILE");
+  a.groupOption =
+      command
+          .add_option("--group", a.group, "The purchase group G of the debits no rule gives one")
+          ->type_name("G");
+  command.add_flag("--dry-run", a.dryRun, "Show what would be added and skipped; write nothing");
+}
+
+int runImport(const ImportArgs& a) {
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
   // Held from before the register is read until it is written, as the program holds its drive
@@ -241,14 +309,50 @@ int runImport(const ImportArgs& a, bool rulesGiven, bool groupGiven) {
   if (!a.dryRun) storage.holdDrive(drive);
   ImportOptions options;
   options.account = a.account;
-  if (groupGiven) options.group = a.group;
+  if (given(a.groupOption)) options.group = a.group;
   options.dryRun = a.dryRun;
   std::ostringstream out;
-  importStatement(storage, drive, a.file, rulesGiven ? std::optional(a.rules) : std::nullopt,
-                  options, out);
+  importStatement(storage, drive, a.file,
+                  given(a.rulesOption) ? std::optional(a.rules) : std::nullopt, options, out);
   writeStandardOutput(out.str());
   return 0;
 }
+
+// ------------------------------------------------------------------ the table
+
+// A row: {name, summary, listing, footer, declared<its arguments, their options, its run>}.
+constexpr Command kCommands[] = {
+    {"export",
+     "Write every file of the data drive as one journal for ledger and hledger, or as CSV.",
+     "write every file of the data drive as a journal for ledger and\n"
+     "hledger (--format ledger) or as CSV (--format csv), to standard\n"
+     "output or --output FILE; two-digit years in --century N (1900)",
+     "Cash purchases are paid from Assets:Cash and budget amounts are virtual postings, so\n"
+     "the checking accounts keep the balances of their headers. Unpaid bills are periodic\n"
+     "transactions. A year is the century plus its digits: 86 is 1986, and a bill's year of\n"
+     "100 is 2000. Warnings go to standard error; the data drive is only read.",
+     declared<ExportArgs, exportOptions, runExport>},
+    {"dump", "Show the header and every record of one data file, each field as it is read.",
+     "show the header and every record of one data file FILE, each field\n"
+     "as it is read; --raw adds the eight MBF bytes of each amount",
+     "Record numbers are the file's own (the header is record 1; the screens show one less).\n"
+     "Records past the header's count are shown too, marked.",
+     declared<DumpArgs, dumpOptions, runDump>},
+    {"check", "Read every data file and report, one line each, what does not hold.",
+     "report, a line each, what does not hold in the data drive's files;\n"
+     "status 1 when anything is reported",
+     "Nothing is repaired. Exit status 0: all holds; 1: something was reported; 2: bad usage.",
+     declared<CheckArgs, checkOptions, runCheck>},
+    {"import", "Add the transactions of a bank statement (OFX, QFX or CSV) to a checking register.",
+     "add a bank statement FILE (OFX, QFX, or CSV read by --rules) to\n"
+     "checking account --account N, skipping what the register holds;\n"
+     "--group G for debits no rule gives a group; --dry-run writes nothing",
+     "Checks (with their numbers), withdrawals and deposits are stored as the entry screen\n"
+     "stores them; a transaction already in the register (by the bank's id, or by date, amount\n"
+     "and payee) is skipped. All or nothing: on any error nothing is written. A CSV file needs\n"
+     "--rules (its format is in the manual page); the same rules give payees their groups.",
+     declared<ImportArgs, importOptions, runImport>},
+};
 
 std::string oneLine(std::string text) {
   for (char& c : text) {
@@ -260,10 +364,12 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
+std::span<const Command> commandTable() { return kCommands; }
+
 bool isSubcommand(int argc, char** argv) {
   if (argc < 2) return false;
-  for (std::string_view name : kSubcommandNames) {
-    if (name == argv[1]) return true;
+  for (const Command& c : kCommands) {
+    if (c.name == argv[1]) return true;
   }
   return false;
 }
@@ -274,80 +380,12 @@ int runSubcommand(int argc, char** argv) {
       "adds a bank statement to one of its checking registers.",
       std::string(kProgramName)};
   app.require_subcommand(1, 1);
-
-  ExportArgs exportArgs;
-  std::string formatName = "ledger";
-  CLI::App* exportCommand = app.add_subcommand(
-      "export",
-      "Write every file of the data drive as one journal for ledger and hledger, or as CSV.");
-  exportCommand->footer(
-      "Cash purchases are paid from Assets:Cash and budget amounts are virtual postings, so\n"
-      "the checking accounts keep the balances of their headers. Unpaid bills are periodic\n"
-      "transactions. A year is the century plus its digits: 86 is 1986, and a bill's year of\n"
-      "100 is 2000. Warnings go to standard error; the data drive is only read.");
-  addDriveOptions(*exportCommand, exportArgs.drive);
-  exportCommand->add_option("--format", formatName, "ledger (the default) or csv")
-      ->type_name("FORMAT")
-      ->check(CLI::IsMember({"ledger", "csv"}));
-  exportCommand
-      ->add_option("--output", exportArgs.output, "Write to FILE, replacing it whole (default -)")
-      ->type_name("FILE");
-  exportCommand
-      ->add_option("--century", exportArgs.century,
-                   "The century of the two-digit years (default 1900)")
-      ->type_name("N");
-
-  DumpArgs dumpArgs;
-  CLI::App* dumpCommand = app.add_subcommand(
-      "dump", "Show the header and every record of one data file, each field as it is read.");
-  dumpCommand->footer(
-      "Record numbers are the file's own (the header is record 1; the screens show one less).\n"
-      "Records past the header's count are shown too, marked.");
-  dumpCommand
-      ->add_option("FILE", dumpArgs.file,
-                   "check1.dat (on the data drive), B:check1.dat, or a path with a /")
-      ->type_name("")
-      ->required();
-  addDriveOptions(*dumpCommand, dumpArgs.drive);
-  dumpCommand->add_flag("--raw", dumpArgs.raw, "Also show the eight MBF bytes of each amount");
-
-  CheckArgs checkArgs;
-  CLI::App* checkCommand = app.add_subcommand(
-      "check", "Read every data file and report, one line each, what does not hold.");
-  checkCommand->footer(
-      "Nothing is repaired. Exit status 0: all holds; 1: something was reported; 2: bad usage.");
-  addDriveOptions(*checkCommand, checkArgs.drive);
-
-  ImportArgs importArgs;
-  CLI::App* importCommand = app.add_subcommand(
-      "import",
-      "Add the transactions of a bank statement (OFX, QFX or CSV) to a checking register.");
-  importCommand->footer(
-      "Checks (with their numbers), withdrawals and deposits are stored as the entry screen\n"
-      "stores them; a transaction already in the register (by the bank's id, or by date, amount\n"
-      "and payee) is skipped. All or nothing: on any error nothing is written. A CSV file needs\n"
-      "--rules (its format is in the manual page); the same rules give payees their groups.");
-  importCommand
-      ->add_option("FILE", importArgs.file,
-                   "The statement: an OFX or QFX file, or CSV with --rules")
-      ->type_name("")
-      ->required();
-  importCommand
-      ->add_option("--account", importArgs.account, "The checking account N (1-16) to add to")
-      ->type_name("N")
-      ->required()
-      ->check(CLI::Range(1, kHighestAccount));
-  addDriveOptions(*importCommand, importArgs.drive);
-  importCommand
-      ->add_option("--rules", importArgs.rules,
-                   "How to read a CSV file, and payee patterns that give purchase groups")
-      ->type_name("FILE");
-  importCommand
-      ->add_option("--group", importArgs.group,
-                   "The purchase group G of the debits no rule gives one")
-      ->type_name("G");
-  importCommand->add_flag("--dry-run", importArgs.dryRun,
-                          "Show what would be added and skipped; write nothing");
+  std::vector<std::pair<const CLI::App*, CommandRun>> runs;
+  for (const Command& c : kCommands) {
+    CLI::App* command = app.add_subcommand(std::string(c.name), std::string(c.summary));
+    command->footer(std::string(c.footer));
+    runs.emplace_back(command, c.declare(*command));
+  }
 
   const std::string name = std::string(kProgramName) + " " + argv[1];
   try {
@@ -359,25 +397,16 @@ int runSubcommand(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  // The parse has required exactly one subcommand.
+  const auto named = std::find_if(runs.begin(), runs.end(),
+                                  [](const auto& entry) { return entry.first->parsed(); });
   try {
-    exportArgs.format = kFormats.at(formatName);
-    exportArgs.drive.dataDriveGiven = exportCommand->count("--data-drive") > 0;
-    dumpArgs.drive.dataDriveGiven = dumpCommand->count("--data-drive") > 0;
-    checkArgs.drive.dataDriveGiven = checkCommand->count("--data-drive") > 0;
-    importArgs.drive.dataDriveGiven = importCommand->count("--data-drive") > 0;
-    if (exportCommand->parsed()) return runExport(exportArgs);
-    if (dumpCommand->parsed()) return runDump(dumpArgs);
-    if (importCommand->parsed()) {
-      return runImport(importArgs, importCommand->count("--rules") > 0,
-                       importCommand->count("--group") > 0);
-    }
-    return runCheck(checkArgs);
-  } catch (const UsageError& e) {
+    return named->second();
+  } catch (const ToolError& e) {
     std::cerr << name << ": " << oneLine(e.what()) << '\n';
-    return kUsageStatus;
+    return e.status;
   } catch (const std::exception& e) {
-    // DriveError, ExportError, ImportError, a drive held by another program and any other
-    // failure to read or write: one line.
+    // A drive held by another program, or any other failure to read or write: one line.
     std::cerr << name << ": " << oneLine(e.what()) << '\n';
     return kFailureStatus;
   }

@@ -3,7 +3,8 @@
 // itself (and every usage error) stays with the command-line parser.
 #include "app/usage.h"
 
-#include <array>
+#include "app/commands.h"
+#include "foundation/values/text.h"
 
 #ifndef QUILLBAY_VERSION
 #error "QUILLBAY_VERSION is set by the build"
@@ -30,24 +31,6 @@ constexpr OptionHelp kOptions[] = {
     {"--help", "", "display this help and exit"},
     {"--version", "", "output version information and exit"},
 };
-
-// The subcommands, each the word after the program's name.
-constexpr std::array<CommandHelp, 4> kCommands{{
-    {"export",
-     "write every file of the data drive as a journal for ledger and\n"
-     "hledger (--format ledger) or as CSV (--format csv), to standard\n"
-     "output or --output FILE; two-digit years in --century N (1900)"},
-    {"dump",
-     "show the header and every record of one data file FILE, each field\n"
-     "as it is read; --raw adds the eight MBF bytes of each amount"},
-    {"check",
-     "report, a line each, what does not hold in the data drive's files;\n"
-     "status 1 when anything is reported"},
-    {"import",
-     "add a bank statement FILE (OFX, QFX, or CSV read by --rules) to\n"
-     "checking account --account N, skipping what the register holds;\n"
-     "--group G for debits no rule gives a group; --dry-run writes nothing"},
-}};
 
 constexpr std::string_view kIntroduction =
     "Quillbay keeps checking registers, unpaid bills and investments on the\n"
@@ -92,37 +75,40 @@ const OptionHelp* findOption(std::string_view name) {
   return nullptr;
 }
 
-std::string padded(std::string text, size_t width) {
+// `text` and the blanks that bring what follows to the column `width`; a text that leaves no
+// blank before it gets a line of its own.
+std::string upToColumn(std::string text, size_t width) {
   if (text.size() + 1 > width) return text + "\n" + std::string(width, ' ');
-  return text + std::string(width - text.size(), ' ');
+  return padded(text, width);
 }
 
 }  // namespace
 
 std::span<const OptionHelp> optionHelpTable() { return kOptions; }
-std::span<const CommandHelp> commandHelpTable() { return kCommands; }
 
 std::string helpText() {
   std::string out = "Usage: " + std::string(kProgram) + " [OPTION]...\n";
-  if (!kCommands.empty()) out += "  or:  " + std::string(kProgram) + " COMMAND [ARGUMENT]...\n";
+  if (!commandTable().empty())
+    out += "  or:  " + std::string(kProgram) + " COMMAND [ARGUMENT]...\n";
   out += kIntroduction;
   out += "\nOptions:\n";
   for (const OptionHelp& o : kOptions) {
     std::string left = "  " + std::string(o.name);
     if (!o.value.empty()) left += " " + std::string(o.value);
     // A line without a name goes on the text of the option above it.
-    out += padded(o.name.empty() ? std::string() : left, kOptionColumn + (o.name.empty() ? 2 : 0));
+    out +=
+        upToColumn(o.name.empty() ? std::string() : left, kOptionColumn + (o.name.empty() ? 2 : 0));
     out += std::string(o.text) + "\n";
   }
-  if (!kCommands.empty()) {
+  if (!commandTable().empty()) {
     out += "\nCommands:\n";
-    for (const CommandHelp& c : kCommands) {
+    for (const Command& c : commandTable()) {
       // Lines after the first of a text are indented to its column.
-      std::string text(c.text);
+      std::string text(c.listing);
       for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
         text.insert(at + 1, std::string(kOptionColumn, ' '));
       }
-      out += padded("  " + std::string(c.name), kOptionColumn) + text + "\n";
+      out += upToColumn("  " + std::string(c.name), kOptionColumn) + text + "\n";
     }
     out +=
         "\nEach command also takes --drive X=DIR and --data-drive X (the drive to read, in\n"

@@ -1,6 +1,7 @@
 // The answers to --help and --version, in the form of GNU programs: on standard output, with
 // status 0, before anything else is checked or run. The help is built from one table of the
-// options (and one of the subcommands), which the manual page is checked against.
+// options and from the table of the subcommands (app/commands.h), which the manual page is
+// checked against.
 #pragma once
 
 #include <optional>
@@ -18,13 +19,7 @@ struct OptionHelp {
   std::string_view text;   // one line of what it does
 };
 
-struct CommandHelp {
-  std::string_view name;  // the word after the program's name
-  std::string_view text;
-};
-
 std::span<const OptionHelp> optionHelpTable();
-std::span<const CommandHelp> commandHelpTable();
 
 std::string helpText();
 std::string versionText();

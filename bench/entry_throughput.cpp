@@ -46,7 +46,8 @@ std::string makeDirectory() {
   return pattern;
 }
 
-std::string padded(std::string text, size_t width) {
+// Exactly `width` characters, as a field of the form takes them: cut or padded with blanks.
+std::string fitted(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
 }
@@ -69,8 +70,8 @@ std::string keyScript() {
     const Entry e = entry(k);
     char date[7];
     std::snprintf(date, sizeof date, "%02d%02d%02d", e.month, e.day, e.year);
-    keys << "C{Enter}" << padded(std::to_string(e.number), 4) << date << padded(e.payee, 25)
-         << padded(std::to_string(static_cast<int>(e.amount)), 10) << "N"
+    keys << "C{Enter}" << fitted(std::to_string(e.number), 4) << date << fitted(e.payee, 25)
+         << fitted(std::to_string(static_cast<int>(e.amount)), 10) << "N"
          << "1 "
          << " 1"
          << "1"
@@ -144,7 +145,7 @@ int main() {
                                 static_cast<int16_t>(e.number),
                                 1,
                                 e.amount,
-                                padded(e.payee, 25)};
+                                fitted(e.payee, 25)};
       s.files.lastCheckNumber = r.checkNumber;
       qb::writeTransaction(s.files, s.files.nextRecord);
       s.files.nextRecord++;

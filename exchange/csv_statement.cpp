@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/values/dates.h"
+#include "foundation/values/text.h"
 #include "platform/cp437.h"
 #include "platform/transliterate.h"
 
@@ -26,14 +27,6 @@ struct CsvRecord {
   std::string text;  // the record as written, quotes and all, without its line end
   std::vector<std::string> fields;
 };
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
 
 // The first line that is not well-formed UTF-8, or 0.
 int firstLineNotUtf8(std::string_view text) {

@@ -198,7 +198,7 @@ std::string readWholeFile(Storage& storage, const std::string& dosName) {
   try {
     return storage.readTextFile(dosName);
   } catch (const Failure& f) {
-    throw DriveError(dosName + ": " + failureText(f.code));
+    throw ToolError(dosName + ": " + failureText(f.code));
   }
 }
 
@@ -214,11 +214,11 @@ DriveFiles readDriveFiles(Storage& storage, const std::string& drive) {
       if (f.code == code::FileNotFound) return false;
       // A drive that is not there fails every name alike: it is named, not the file.
       if (f.code != code::DiskNotReady && f.code != code::PathNotFound) {
-        throw DriveError(dosName + ": " + failureText(f.code));
+        throw ToolError(dosName + ": " + failureText(f.code));
       }
       const std::string letter = drive.substr(0, drive.find(':'));
       const std::string where = drive.empty() ? "the current directory" : "data drive " + letter;
-      throw DriveError(where + ": " + failureText(f.code));
+      throw ToolError(where + ": " + failureText(f.code));
     }
     d.filesRead.emplace_back(name);
     return true;

@@ -5,7 +5,7 @@
 // Reading goes through Storage::readTextFile only, which opens a file to read and creates
 // nothing, so these tools cannot change a byte of the drive. A file that is missing is simply
 // absent from DriveFiles; one that exists and cannot be read (a directory of that name, no
-// permission, an I/O error) is a DriveError that names it, and so is a drive that is not there.
+// permission, an I/O error) is a ToolError that names it, and so is a drive that is not there.
 //
 // The views below answer the questions the tools ask of a file the way the program's own
 // reading does: a stored nextRecord below 2 reads as 2, a names count below 3 as 3, and bytes
@@ -16,20 +16,15 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/files/records.h"
+#include "foundation/files/tool_error.h"
 #include "platform/platform.h"
 
 namespace qb {
-
-// A data file that cannot be read, or a drive that is not there; the message is one line.
-struct DriveError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // What the failure code of a file operation means, in a few words.
 std::string failureText(int code);
@@ -145,9 +140,9 @@ struct DriveFiles {
 // kind moving the balance as it does when it is entered (deleted records move nothing).
 double signedSumOfRecords(const TransactionFileData& file);
 
-// Reads every data file of `drive` ("" or "X:") that exists. Raises DriveError.
+// Reads every data file of `drive` ("" or "X:") that exists. Raises ToolError.
 DriveFiles readDriveFiles(Storage& storage, const std::string& drive);
-// The whole of one file; raises DriveError naming it (missing files included).
+// The whole of one file; raises ToolError naming it (missing files included).
 std::string readWholeFile(Storage& storage, const std::string& dosName);
 
 // Decoding one file's bytes by its kind.

@@ -8,7 +8,6 @@
 // and stops the export with an ExportError.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,8 @@ struct ExportOptions {
   int century = kDefaultCentury;  // the two-digit years are years of this century
 };
 
-struct ExportError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// The export's failure is a tool error of status 1 (foundation/files/tool_error.h).
+using ExportError = ToolError;
 
 struct ExportResult {
   std::string text;

@@ -19,6 +19,7 @@
 #include "exchange/ofx_statement.h"
 #include "exchange/output_values.h"
 #include "foundation/values/dates.h"
+#include "foundation/values/text.h"
 #include "foundation/files/kinds.h"
 #include "foundation/files/scope_guard.h"
 #include "platform/cp437.h"
@@ -56,11 +57,6 @@ std::string amountText(double amount) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.2f", amount);
   return buffer;
-}
-
-std::string padded(std::string text, size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
 }
 
 std::string accountWords(int account) { return "account " + std::to_string(account); }

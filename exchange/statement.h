@@ -5,9 +5,10 @@
 // records is the import's own step (app/import.h).
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "foundation/files/tool_error.h"
 
 namespace qb {
 
@@ -28,10 +29,8 @@ struct Statement {
 };
 
 // An input that cannot be imported: what() is the one line for standard error, naming the
-// file (and the line, where there is one).
-struct ImportError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// file (and the line, where there is one); a tool error of status 1.
+using ImportError = ToolError;
 
 inline ImportError importErrorAt(const std::string& file, int line, const std::string& what) {
   return ImportError(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what);

@@ -66,7 +66,8 @@ void printerWrite(Session& s, std::string_view text) {
           [&] { s.platform.printers.write(s.report.channel.printerPort, bytes); });
 }
 
-std::string baseName(const std::string& dosName) {
+// The file name without its drive: "B:X.QWP" -> "X.QWP".
+std::string withoutDrive(const std::string& dosName) {
   std::string name = dosName;
   if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
   return name;
@@ -93,7 +94,7 @@ void openReportChannel(Session& s, const ReportDestination& destination) {
   }
   runStep(s, Location::ReportOpenChannel, [&] {
     // DOS refuses a file name that is only an extension; the host would make a hidden file.
-    if (baseName(destination.fileName).size() <= kReportFileSuffix.size()) {
+    if (withoutDrive(destination.fileName).size() <= kReportFileSuffix.size()) {
       throw Failure(code::BadFileName);
     }
     channel.diskHandle = s.platform.storage.createOutputFile(destination.fileName);

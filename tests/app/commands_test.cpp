@@ -1,6 +1,8 @@
 // The subcommands run as the built program: usage errors (status 2, one line), --help, which
 // data drive they read, failures (status 1, one line), and that the data drive is never
 // written to. Also that the program's own options keep their rules when no subcommand is named.
+#include "app/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,8 @@
 #include <iterator>
 #include <map>
 
+#include "app/usage.h"
+#include "foundation/values/text.h"
 #include "tests/exchange/drive_fixture.h"
 #include "tests/support/binary.h"
 
@@ -15,6 +19,8 @@ namespace qb::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr size_t kCommandColumn = 23;  // where the program's help starts a command's text
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -105,6 +111,44 @@ TEST_F(Commands, EachSubcommandHasHelp) {
       EXPECT_NE(r.standardOutput.find(name), std::string::npos) << command << " " << name;
     }
   }
+}
+
+// isSubcommand of the command line "quillbay WORD".
+bool namesSubcommand(std::string word) {
+  std::string program = "quillbay";
+  char* argv[] = {program.data(), word.data()};
+  return isSubcommand(2, argv);
+}
+
+// The table is what the command line, each subcommand's --help and the program's list of
+// commands are read from: every row is a subcommand whose help opens with its summary and
+// closes with its footer, and the program's help lists it with its listing.
+TEST_F(Commands, EveryRowOfTheTableIsASubcommandWithItsTexts) {
+  const std::string programHelp = helpText();
+  ASSERT_FALSE(commandTable().empty());
+  for (const Command& c : commandTable()) {
+    const std::string name(c.name);
+    EXPECT_TRUE(namesSubcommand(name));
+
+    const BinaryResult r = box.runRaw({name, "--help"});
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.standardOutput.rfind(std::string(c.summary) + "\nUsage: quillbay " + name, 0), 0u)
+        << r.standardOutput;
+    const std::string footer = std::string(c.footer) + "\n";
+    ASSERT_GE(r.standardOutput.size(), footer.size()) << name;
+    EXPECT_EQ(r.standardOutput.substr(r.standardOutput.size() - footer.size()), footer) << name;
+
+    const std::string listed = std::string(c.listing).substr(0, c.listing.find('\n'));
+    EXPECT_NE(programHelp.find("\n" + padded("  " + name, kCommandColumn) + listed + "\n"),
+              std::string::npos)
+        << name;
+  }
+  for (const char* word : {"exporter", "Export", "help", "--help", ""}) {
+    EXPECT_FALSE(namesSubcommand(word)) << word;
+  }
+  std::string program = "quillbay";
+  char* alone[] = {program.data()};
+  EXPECT_FALSE(isSubcommand(1, alone));
 }
 
 TEST_F(Commands, TheDataDriveIsTheOneTheProgramStartsWith) {

@@ -1,5 +1,6 @@
-// The manual page check of CI: the page in the tree agrees with the program's --help, and a
-// page or a help that has an option or command the other lacks is named.
+// The manual page check of CI: the page in the tree agrees with the program's --help and its
+// commands' own --help, and a page or a help that has an option or command the other lacks is
+// named.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -62,6 +63,41 @@ TEST(ManPage, OptionsAndCommandsMissingOnEitherSideAreNamed) {
   for (const char* fine : {"--keys", "export", "version"}) {
     EXPECT_EQ(r.output.find(fine), std::string::npos) << fine << " in:\n" << r.output;
   }
+}
+
+// A program whose help lists two commands, each with a --help of its own: export's has an
+// option of its own, import's fails.
+void putProgramWithCommands(TempDir& dir, const std::string& importHelp) {
+  dir.put("program",
+          "#!/bin/sh\n"
+          "if [ \"$1\" = --version ]; then echo 'quillbay (Quillbay) 9.1'; exit 0; fi\n"
+          "if [ \"$1\" = export ]; then printf 'Usage: quillbay export [OPTIONS]\\n\\nOptions:\\n"
+          "  -h,--help  help\\n  --format FORMAT  format\\n  --drive X=DIR  drive\\n'; exit 0; fi\n"
+          "if [ \"$1\" = import ]; then " +
+              importHelp +
+              "; fi\n"
+              "printf 'Usage: quillbay [OPTION]...\\n\\nOptions:\\n  --help  help\\n"
+              "\\nCommands:\\n  export  write\\n  import  read\\n'\n");
+  chmod((dir.path + "/program").c_str(), 0755);
+  dir.put("quillbay.1",
+          ".TH QUILLBAY 1 \"\" \"Quillbay 9.1\" \"User Commands\"\n"
+          ".SH OPTIONS\n.TP\n.B \\-\\-help\nHelp.\n"
+          ".SH COMMANDS\n.TP\n.B export\nWrites with\n.BI \\-\\-drive \" X\"\n.TP\n"
+          ".B import\nReads with\n.BI \\-\\-rules \" FILE\"\n");
+}
+
+TEST(ManPage, EachCommandsOwnHelpIsCheckedToo) {
+  TempDir dir;
+  putProgramWithCommands(dir, "printf '  --rules FILE  rules\\n'; exit 0");
+  CheckResult r = checkManpage(dir.path + "/program", dir.path + "/quillbay.1");
+  EXPECT_EQ(r.status, 1);
+  // --format is only in export's help; --drive and --rules only there and in the page.
+  EXPECT_EQ(r.output, "check-manpage: export option --format is not in quillbay.1\n");
+
+  putProgramWithCommands(dir, "exit 1");
+  r = checkManpage(dir.path + "/program", dir.path + "/quillbay.1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("program import --help failed"), std::string::npos) << r.output;
 }
 
 }  // namespace
