@@ -30,6 +30,7 @@
 #include "foundation/files/kinds.h"
 #include "foundation/files/records.h"
 #include "foundation/kit/editor.h"
+#include "foundation/kit/saves.h"
 #include "foundation/kit/screen.h"
 #include "foundation/values/templates.h"
 
@@ -307,12 +308,20 @@ std::optional<TransactionRecord> answerLine(Session& s, int recordNumber,
 TransactionRecord saveLine(Session& s, int recordNumber, const TransactionRecord& stored,
                            const TransactionRecord& answered) {
   s.files.currentRecord = answered;
-  if (!runStep(s, Location::BalanceWriteTransaction, [&] { writeTransaction(s.files, recordNumber); })) {
-    return stored;
+  if (answered.amount == stored.amount) {
+    if (!runStep(s, Location::BalanceWriteTransaction,
+                 [&] { writeTransaction(s.files, recordNumber); })) {
+      return stored;
+    }
+    return answered;
   }
-  if (answered.amount != stored.amount) {
-    applyToBalance(s.files, answered.kind, answered.amount - stored.amount);
-    runStep(s, Location::BalanceWriteHeader, [&] { writeHeader(s.files); });
+  // A corrected amount: the record and the header that carries the difference are one save.
+  FileState after = s.files;
+  applyToBalance(after, answered.kind, answered.amount - stored.amount);
+  if (!saveRecordThenHeader(s, recordNumber, after, Location::BalanceWriteTransaction, [&] {
+        runStep(s, Location::BalanceWriteHeader, [&] { finishSave(s.files); });
+      })) {
+    return stored;
   }
   return answered;
 }

@@ -23,6 +23,7 @@
 #include "foundation/kit/identify.h"
 #include "foundation/files/kinds.h"
 #include "foundation/kit/lists.h"
+#include "foundation/kit/saves.h"
 #include "foundation/files/records.h"
 #include "foundation/kit/screen.h"
 #include "foundation/kit/search.h"
@@ -289,24 +290,34 @@ bool editChange(Session& s, const ChangeLimits& limits) {
 // Writes the changed record (in s.files.currentRecord) over its old self, then moves the
 // account balance from the stored record's effect to the new one and writes the account's
 // header. For a bill the account file is opened again first: its header is the one that
-// holds the balance, and a bill moves none.
+// holds the balance, and a bill moves none, so its change is the bill's record alone.
 void saveChange(Session& s, int record, const TransactionRecord& stored) {
-  if (!runStep(s, Location::ChangeWriteRecord, [&] { writeTransaction(s.files, record); })) return;
-  const TransactionRecord& changed = s.files.currentRecord;
-  applyToBalance(s.files, changed.kind, changed.amount);
-  applyToBalance(s.files, stored.kind, -stored.amount);
-  if (runStep(s, Location::ChangeOpenAccountFiles, [&] { openAccountFiles(s.files); })) {
-    runStep(s, Location::ChangeWriteHeader, [&] { writeHeader(s.files); });
+  if (!sameFileName(s.files.openTransactionFileName, s.files.checkFileName)) {
+    // A bill: one place, as the header it writes after holds what it held.
+    if (!runStep(s, Location::ChangeWriteRecord, [&] { writeTransaction(s.files, record); }))
+      return;
+    if (runStep(s, Location::ChangeOpenAccountFiles, [&] { openAccountFiles(s.files); }))
+      runStep(s, Location::ChangeWriteHeader, [&] { writeHeader(s.files); });
+    return;
   }
+  FileState after = s.files;
+  applyToBalance(after, after.currentRecord.kind, after.currentRecord.amount);
+  applyToBalance(after, stored.kind, -stored.amount);
+  saveRecordThenHeader(s, record, after, Location::ChangeWriteRecord, [&] {
+    if (runStep(s, Location::ChangeOpenAccountFiles, [&] { openAccountFiles(s.files); }))
+      runStep(s, Location::ChangeWriteHeader, [&] { finishSave(s.files); });
+  });
 }
 
 // Marks the stored record deleted in the open file and takes its effect off the balance.
 void saveDelete(Session& s, int record, const TransactionRecord& stored) {
   s.files.currentRecord = stored;
   s.files.currentRecord.kind = std::string(1, kDeletedKind);
-  if (!runStep(s, Location::DeleteWriteRecord, [&] { writeTransaction(s.files, record); })) return;
-  applyToBalance(s.files, stored.kind, -stored.amount);
-  runStep(s, Location::DeleteWriteHeader, [&] { writeHeader(s.files); });
+  FileState after = s.files;
+  applyToBalance(after, stored.kind, -stored.amount);
+  saveRecordThenHeader(s, record, after, Location::DeleteWriteRecord, [&] {
+    runStep(s, Location::DeleteWriteHeader, [&] { finishSave(s.files); });
+  });
 }
 
 // A fresh frame with the program's title, and the lookup below it.

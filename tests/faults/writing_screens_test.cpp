@@ -37,11 +37,6 @@ const std::vector<int> kPayPromptWidths = {2, 2, 2, 4};
 const std::vector<int> kBalanceOpeningWidths = {1, 10};
 const std::vector<int> kBalanceCheckLineWidths = {1, 2, 2, 2, 4, 25, 10};
 
-// Where a record already counted moves the balance, it is written before the header that
-// holds the new balance: a failure (or a kill) between the two leaves the header balance off.
-constexpr const char* kRecordBeforeHeader =
-    "a changed record is written before its header's balance: a failure between leaves it off";
-
 // The user does one thing that writes (or two, where they share a save) and leaves.
 const WritingScreen kWritingScreens[] = {
     // ---- the checking-account menu
@@ -89,9 +84,7 @@ const WritingScreen kWritingScreens[] = {
      lookupKeys({"C", "2"}) + changeKeys({"", "", "", "", "30"}) + "{Esc}",
      changeTransactions,
      fromCheckingMenu,
-     {{"CHECK1.DAT", "checkNumber=100 group=1 amount=30 "}},
-     std::nullopt,
-     kRecordBeforeHeader},
+     {{"CHECK1.DAT", "checkNumber=100 group=1 amount=30 "}}},
     {"change: the bill's amount",
      lookupKeys({"U", "1"}) + changeKeys({"", "", "", "", "45"}) + "{Esc}",
      changeTransactions,
@@ -101,9 +94,7 @@ const WritingScreen kWritingScreens[] = {
      lookupKeys({"C", "2"}) + "Y{Enter}{Esc}",
      deleteTransactions,
      fromCheckingMenu,
-     {{"CHECK1.DAT", "record 3: kind=\"Z\""}},
-     std::nullopt,
-     kRecordBeforeHeader},
+     {{"CHECK1.DAT", "record 3: kind=\"Z\""}}},
     {"balancing: every line answered, the date stored",
      fillForm(kBalanceOpeningWidths, {"y", "462.16"}) + "y{Enter}y{Enter}y{Enter}1{Enter}",
      balanceCheckbook,
@@ -115,9 +106,7 @@ const WritingScreen kWritingScreens[] = {
          fillForm(kBalanceCheckLineWidths, {"y", "", "", "", "", "", "30"}) + "{Esc}",
      balanceCheckbook,
      fromCheckingMenu,
-     {{"CHECK1.DAT", "verifiedFlag=\"Y\" checkNumber=100 group=1 amount=30 "}},
-     std::nullopt,
-     kRecordBeforeHeader},
+     {{"CHECK1.DAT", "verifiedFlag=\"Y\" checkNumber=100 group=1 amount=30 "}}},
     // The totals page writes the header with the balance it adds up; the books' balance is
     // right already, but their header lacks the format marker, so its rewriting shows.
     {"register report: the account summary writes the header",

@@ -17,6 +17,7 @@
 #include "exchange/drive_files.h"
 #include "exchange/dump.h"
 #include "foundation/failure/error_handler.h"
+#include "foundation/files/pending_save.h"
 #include "foundation/files/records.h"
 #include "foundation/values/dates.h"
 #include "shell/accounts.h"
@@ -284,6 +285,13 @@ struct ScreenRun {
     return importErrors.empty() ? keys.messages : importErrors;
   }
 
+  // What the next start does before it reads anything: a save left pending is completed.
+  void startAgain() {
+    FileState next(h.storage);
+    next.dataDrive = kDataDrive;
+    completePendingSave(next);
+  }
+
   Files files() const { return readFiles(h.directory + "/A"); }
 
   Harness h;
@@ -413,6 +421,7 @@ FaultInjectionResult injectFaults(const WritingScreen& screen) {
           run.faulty.failFromCall(n, failureCode, persistent, when);
           run.run(screen);
           ++result.runs;
+          run.startAgain();
           const Files after = run.files();
           const std::vector<std::string>& messages = run.messages();
           if (!messages.empty()) ++result.failureMessages;
