@@ -9,8 +9,8 @@ namespace qb {
 void holdDataDriveAtStartUp(Session& s) {
   try {
     s.platform.storage.holdDrive(s.files.dataDrive);
-  } catch (const DriveInUse& held) {
-    throw DataDriveHeld(held.what());
+  } catch (const DriveRefused& refused) {
+    throw DataDriveHeld(refused.what());
   }
 }
 

@@ -3,8 +3,9 @@
 // held (Storage::holdDrive: a lock in its directory) before its files are used, from start-up
 // and whenever the user changes it, and let go when the program moves on or ends.
 //
-// - At start-up a drive held by another program ends the start: DataDriveHeld carries the one
-//   line that names the holder, and the program ends with status 1 without touching the files.
+// - At start-up a drive that cannot be held (another program holds it, or its lock file cannot
+//   be used) ends the start: DataDriveHeld carries the one line that says why, and the program
+//   ends with status 1 without touching the files.
 // - On the data-drive screen the failure handler shows the refusal (code 75, "BAD PATH/FILE
 //   NAME") and the drive stays as it was.
 #pragma once
@@ -24,7 +25,7 @@ struct DataDriveHeld : std::runtime_error {
 // Holds s.files.dataDrive for the run that is starting; raises DataDriveHeld.
 void holdDataDriveAtStartUp(Session& s);
 // Makes `drive` (such as "B:") the data drive once it is held; raises Failure 75 and changes
-// nothing when another program holds it.
+// nothing when it cannot be held.
 void changeDataDriveTo(Session& s, const std::string& drive);
 
 }  // namespace qb
