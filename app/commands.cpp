@@ -28,6 +28,7 @@
 #include "exchange/dump.h"
 #include "exchange/export.h"
 #include "exchange/import.h"
+#include "foundation/files/data_drive.h"
 #include "foundation/files/textfile.h"
 #include "foundation/files/tool_error.h"
 #include "foundation/values/text.h"
@@ -305,8 +306,9 @@ int runImport(const ImportArgs& a) {
   const std::string drive = dataDriveOf(storage, a.drive);
   // Held from before the register is read until it is written, as the program holds its drive
   // while it runs: no other program can write the register in between. A dry run writes
-  // nothing and, like the other tools, leaves a running program alone.
-  if (!a.dryRun) storage.holdDrive(drive);
+  // nothing and, like the other tools, leaves a running program alone. A read-only drive is
+  // refused at once: nothing could be written there.
+  if (!a.dryRun) holdDriveToWrite(storage, drive);
   ImportOptions options;
   options.account = a.account;
   if (given(a.groupOption)) options.group = a.group;

@@ -97,14 +97,20 @@ int run(int argc, char** argv) {
 
   qb::Session session(qb::Platform{screen, keyboard, speaker, *clock, storage, printers, launcher});
   session.screen.colorDisplay = !options.mono && (!terminal || terminal->hasColors());
+  const auto tellStartUpNotice = [&session] {
+    if (!session.shell.startUpNotice.empty())
+      std::cerr << kProgramName << ": " << session.shell.startUpNotice << '\n';
+  };
   try {
     const int status = qb::runProgram(session);
     if (terminal) terminal->restore();
     if (scriptedKeys) scriptedKeys->takePendingDumps();
+    tellStartUpNotice();
     return status;
   } catch (const qb::EndOfInput&) {
     if (terminal) terminal->restore();
     if (scriptedKeys) dump();
+    tellStartUpNotice();
     return 0;
   }
 }

@@ -77,6 +77,9 @@ struct ShellState {
   std::array<std::string, kNamedAccounts + 1> accountNames{};  // 1..10 used
   std::string accountName;
   int nextBillNumber = 1;
+  // What the start-up has to tell the user (a read-only data drive), written on standard error
+  // as the program ends, once the screen is given back.
+  std::string startUpNotice;
 };
 
 // ------------------------------------------------------------ help lists below the forms

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace qb {
 
@@ -41,18 +42,22 @@ inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
 }  // namespace code
 
-// Raised by Storage when another program holds the data drive this one is to use: a path/file
-// access error (75) to the failure handler, and a message that names the holder for start-up,
-// which ends the program with it.
-struct DriveInUse : Failure {
-  DriveInUse(const std::string& directory, long holderPid)
-      : Failure(code::PathFileAccess),
-        holder(holderPid),
-        message("the data directory '" + directory + "' is in use by " +
-                (holderPid > 0 ? "process " + std::to_string(holderPid) : "another process")) {}
+// Raised by Storage when this program may not use the data drive it is to use: a path/file
+// access error (75) to the failure handler, and a message that says why for start-up, which
+// ends the program with it.
+struct DriveRefused : Failure {
+  explicit DriveRefused(std::string why) : Failure(code::PathFileAccess), message(std::move(why)) {}
   const char* what() const noexcept override { return message.c_str(); }
-  long holder;  // its process id; 0 when it could not be told
   std::string message;
+};
+
+// Another program holds the drive; the message names it.
+struct DriveInUse : DriveRefused {
+  DriveInUse(const std::string& directory, long holderPid)
+      : DriveRefused("the data directory '" + directory + "' is in use by " +
+                     (holderPid > 0 ? "process " + std::to_string(holderPid) : "another process")),
+        holder(holderPid) {}
+  long holder;  // its process id; 0 when it could not be told
 };
 
 }  // namespace qb

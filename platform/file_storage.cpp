@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,61 @@ long lockHolder(int fd) {
   char* end = nullptr;
   const long pid = std::strtol(text, &end, 10);
   return end != text && pid > 0 ? pid : 0;
+}
+
+std::string unusableLockFile(const std::string& path, const std::string& why) {
+  return "the lock file '" + path + "' cannot be used: " + why;
+}
+
+std::string errorText(int err) {
+  std::string text = std::strerror(err);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// The refusal for a lock file that could not be opened for writing nor made, `err` being why;
+// "" when that only says the drive is read-only: a read-only file system, or a directory
+// this user may not make a file in.
+std::string lockFileRefusal(int err, const std::string& path) {
+  if (err == EROFS) return "";
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    return err == EACCES ? "" : unusableLockFile(path, "it cannot be made: " + errorText(err));
+  }
+  if (S_ISLNK(st.st_mode)) return unusableLockFile(path, "it is a symbolic link");
+  if (S_ISDIR(st.st_mode)) return unusableLockFile(path, "it is a directory");
+  // Another user's file: a program of theirs may hold it.
+  if (err == EACCES) return unusableLockFile(path, "this user may not write it");
+  if (err == EPERM) return unusableLockFile(path, "it may not be changed");
+  return unusableLockFile(path, errorText(err));
+}
+
+// Takes the lock on the opened lock file and writes this program's process id into it; closes
+// the file and raises DriveRefused when the lock cannot be had.
+void lockDrive(int fd, const std::string& path, const std::string& directory) {
+  struct stat st {};
+  std::string refusal;
+  if (::fstat(fd, &st) != 0) {
+    refusal = unusableLockFile(path, errorText(errno));
+  } else if (!S_ISREG(st.st_mode)) {
+    refusal = unusableLockFile(path, "it is not a regular file");
+  } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EWOULDBLOCK) {
+      const long holder = lockHolder(fd);
+      ::close(fd);
+      throw DriveInUse(directory, holder);
+    }
+    refusal = unusableLockFile(path, "it cannot be locked: " + errorText(err));
+  }
+  if (!refusal.empty()) {
+    ::close(fd);
+    throw DriveRefused(refusal);
+  }
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+  }
 }
 
 // Writes the new file completely beside the old one, syncs it, then renames it over the old.
@@ -259,61 +315,61 @@ void DirectoryStorage::dropAllBlocks() {
   for (auto& [handle, f] : files_) f.blockValid = false;
 }
 
-void DirectoryStorage::holdDrive(const std::string& drive) {
+Storage::HeldDrive DirectoryStorage::holdDrive(const std::string& drive) {
   std::string directory;
   try {
     directory = locate(drive + kDriveLockFileName).directory;
   } catch (const Failure&) {
-    return;  // a drive not ready or no drive at all: its files fail on their own
+    return {};  // a drive not ready or no drive at all: its files fail on their own
   }
-  holdDirectory(directory);
+  const bool readOnly = holdDirectory(directory) != 0;
+  return {directory, readOnly};
 }
 
 std::string DirectoryStorage::heldDirectory() const {
   return held_.held ? held_.directory : current_;
 }
 
-void DirectoryStorage::holdDirectory(const std::string& directory) {
+int DirectoryStorage::holdDirectory(const std::string& directory) {
   struct stat st {};
-  if (::stat(directory.c_str(), &st) != 0) return;  // nothing there to hold
+  if (::stat(directory.c_str(), &st) != 0) return 0;  // nothing there to hold
   const auto device = static_cast<uint64_t>(st.st_dev), inode = static_cast<uint64_t>(st.st_ino);
-  if (held_.held && held_.device == device && held_.inode == inode) return;
+  if (held_.held && held_.device == device && held_.inode == inode) return held_.readOnlyCode;
 
-  HeldDirectory next{true, directory, device, inode, -1};
+  HeldDirectory next{true, directory, device, inode, -1, 0};
   const std::string path = joinPath(directory, kDriveLockFileName);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd >= 0) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      const std::string pid = std::to_string(::getpid()) + "\n";
-      if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
-      }
-      next.lockFd = fd;
-    } else {
-      const int err = errno;
-      const long holder = err == EWOULDBLOCK ? lockHolder(fd) : 0;
-      ::close(fd);
-      if (err == EWOULDBLOCK) throw DriveInUse(directory, holder);
-      // A file system without locks: the drive is used as it always was, without one.
-    }
+    lockDrive(fd, path, directory);
+    next.lockFd = fd;
+  } else {
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return 0;  // the directory has gone: nothing to hold
+    const std::string refusal = lockFileRefusal(err, path);
+    if (!refusal.empty()) throw DriveRefused(refusal);
+    next.readOnlyCode = failureCodeForErrno(err);
   }
-  // Without a lock file (read-only media) the drive is held without a lock.
   if (held_.lockFd >= 0) ::close(held_.lockFd);
   held_ = std::move(next);
+  return held_.readOnlyCode;
 }
 
 Storage::Handle DirectoryStorage::openRecordFile(const std::string& dosName) {
   const HostPath where = locate(dosName);
-  holdDirectory(where.directory);
+  const int readOnlyDrive = holdDirectory(where.directory);
   const std::string path = joinPath(where.directory, where.fileName);
   OpenFile f;
-  f.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (where.exists ? 0 : O_CREAT), 0666);
-  if (f.fd < 0 && where.exists && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+  if (readOnlyDrive == 0) {
+    f.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (where.exists ? 0 : O_CREAT), 0666);
     // A write-protected file can still be read; its writes fail with the same code.
-    const int refused = failureCodeForErrno(errno);
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    f.readOnlyCode = refused;
+    if (f.fd < 0 && where.exists && (errno == EROFS || errno == EACCES || errno == EPERM))
+      f.readOnlyCode = failureCodeForErrno(errno);
+  } else {
+    // A drive held without a lock is read, never written, whatever its files would allow.
+    if (!where.exists) throw Failure(readOnlyDrive);
+    f.readOnlyCode = readOnlyDrive;
   }
+  if (f.readOnlyCode != 0) f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   // Opened to be written, a record file is never simply missing: its directory is.
   if (f.fd < 0) raiseErrno(true);
   if (!where.exists) syncDirectory(where.directory);
@@ -322,7 +378,8 @@ Storage::Handle DirectoryStorage::openRecordFile(const std::string& dosName) {
 
 Storage::Handle DirectoryStorage::createOutputFile(const std::string& dosName) {
   const HostPath where = locate(dosName);
-  holdDirectory(where.directory);
+  const int readOnlyDrive = holdDirectory(where.directory);
+  if (readOnlyDrive != 0) throw Failure(readOnlyDrive);
   const std::string path = joinPath(where.directory, where.fileName);
   OpenFile f;
   f.output = true;

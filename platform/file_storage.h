@@ -21,6 +21,14 @@
 // falling back to the current drive, a drive made ready later), when it opens one there; it
 // is let go when the program moves to another drive or ends, and the system drops it with
 // the process, so no stale lock outlives a crash. The lock file itself stays.
+//
+// A lock that cannot be taken refuses the drive as one held by another program does: a lock
+// file that is a directory, a symbolic link (never followed), not a regular file, one this
+// user may not write (another user's program may hold it) or may not change (immutable).
+// Only a read-only drive, where the lock file cannot be opened for writing or made because the
+// file system is read-only or the user may not write the directory, is held without a lock.
+// Its files are then opened to be read only, even one that would let this user write it, so
+// the program never writes to a drive it holds without a lock.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +78,7 @@ class DirectoryStorage : public Storage {
   void remove(const std::string& dosName) override;
   void rename(const std::string& from, const std::string& to) override;
 
-  void holdDrive(const std::string& drive) override;
+  HeldDrive holdDrive(const std::string& drive) override;
   // The host directory of the drive held; the current directory before any is.
   std::string heldDirectory() const;
 
@@ -100,14 +108,16 @@ class DirectoryStorage : public Storage {
     bool held = false;
     std::string directory;
     uint64_t device = 0, inode = 0;
-    int lockFd = -1;  // -1: held without a lock (none could be made there)
+    int lockFd = -1;
+    int readOnlyCode = 0;  // held without a lock (read-only): the failure code for writes
   };
 
   OpenFile& file(Handle h);
   Handle addFile(OpenFile f);
   void dropBlocksOf(uint64_t device, uint64_t inode);
   void dropAllBlocks();
-  void holdDirectory(const std::string& directory);
+  // Holds `directory` (see holdDrive); returns its readOnlyCode.
+  int holdDirectory(const std::string& directory);
 
   std::map<char, std::string> drives_;
   std::string current_;

@@ -157,11 +157,21 @@ class Storage {
   // Replaces `to` by `from` in one atomic step.
   virtual void rename(const std::string& from, const std::string& to) = 0;
 
+  // What holding a drive came to.
+  struct HeldDrive {
+    std::string directory;  // its host directory; "" when the drive is not there (not ready)
+    bool readOnly = false;  // held without a lock: nothing can be written there
+  };
   // Makes `drive` ("" the current directory, "B:" drive B) the data drive this program holds
   // against other programs for as long as it uses it, letting go of the one held before.
-  // Raises DriveInUse (75) when another program holds it, and then nothing changes. A drive
-  // that cannot be locked (not ready, read-only) is used without a lock.
-  virtual void holdDrive(const std::string& drive) { (void)drive; }
+  // Raises DriveRefused (75) when it cannot be held, and then nothing changes: DriveInUse when
+  // another program holds it, DriveRefused itself when its lock cannot be taken. Only a
+  // read-only drive (read-only media, or a directory this user may not write to) is used
+  // without a lock; a drive not ready is held once its files are opened.
+  virtual HeldDrive holdDrive(const std::string& drive) {
+    (void)drive;
+    return {};
+  }
 };
 
 // ---------------------------------------------------------------- printers, launcher

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/files/data_drive.h"
 #include "foundation/values/dates.h"
@@ -108,7 +109,8 @@ Next startUp(Session& s) {
     s.files.dataDrive.clear();
   }
   // A program turned away from its drive leaves CHAIN.qw for the next start.
-  holdDataDriveAtStartUp(s);
+  if (std::string notice = holdDataDriveAtStartUp(s); !notice.empty())
+    s.shell.startUpNotice = std::move(notice);
   if (chained) {
     runStep(s, Location::DeleteChain,
             [&] { s.platform.storage.remove(std::string(kChainFileName)); });

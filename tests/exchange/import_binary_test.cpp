@@ -18,6 +18,7 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/binary.h"
 #include "tests/support/files.h"
+#include "tests/support/lock_files.h"
 
 namespace qb::test {
 namespace {
@@ -155,6 +156,38 @@ TEST_F(ImportCommand, ADriveHeldByAnotherProgramIsNotWritten) {
   EXPECT_EQ(box.readFile("A/CHECK1.DAT"), before);
   EXPECT_EQ(import({"--dry-run"}).status, 0);
 }
+
+class ImportOnUnusableLockFile : public ImportCommand,
+                                 public ::testing::WithParamInterface<LockFileCase> {};
+
+// A lock file that cannot be used refuses the import as a drive in use does, naming the file,
+// and so does a read-only drive, saying so. Either way nothing on the drive changes, and a dry
+// run, which writes nothing, goes ahead.
+TEST_P(ImportOnUnusableLockFile, IsRefusedAndTheDriveIsNotWritten) {
+  const LockFileCase& c = GetParam();
+  const std::string drive = box.directory + "/A";
+  const UnusableLockFile made(c, drive);
+  if (!made.unavailable.empty()) GTEST_SKIP() << made.unavailable;
+  const auto before = directoryContents(drive);
+
+  const BinaryResult r = import();
+  EXPECT_EQ(r.status, 1);
+  if (c.readOnlyDrive()) {
+    EXPECT_EQ(r.standardError,
+              "quillbay import: the data directory './A' is read-only; nothing can be saved "
+              "there\n");
+  } else {
+    EXPECT_EQ(r.standardError,
+              "quillbay import: the lock file './A/QUILLBAY.LCK' cannot be used: " +
+                  std::string(c.reason) + "\n");
+  }
+  EXPECT_EQ(directoryContents(drive), before);
+  EXPECT_EQ(import({"--dry-run"}).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImportCommand, ImportOnUnusableLockFile,
+                         ::testing::ValuesIn(kLockFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Starts the program and kills it after `delay`; returns whether it had ended by then.
 bool runAndKill(const std::string& directory, const std::vector<std::string>& args,

@@ -11,6 +11,7 @@
 
 #include "foundation/values/locations.h"
 #include "tests/support/doubles.h"
+#include "tests/support/lock_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace qb {
@@ -236,12 +237,15 @@ TEST(DirectoryStorageMissingPaths, FilesOpenedToWriteWhereTheDirectoryIsGoneAreA
 
 // ---- the data drive's lock
 
-std::string heldBy(const std::function<void()>& step) {
+// The message of the refusal a step meets (another program's, unless told); "" when it meets
+// none.
+template <typename Refusal = DriveInUse>
+std::string refusalOf(const std::function<void()>& step) {
   try {
     step();
-  } catch (const DriveInUse& held) {
-    EXPECT_EQ(held.code, code::PathFileAccess);
-    return held.what();
+  } catch (const Refusal& refused) {
+    EXPECT_EQ(refused.code, code::PathFileAccess);
+    return refused.what();
   }
   return "";
 }
@@ -257,10 +261,10 @@ TEST(DriveLock, OneProgramAtATimeHoldsADrive) {
 
   first->holdDrive("B:");
   EXPECT_EQ(dir.get("B/QUILLBAY.LCK"), pid + "\n");
-  EXPECT_EQ(heldBy([&] { second.holdDrive("B:"); }), message);
+  EXPECT_EQ(refusalOf([&] { second.holdDrive("B:"); }), message);
   // Nor can the other program reach the drive by opening its files: nothing is made there.
-  EXPECT_EQ(heldBy([&] { second.openRecordFile("B:check1.dat"); }), message);
-  EXPECT_EQ(heldBy([&] { second.createOutputFile("B:jan.qwp"); }), message);
+  EXPECT_EQ(refusalOf([&] { second.openRecordFile("B:check1.dat"); }), message);
+  EXPECT_EQ(refusalOf([&] { second.createOutputFile("B:jan.qwp"); }), message);
   EXPECT_FALSE(fs::exists(dir / "B/CHECK1.DAT"));
   EXPECT_FALSE(fs::exists(dir / "B/JAN.QWP"));
   first->holdDrive("b:");  // the drive it holds already
@@ -269,9 +273,9 @@ TEST(DriveLock, OneProgramAtATimeHoldsADrive) {
   // The current drive is free. Once the other program holds it, the first cannot fall back to
   // it (as after a failure that empties the data drive) and so keeps drive B.
   second.holdDrive("");
-  EXPECT_FALSE(heldBy([&] { first->openRecordFile("check1.dat"); }).empty());
+  EXPECT_FALSE(refusalOf([&] { first->openRecordFile("check1.dat"); }).empty());
   EXPECT_FALSE(fs::exists(dir / "CHECK1.DAT"));
-  EXPECT_FALSE(heldBy([&] { second.holdDrive("B:"); }).empty());
+  EXPECT_FALSE(refusalOf([&] { second.holdDrive("B:"); }).empty());
 
   // A program that ends lets go of its drive.
   first.reset();
@@ -288,20 +292,59 @@ TEST(DriveLock, ADriveMadeReadyLaterIsLockedWhenItsFilesAreOpened) {
   EXPECT_EQ(codeOf([&] { first.openRecordFile("C:check1.dat"); }), code::DiskNotReady);
   fs::create_directories(dir / "C");
   first.openRecordFile("C:check1.dat");
-  EXPECT_FALSE(heldBy([&] { second.holdDrive("C:"); }).empty());
+  EXPECT_FALSE(refusalOf([&] { second.holdDrive("C:"); }).empty());
 }
 
-// As on read-only media: no lock file can be made there, and the drive is used without one.
-TEST(DriveLock, WhereNoLockFileCanBeMadeTheDriveIsUsedWithoutOne) {
+// A lock file that cannot be used refuses the drive as a drive in use does, and nothing
+// changes: the drive held stays, and nothing is made or written there, not through a link
+// either. A read-only drive is held without a lock, and nothing is written there, not even to
+// a file that would allow it.
+class UnusableLockFiles : public ::testing::TestWithParam<test::LockFileCase> {};
+
+TEST_P(UnusableLockFiles, RefuseTheDriveUnlessItIsReadOnly) {
+  const test::LockFileCase& c = GetParam();
   test::TempDir dir;
-  fs::create_directories(dir / "B" / kDriveLockFileName);  // a directory where the file would be
-  DirectoryStorage first({}, dir.path), second({}, dir.path);
-  first.holdDrive("B:");
-  second.holdDrive("B:");
-  first.close(first.openRecordFile("B:check1.dat"));
-  second.close(second.openRecordFile("B:check1.dat"));
-  EXPECT_EQ(first.heldDirectory(), (dir / "B").string());
+  const std::string drive = (dir / "B").string();
+  fs::create_directories(drive);
+  dir.put("B/CHECK1.DAT", "register");
+  DirectoryStorage storage({}, dir.path);
+  storage.holdDrive("");
+  const test::UnusableLockFile made(c, drive);
+  if (!made.unavailable.empty()) GTEST_SKIP() << made.unavailable;
+  const auto before = test::directoryContents(drive);
+
+  if (c.readOnlyDrive()) {
+    const Storage::HeldDrive held = storage.holdDrive("B:");
+    EXPECT_TRUE(held.readOnly);
+    EXPECT_EQ(held.directory, drive);
+    EXPECT_EQ(storage.heldDirectory(), drive);
+    // The same code as making a file there meets.
+    const int refused =
+        c.kind == test::LockFileCase::ReadOnlyMount ? code::WriteProtected : code::PathFileAccess;
+    const Storage::Handle h = storage.openRecordFile("B:check1.dat");
+    uint8_t first = 0;
+    storage.readAt(h, 0, &first, 1);
+    EXPECT_EQ(first, 'r');
+    EXPECT_EQ(codeOf([&] { storage.writeAt(h, 0, &first, 1); }), refused);
+    storage.close(h);
+    EXPECT_EQ(codeOf([&] { storage.openRecordFile("B:check2.dat"); }), refused);
+    EXPECT_EQ(codeOf([&] { storage.createOutputFile("B:check1.dat"); }), refused);
+    EXPECT_EQ(codeOf([&] { storage.createOutputFile("B:jan.qwp"); }), refused);
+    // Holding it again, as a restart does, tells the same.
+    EXPECT_TRUE(storage.holdDrive("b:").readOnly);
+  } else {
+    const std::string message =
+        "the lock file '" + drive + "/" + kDriveLockFileName + "' cannot be used: " + c.reason;
+    EXPECT_EQ(refusalOf<DriveRefused>([&] { storage.holdDrive("B:"); }), message);
+    EXPECT_EQ(refusalOf<DriveRefused>([&] { storage.openRecordFile("B:check1.dat"); }), message);
+    EXPECT_EQ(refusalOf<DriveRefused>([&] { storage.createOutputFile("B:jan.qwp"); }), message);
+    EXPECT_EQ(storage.heldDirectory(), dir.path);
+  }
+  EXPECT_EQ(test::directoryContents(drive), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(DriveLock, UnusableLockFiles, ::testing::ValuesIn(test::kLockFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qb

@@ -152,7 +152,7 @@ class FaultyStorage : public Storage {
     inner_.rename(from, to);
     done(after);
   }
-  void holdDrive(const std::string& drive) override { inner_.holdDrive(drive); }
+  HeldDrive holdDrive(const std::string& drive) override { return inner_.holdDrive(drive); }
 
  private:
   struct Rule {
