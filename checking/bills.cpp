@@ -24,6 +24,7 @@
 #include "foundation/failure/error_handler.h"
 #include "foundation/kit/form.h"
 #include "foundation/files/records.h"
+#include "foundation/files/scope_guard.h"
 #include "foundation/kit/rewrite_screen.h"
 #include "foundation/kit/screen.h"
 #include "foundation/values/templates.h"
@@ -112,10 +113,13 @@ int nextDueBill(Session& s) {
     const int bill = s.shell.nextBillNumber++;
     const int record = bill + 1;
     bool beyond = false;
+    std::array<uint8_t, kTransactionRecordSize> stored{};
     const bool read = runStep(s, Location::PayBillsReadBill, [&] {
       openUnpaidFile(s.files);
       beyond = bill < 1 || record >= s.files.nextRecord;
-      if (!beyond) readTransaction(s.files, record);
+      if (beyond) return;
+      stored = readTransactionBytes(s.files, record);
+      unpackRecordInto(stored.data(), s.files.currentRecord);
     });
     if (!read || beyond) return 0;
 
@@ -127,6 +131,7 @@ int nextDueBill(Session& s) {
       continue;
     }
     s.entry.defaultEntryDate = DateValue{r.month, r.day, r.year};
+    s.entry.billAdvance = billMovedOn(stored, record);
     return record;
   }
 }
@@ -136,13 +141,16 @@ enum class RunEnd { Prompt, Menu };
 // Presents the due bills one after another until the user goes back to the prompt or the
 // menu, or the scan passes the last bill.
 RunEnd payDueBills(Session& s) {
+  // A bill's advance goes with its check's save and with nothing else, however the pass ends.
+  ScopeExit forget([&] { s.entry.billAdvance.reset(); });
   for (;;) {
+    s.entry.billAdvance.reset();
     const int record = nextDueBill(s);
     if (record == 0) return RunEnd::Menu;
     const bool sameScreen = s.entry.lastAction == kPayNextAction;
     switch (sameScreen ? payBillOnSameScreen(s) : payBillOnNewScreen(s)) {
       case PayingOutcome::Saved:
-        advanceRecurringBill(s, record);
+        reopenAfterPaying(s);
         if (s.entry.lastAction == kPayNextAction) continue;
         return RunEnd::Prompt;
       case PayingOutcome::Skipped:
@@ -186,38 +194,43 @@ Next payBills(Session& s) {
   }
 }
 
-void advanceRecurringBill(Session& s, int record) {
+std::optional<PendingWrite> billMovedOn(std::array<uint8_t, kTransactionRecordSize> bill,
+                                        int record) {
+  uint8_t* b = bill.data();
+  int16_t month = int16At(b, txn::month);
+  int16_t year = int16At(b, txn::year);
+  switch (b[txn::taxFlag.offset]) {
+    case 'N':
+      b[txn::kind.offset] = kDeletedKind;
+      year = kPaidOnceYear;
+      break;
+    case 'Y':
+      ++year;
+      break;
+    case 'M':
+      if (month == 12) {
+        month = 1;
+        ++year;
+      } else {
+        ++month;
+      }
+      break;
+    default:
+      return std::nullopt;  // no recurrence this system knows: the bill stays as it is
+  }
+  putInt16(b, txn::month, month);
+  putInt16(b, txn::year, year);
+  PendingSave place;
+  place.writeRecord(kUnpaidFileName, record, b, bill.size());
+  return place.writes.front();
+}
+
+void reopenAfterPaying(Session& s) {
+  // The entry screen closed the files; the account's names file and header come back for the
+  // next bill.
   runStep(s, Location::PayBillsAdvanceBill, [&] {
-    // The entry screen closed the files; the account's names file and header come back for
-    // the next bill, and the bill is read from unpaid.dat afresh.
     openAccountFiles(s.files);
     openUnpaidFile(s.files);
-    auto bytes = readTransactionBytes(s.files, record);
-    uint8_t* b = bytes.data();
-    int16_t month = int16At(b, txn::month);
-    int16_t year = int16At(b, txn::year);
-    switch (b[txn::taxFlag.offset]) {
-      case 'N':
-        b[txn::kind.offset] = kDeletedKind;
-        year = kPaidOnceYear;
-        break;
-      case 'Y':
-        ++year;
-        break;
-      case 'M':
-        if (month == 12) {
-          month = 1;
-          ++year;
-        } else {
-          ++month;
-        }
-        break;
-      default:
-        return;  // no recurrence this system knows: the bill stays as it is
-    }
-    putInt16(b, txn::month, month);
-    putInt16(b, txn::year, year);
-    writeTransactionBytes(s.files, record, b);
   });
 }
 

@@ -3,7 +3,11 @@
 // entry screen and moves each paid bill on to its next due date.
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "foundation/kit/navigation.h"
+#include "foundation/files/pending_save.h"
 #include "foundation/session.h"
 
 namespace qb {
@@ -18,9 +22,14 @@ void scanForDueBills(Session& s);
 // menu.
 Next payBills(Session& s);
 
-// Moves the paid bill in file record `record` of unpaid.dat on by its recurrence: a one-time
-// bill becomes deleted (kind Z, year 99), a yearly one moves a year on, a monthly one a month
-// (December to January of the next year; the day stays as it is). Only those bytes change.
-void advanceRecurringBill(Session& s, int record);
+// The bill `bill` (as stored in file record `record` of unpaid.dat) moved on by its
+// recurrence, as the write that the check paying it saves with it: a one-time bill becomes
+// deleted (kind Z, year 99), a yearly one moves a year on, a monthly one a month (December to
+// January of the next year; the day stays as it is). Only those bytes change. None for a bill
+// of no recurrence this system knows.
+std::optional<PendingWrite> billMovedOn(std::array<uint8_t, kTransactionRecordSize> bill,
+                                        int record);
+// After a bill's check is saved: the account's files and unpaid.dat open again for the next.
+void reopenAfterPaying(Session& s);
 
 }  // namespace qb

@@ -10,6 +10,7 @@
 #include "checking/entry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "foundation/kit/form.h"
 #include "foundation/files/kinds.h"
 #include "foundation/kit/lists.h"
+#include "foundation/files/pending_save.h"
 #include "foundation/files/records.h"
 #include "foundation/files/scope_guard.h"
 #include "foundation/kit/editor.h"
@@ -302,9 +304,26 @@ void save(Session& s, int activeAccount, int targetAccount) {
     }
   });
   // The record, then the header that counts it, each its own step (see appendTransaction).
-  if (opened && runStep(s, Location::EntrySave, [&] { appendTransaction(s.files); })) {
+  // A check that pays a bill also moves the bill on: the three places are one save
+  // (foundation/files/pending_save.h), so a bill whose check is on disk is never due again.
+  const std::optional<PendingWrite> advance = std::exchange(s.entry.billAdvance, std::nullopt);
+  const bool saved = opened && runStep(s, Location::EntrySave, [&] {
+    if (advance) beginSave(s.files, appendThenHeader(s.files, {*advance}));
+    appendTransaction(s.files);
+  });
+  if (saved) {
     applyToBalance(s.files, r.kind, r.amount);
-    runStep(s, Location::EntryWriteHeader, [&] { writeHeader(s.files); });
+    runStep(s, Location::EntryWriteHeader, [&] {
+      if (advance) {
+        finishSave(s.files);
+      } else {
+        writeHeader(s.files);
+      }
+    });
+  } else if (opened && advance) {
+    // Nothing of the save was written; should even the removal fail, the next start writes
+    // it whole.
+    quietly([&] { abandonSave(s.files); })();
   }
   r.kind.clear();
   runStep(s, Location::EntryCloseFiles, [&] { closeDataFiles(s.files); });

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/pending_save.h"
 #include "foundation/files/records.h"
 #include "foundation/values/templates.h"
 #include "platform/platform.h"
@@ -98,6 +99,9 @@ struct EntryState {
   DateValue defaultEntryDate;  // zeros at program start
   int16_t payingAccount = 0;
   std::string lastAction;  // the action typed on the last form tested
+  // While a bill is being paid: the bill moved on to its next due date, written in one save
+  // with the check that pays it (none for a bill that stays as it is).
+  std::optional<PendingWrite> billAdvance;
 };
 
 // ------------------------------------------------------------ reports
