@@ -21,6 +21,7 @@
 #include "foundation/values/dates.h"
 #include "foundation/values/text.h"
 #include "foundation/files/kinds.h"
+#include "foundation/files/pending_save.h"
 #include "foundation/files/scope_guard.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -395,6 +396,11 @@ std::string idsFileName(const std::string& drive, int account) {
   std::string name = checkFileNameFor(account);
   return drive + name.substr(0, name.rfind('.')) + ".ids";
 }
+// The new ids, written whole before the save that renames them over the ids file.
+std::string stagedIdsFileName(int account) {
+  std::string name = checkFileNameFor(account);
+  return name.substr(0, name.rfind('.')) + ".idn";
+}
 
 RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int account) {
   RegisterFiles files;
@@ -417,34 +423,60 @@ RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int 
 
 void writeImport(Storage& storage, const std::string& drive, int account, const ImportPlan& plan) {
   const std::string name = registerFileName(drive, account);
+  FileState files(storage);
+  files.dataDrive = drive;
+  selectAccountFiles(files, account);
+  auto failed = [&](const std::string& file, const Failure& f, std::string_view outcome) {
+    return ImportError(file + ": " + failureText(f.code) + "; " + std::string(outcome));
+  };
+  constexpr std::string_view kNothingAdded = "nothing was added";
+
+  // The records go where the plan counted them, after the records in use as the register was
+  // read: not part of the register until its header counts them.
   if (!plan.recordBytes.empty()) {
     try {
-      FileState files(storage);
-      files.dataDrive = drive;
-      selectAccountFiles(files, account);
       // Every write is synced as it is made, so a failing close loses nothing; it is dropped,
       // as it may come while a failure is on its way.
       ScopeExit close(quietly([&] { closeDataFiles(files); }));
       openCheckingFile(files);
-      // The records go where the plan counted them, after the records in use as the register
-      // was read, and the header that counts them only after them.
       setHeaderValues(files, plan.before);
       appendTransactions(files, reinterpret_cast<const uint8_t*>(plan.recordBytes.data()),
                          static_cast<int>(plan.recordBytes.size() / kTransactionRecordSize));
-      setHeaderValues(files, plan.after);
-      writeHeader(files);
     } catch (const Failure& f) {
-      throw ImportError(name + ": " + failureText(f.code) + "; nothing was added");
+      throw failed(name, f, kNothingAdded);
     }
   }
-  if (plan.ids.empty()) return;
-  const std::string ids = idsFileName(drive, account);
+
+  // The header that counts them and the ids of the statement are one save
+  // (foundation/files/pending_save.h): the ids are written whole beside the file they replace
+  // first, then the header and the rename are written together or, after a kill, at the next
+  // start of the program or the next import.
+  PendingSave save;
+  if (!plan.recordBytes.empty()) {
+    const auto header = packFileHeader(plan.after);
+    save.writeRecord(checkFileNameFor(account), 1, header.data(), header.size());
+  }
+  if (!plan.ids.empty()) {
+    const std::string staged = stagedIdsFileName(account);
+    try {
+      storage.writeTextFile(drive + staged, plan.ids);
+    } catch (const Failure& f) {
+      throw failed(drive + staged, f, kNothingAdded);
+    }
+    save.renames.push_back(PendingRename{staged, idsFileName("", account)});
+  }
+  if (save.writes.empty() && save.renames.empty()) return;
   try {
-    storage.writeTextFile(ids, plan.ids);
+    beginSave(files, save);
   } catch (const Failure& f) {
-    throw ImportError(ids + ": " + failureText(f.code) + "; the " + std::to_string(plan.added) +
-                      " entries were added, but their ids are not kept (a later import still "
-                      "finds them by date, amount and payee)");
+    throw failed(name, f, kNothingAdded);
+  }
+  try {
+    finishSave(files);
+  } catch (const Failure& f) {
+    throw failed(name, f,
+                 "the import is kept on the drive and completed by the next import or start of "
+                 "the program there");
   }
 }
 
@@ -462,6 +494,17 @@ void importStatement(Storage& storage, const std::string& drive, const std::stri
                         "not an OFX or QFX statement; a CSV file needs --rules to be read");
   } else {
     statement = readCsvStatement(bytes, statementPath, rules);
+  }
+  if (!options.dryRun) {
+    // Before the register is read: a save that was cut short is written whole.
+    FileState pending(storage);
+    pending.dataDrive = drive;
+    try {
+      completePendingSave(pending);
+    } catch (const Failure& f) {
+      throw ImportError(drive + std::string(kPendingSaveFileName) + ": " + failureText(f.code) +
+                        "; nothing was added");
+    }
   }
   const RegisterFiles files = readRegisterFiles(storage, drive, options.account);
   const ImportPlan plan = planImport(statement, rules, files, options);

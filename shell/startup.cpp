@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/files/data_drive.h"
+#include "foundation/files/pending_save.h"
 #include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
 #include "foundation/kit/form.h"
@@ -111,6 +112,8 @@ Next startUp(Session& s) {
   // A program turned away from its drive leaves CHAIN.qw for the next start.
   if (std::string notice = holdDataDriveAtStartUp(s); !notice.empty())
     s.shell.startUpNotice = std::move(notice);
+  // Before any data file is read: a save that was cut short is written whole.
+  runStep(s, Location::CompletePendingSave, [&] { completePendingSave(s.files); });
   if (chained) {
     runStep(s, Location::DeleteChain,
             [&] { s.platform.storage.remove(std::string(kChainFileName)); });
@@ -163,8 +166,10 @@ Next changeDataDrive(Session& s) {
     if (choice.empty() || choice == " ") continue;
     const char letter = upperFirst(choice)[0];
     if (letter < 'A' || letter > 'F') continue;
-    runStep(s, Location::HoldDataDrive,
-            [&] { changeDataDriveTo(s, std::string(1, letter) + ":"); });
+    if (runStep(s, Location::HoldDataDrive,
+                [&] { changeDataDriveTo(s, std::string(1, letter) + ":"); })) {
+      runStep(s, Location::CompletePendingSave, [&] { completePendingSave(s.files); });
+    }
     s.screen.dataDriveLabel = kDriveLabel;
     loadOwnerAndAccountNames(s);
     return Next::MainMenu;

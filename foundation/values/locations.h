@@ -42,6 +42,7 @@ enum class Location : int {
   // Foundation, reliability: 350-399.
   EndPrinterJob = 350,
   HoldDataDrive = 351,
+  CompletePendingSave = 352,  // a save a kill or a failed step left half written
 
   // Shell: 1000-1999.
   MainMenuFailureTest = 1000,

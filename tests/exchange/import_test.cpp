@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "checking/entry.h"
+#include "foundation/files/pending_save.h"
 #include "foundation/files/records.h"
 #include "platform/cp437.h"
 #include "platform/file_storage.h"
@@ -405,19 +406,28 @@ TEST_F(Import, AFailingFileOperationLeavesTheRegisterAsItWasOrComplete) {
     for (const bool persistent : {false, true}) {
       for (const auto when : {FaultyStorage::When::Before, FaultyStorage::When::After}) {
         put("CHECK1.DAT", old);
-        fs::remove(dir_ / "CHECK1.IDS");
-        DirectoryStorage inner({}, dir_.path);
-        FaultyStorage storage(inner);
-        storage.failFromCall(n, code::DeviceIoError, persistent, when);
+        for (const char* left : {"CHECK1.IDS", "CHECK1.IDN", "PENDING.QW"}) fs::remove(dir_ / left);
         SCOPED_TRACE("operation " + std::to_string(n) + (persistent ? " on" : " once") +
                      (when == FaultyStorage::When::After ? ", after it" : ""));
-        try {
-          importWith(storage);
-        } catch (const ImportError& e) {
-          ++failures;
-          EXPECT_NE(std::string(e.what()).find("input/output error"), std::string::npos)
-              << e.what();
+        {
+          DirectoryStorage inner({}, dir_.path);
+          FaultyStorage storage(inner);
+          storage.failFromCall(n, code::DeviceIoError, persistent, when);
+          try {
+            importWith(storage);
+          } catch (const ImportError& e) {
+            ++failures;
+            EXPECT_NE(std::string(e.what()).find("input/output error"), std::string::npos)
+                << e.what();
+          }
         }
+        {
+          // What the next start or import does first: a save cut short is written whole.
+          DirectoryStorage next({}, dir_.path);
+          FileState files(next);
+          completePendingSave(files);
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "PENDING.QW"));
         const std::string file = get("CHECK1.DAT");
         if (file != complete) {
           EXPECT_EQ(file.substr(0, old.size()), old);
