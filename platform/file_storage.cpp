@@ -113,6 +113,21 @@ void syncFile(int fd) {
   if (::fsync(fd) != 0) raiseErrno();
 }
 
+uint64_t lengthOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) raiseErrno();
+  return static_cast<uint64_t>(st.st_size);
+}
+
+// After a failed write: a file the write made longer than `length` is cut back to it and the cut
+// synced, so no part of what was written past its old end stays. The write's own failure is the
+// one raised; should the cut fail as well, the file is left as the write left it.
+void putBackLength(int fd, uint64_t length) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) <= length) return;
+  if (::ftruncate(fd, static_cast<off_t>(length)) == 0) ::fsync(fd);
+}
+
 // The process id a lock holder wrote into its lock file; 0 when there is none to read.
 long lockHolder(int fd) {
   char text[24] = {};
@@ -430,10 +445,13 @@ void DirectoryStorage::writeAt(Handle h, uint64_t offset, const uint8_t* buffer,
   if (f.output) throw Failure(code::BadFileMode);
   if (f.readOnlyCode != 0) throw Failure(f.readOnlyCode);
   const uint64_t device = f.device, inode = f.inode;
+  const uint64_t length = lengthOf(f.fd);
   try {
     writeAllAt(f.fd, offset, buffer, n);
     syncFile(f.fd);
   } catch (...) {
+    putBackLength(f.fd, length);
+    // Bytes inside the old end may have changed: the blocks are read again.
     dropBlocksOf(device, inode);
     throw;
   }
@@ -454,8 +472,26 @@ void DirectoryStorage::writeAt(Handle h, uint64_t offset, const uint8_t* buffer,
 void DirectoryStorage::append(Handle h, const std::string& bytes, bool sync) {
   OpenFile& f = file(h);
   if (!f.output) throw Failure(code::BadFileMode);
-  writeAll(f.fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  if (sync) syncFile(f.fd);
+  // An output file is only ever appended to: its length is where the next bytes go.
+  const uint64_t length = lengthOf(f.fd);
+  try {
+    writeAll(f.fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (sync) syncFile(f.fd);
+  } catch (...) {
+    putBackLength(f.fd, length);
+    ::lseek(f.fd, static_cast<off_t>(length), SEEK_SET);
+    throw;
+  }
+}
+
+void DirectoryStorage::truncate(Handle h, uint64_t size) {
+  OpenFile& f = file(h);
+  if (f.output) throw Failure(code::BadFileMode);
+  if (f.readOnlyCode != 0) throw Failure(f.readOnlyCode);
+  // Whatever happens, no block of the file may show bytes it no longer has.
+  dropBlocksOf(f.device, f.inode);
+  if (::ftruncate(f.fd, static_cast<off_t>(size)) != 0) raiseErrno();
+  syncFile(f.fd);
 }
 
 void DirectoryStorage::sync(Handle h) { syncFile(file(h).fd); }

@@ -8,7 +8,9 @@
 // bad file name (64), so no name can reach outside its drive's directory.
 //
 // Names match without regard to case (check1.dat finds CHECK1.DAT); created files get
-// upper-case names. Writes go straight to the file and are fsynced before they return.
+// upper-case names. Writes go straight to the file and are fsynced before they return; one that
+// fails, as a write cut short by a full disk does, first cuts a file it made longer back to the
+// length it had, so the file never keeps the front part of a record.
 //
 // Record reads are served from a per-handle read-ahead block, so reading a file record by
 // record costs about as much as reading it in one go. The program is the only user of its
@@ -68,6 +70,7 @@ class DirectoryStorage : public Storage {
   void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) override;
   void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) override;
   void append(Handle h, const std::string& bytes, bool sync) override;
+  void truncate(Handle h, uint64_t size) override;
   void sync(Handle h) override;
   uint64_t size(Handle h) override;
 

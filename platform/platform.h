@@ -140,9 +140,17 @@ class Storage {
   // Reads n bytes at offset; bytes past the end of the file read as zero.
   virtual void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) = 0;
   // Writes n bytes at offset; the write is on disk (flushed and synced) when this returns.
+  // A write that fails (the disk full part of the way, an I/O error, a failing sync) has put a
+  // file it made longer back to the length it had before the call, so no part of what it wrote
+  // past the old end is left; bytes it overwrote before that end may hold some of the new ones.
   virtual void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) = 0;
   // Appends to a file made by createOutputFile; `sync` asks for the bytes to reach the disk.
+  // An append that fails leaves the file at the length it had before the call, as writeAt does.
   virtual void append(Handle h, const std::string& bytes, bool sync) = 0;
+  // Sets the length of a record file to `size`, synced when this returns: the bytes past it are
+  // gone, and a file made longer reads zeros up to it. The undoing of writes a caller made in
+  // several calls, such as records written past the ones its file counts.
+  virtual void truncate(Handle h, uint64_t size) = 0;
   // Makes every byte written through h so far durable (flushed and synced to the disk).
   virtual void sync(Handle h) = 0;
   virtual uint64_t size(Handle h) = 0;

@@ -1,10 +1,12 @@
 #include "platform/file_storage.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -179,6 +181,107 @@ TEST_F(Storage_, ScratchFileSyncedOnceThenRenamedOver) {
   storage_.sync(record);  // any open file can be synced
   storage_.close(record);
   EXPECT_EQ(codeOf([&] { storage_.sync(record); }), code::BadFileNumber);
+}
+
+// The system's limit on the size of the files this process writes, lowered for as long as it
+// lives: a write across it is cut short where it lies and the next one fails (EFBIG), as a
+// write is cut short and then refused on a disk that fills up part of the way.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(uint64_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the failure, not the end of the process
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = SIG_DFL;
+};
+
+// A write that fails part of the way leaves the file at the length it had before the call, never
+// with the front part of what it wrote past the old end; the bytes it overwrote inside that end
+// may be the new ones. Every read-ahead block of the file shows it as it is on disk.
+TEST_F(Storage_, AWriteCutShortLeavesTheFileAtItsOldLength) {
+  const std::string old(100, 'a');
+  const struct {
+    const char* what;
+    uint64_t offset;
+    size_t n;
+    uint64_t limit;
+    std::string after;  // the file once the write has failed
+  } cases[] = {
+      {"over the end", 90, 40, 110, old.substr(0, 90) + std::string(10, 'n')},
+      {"past the end, leaving a hole", 200, 46, 220, old},
+      {"from far inside the file", 50, 80, 110, old.substr(0, 50) + std::string(50, 'n')},
+      {"at the limit, refused at once", 100, 10, 100, old},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("B/CHECK1.DAT", old);
+    const Storage::Handle writer = storage_.openRecordFile("B:CHECK1.DAT");
+    const Storage::Handle reader = storage_.openRecordFile("B:CHECK1.DAT");
+    uint8_t bytes[8];
+    storage_.readAt(reader, 0, bytes, sizeof bytes);  // a block that ends at the end of the file
+    const std::string written(c.n, 'n');
+    {
+      FileSizeLimit limit(c.limit);
+      EXPECT_EQ(codeOf([&] {
+                  storage_.writeAt(writer, c.offset,
+                                   reinterpret_cast<const uint8_t*>(written.data()), c.n);
+                }),
+                code::DeviceIoError);
+    }
+    EXPECT_EQ(get("B/CHECK1.DAT"), c.after);
+    EXPECT_EQ(storage_.size(writer), c.after.size());
+    std::string seen(300, '\xEE');
+    storage_.readAt(reader, 0, reinterpret_cast<uint8_t*>(seen.data()), seen.size());
+    EXPECT_EQ(seen, c.after + std::string(seen.size() - c.after.size(), '\0'));
+    storage_.close(writer);
+    storage_.close(reader);
+  }
+
+  // A report file: the append that fails leaves what was there, and the next one goes after it.
+  const Storage::Handle out = storage_.createOutputFile("B:REPORT.QWP");
+  storage_.append(out, "line 1\r\n", true);
+  {
+    FileSizeLimit limit(12);
+    EXPECT_EQ(codeOf([&] { storage_.append(out, "line 2\r\n", true); }), code::DeviceIoError);
+  }
+  EXPECT_EQ(get("B/REPORT.QWP"), "line 1\r\n");
+  storage_.append(out, "line 3\r\n", true);
+  storage_.close(out);
+  EXPECT_EQ(get("B/REPORT.QWP"), "line 1\r\nline 3\r\n");
+}
+
+// Cutting a record file back, as a caller undoes records it wrote in more than one call.
+TEST_F(Storage_, TruncateSetsTheLengthAndTheBlocksFollow) {
+  put("B/CHECK1.DAT", std::string(100, 'a'));
+  const Storage::Handle a = storage_.openRecordFile("B:CHECK1.DAT");
+  const Storage::Handle b = storage_.openRecordFile("B:check1.dat");
+  uint8_t bytes[8];
+  storage_.readAt(b, 40, bytes, sizeof bytes);
+  storage_.truncate(a, 46);
+  EXPECT_EQ(get("B/CHECK1.DAT"), std::string(46, 'a'));
+  storage_.readAt(b, 40, bytes, sizeof bytes);
+  EXPECT_EQ(std::string(bytes, bytes + 8), std::string(6, 'a') + std::string(2, '\0'));
+  storage_.truncate(a, 50);  // a longer file reads zeros up to its new end
+  EXPECT_EQ(get("B/CHECK1.DAT"), std::string(46, 'a') + std::string(4, '\0'));
+  storage_.close(a);
+  storage_.close(b);
+
+  const Storage::Handle out = storage_.createOutputFile("B:REPORT.QWP");
+  EXPECT_EQ(codeOf([&] { storage_.truncate(out, 0); }), code::BadFileMode);
+  storage_.close(out);
+  EXPECT_EQ(codeOf([&] { storage_.truncate(a, 0); }), code::BadFileNumber);
 }
 
 TEST(FailureCodeForErrno, MapsEachCondition) {

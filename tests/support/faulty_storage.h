@@ -9,6 +9,7 @@
 // Calls on a handle (read, write, append, sync, size, close) match by the name the handle was
 // opened with. A rule fires before the inner storage is called, so a failed call changes nothing;
 // failFromCall can also fail a call after it has been made (a write whose sync fails).
+// A truncate is a call on a handle too, and fails as a write does.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,7 @@ class FaultyStorage : public Storage {
     Append,
     Sync,
     Size,
+    Truncate,
     ReadText,
     WriteText,
     Exists,
@@ -119,6 +121,11 @@ class FaultyStorage : public Storage {
     check(Op::Sync, nameOf(h));
     inner_.sync(h);
   }
+  void truncate(Handle h, uint64_t size) override {
+    const int after = check(Op::Truncate, nameOf(h));
+    inner_.truncate(h, size);
+    done(after);
+  }
   uint64_t size(Handle h) override {
     check(Op::Size, nameOf(h));
     const uint64_t n = inner_.size(h);
@@ -167,7 +174,7 @@ class FaultyStorage : public Storage {
 
   static bool changesFiles(Op op) {
     return op == Op::Close || op == Op::Write || op == Op::Append || op == Op::WriteText ||
-           op == Op::Remove || op == Op::Rename;
+           op == Op::Remove || op == Op::Rename || op == Op::Truncate;
   }
 
   // The failure to raise once the call has been made (0: none).
