@@ -20,6 +20,7 @@
 #include "tests/support/form_keys.h"
 #include "tests/support/harness.h"
 #include "tests/support/screen_run.h"
+#include "tests/support/small_disk.h"
 
 namespace qb {
 namespace {
@@ -603,6 +604,34 @@ TEST(EntryFailures, TargetFileWhoseDirectoryIsGoneStopsTheSaveWithAMessage) {
       "C{Enter}" +
       fillForm(kCheckWidths, {"101", "01", "02", "87", "RENT", "250", "N", "1", "3", "1"}) + "x");
   EXPECT_EQ(r.shown(9, 30, 18), "BAD PATH/FILE NAME");
+  EXPECT_TRUE(r.unwoundToMainMenu);
+  EXPECT_EQ(r.file("CHECK1.DAT"), before);
+}
+
+// A real full disk with room for only the last few bytes of the register's last page: the check
+// is cut short where the next page would begin. DISK FULL is shown, and the register keeps its
+// length, with no front part of a record past its last one.
+TEST(EntryFailures, ACheckOnAFullDiskLeavesTheRegisterAsItWas) {
+  FailingRun r;
+  test::SmallDisk disk(r.h.directory);
+  if (!disk.unavailable.empty()) GTEST_SKIP() << disk.unavailable;
+  const int records = static_cast<int>(test::SmallDisk::pageSize() / kTransactionRecordSize);
+  FileHeaderRecord header;
+  header.nextRecord = static_cast<int16_t>(records + 1);
+  header.lastCheckNumber = 100;
+  header.balance = 10.0 * (records - 1);
+  const std::vector<TransactionRecord> deposits(static_cast<size_t>(records - 1),
+                                                test::recordOf(test::txn("D", 12, 1, 86, 10.0)));
+  r.h.writeFile("CHECK1.DAT", test::transactionFile(header, deposits));
+  r.groups(1, 5);
+  r.h.writeFile(kDriveLockFileName, "1\n");  // the lock file holds its page before the disk fills
+  disk.fill();
+  const std::string before = r.file("CHECK1.DAT");
+  ASSERT_LT(before.size(), test::SmallDisk::pageSize());
+
+  r.enterWithFaults(checkKeys("101") + "{Dump}x");
+  ASSERT_EQ(r.snapshots.size(), 1u);
+  EXPECT_EQ(r.shown(9, 30, 9, 0), "DISK FULL");
   EXPECT_TRUE(r.unwoundToMainMenu);
   EXPECT_EQ(r.file("CHECK1.DAT"), before);
 }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -17,6 +16,7 @@
 #include <utility>
 
 #include "platform/file_storage.h"
+#include "tests/support/small_disk.h"
 
 namespace qb::test {
 namespace {
@@ -56,10 +56,7 @@ std::string setImmutable(const std::string& path, bool on) {
 
 // The directory mounted over itself read-only, in a mount namespace of this process's own.
 std::string mountReadOnly(const std::string& directory) {
-  if (::unshare(CLONE_NEWNS) != 0) return because("cannot have a mount namespace of its own");
-  // Mounts made from here on stay in this namespace.
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    return because("cannot make the mounts private");
+  if (std::string why = ownMountNamespace(); !why.empty()) return why;
   if (::mount(directory.c_str(), directory.c_str(), nullptr, MS_BIND, nullptr) != 0)
     return because("cannot bind-mount " + directory);
   if (::mount(nullptr, directory.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
