@@ -440,8 +440,17 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
       ScopeExit close(quietly([&] { closeDataFiles(files); }));
       openCheckingFile(files);
       setHeaderValues(files, plan.before);
+      const Storage::Handle h = *files.transactionHandle;
+      const uint64_t length = storage.size(h);
+      // The last record is written first and gives the file its new length at once; should a
+      // later write fail, the file is cut back to the length it had, so that nothing was added
+      // holds of its bytes too. If the cut fails as well, that failure is dropped for the one
+      // on its way: the header still counts only the old records, so the register reads as it
+      // did, only with bytes past them.
+      ScopeExit putBack(quietly([&] { storage.truncate(h, length); }));
       appendTransactions(files, reinterpret_cast<const uint8_t*>(plan.recordBytes.data()),
                          static_cast<int>(plan.recordBytes.size() / kTransactionRecordSize));
+      putBack.dismiss();
     } catch (const Failure& f) {
       throw failed(name, f, kNothingAdded);
     }

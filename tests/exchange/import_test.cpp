@@ -20,6 +20,7 @@
 #include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace qb {
@@ -376,6 +377,106 @@ TEST_F(Import, ARegisterTakesNoMoreThan32766Records) {
   const std::string file = get("CHECK1.DAT");
   EXPECT_EQ(unpackFileHeader(reinterpret_cast<const uint8_t*>(file.data())).nextRecord, 32767);
   EXPECT_EQ(file.size(), 32766u * kTransactionRecordSize);
+}
+
+// The import of the statement at `path` through `storage` into account 1 with group 1, and the
+// one line it ends in when it fails.
+std::string importThrough(Storage& storage, const std::string& path) {
+  std::ostringstream out;
+  try {
+    importStatement(storage, "", path, std::nullopt, {1, 1, false}, out);
+  } catch (const ImportError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// `count` withdrawals on 02/2024, none of them in registerBefore(), each with an id.
+std::string withdrawals(int count) {
+  std::vector<OfxTxn> txns;
+  for (int i = 1; i <= count; ++i) {
+    const int day = i % 28 + 1;
+    txns.push_back({"DEBIT", "202402" + std::string(day < 10 ? "0" : "") + std::to_string(day),
+                    "-" + std::to_string(i) + ".25", "M" + std::to_string(i),
+                    "SHOP " + std::to_string(i)});
+  }
+  return test::ofxSgml(txns);
+}
+
+// A write of the records cut short part of the way, as on a disk that fills up during it: the
+// import stops with its one line, and the register is put back to its old length, byte for
+// byte as it was, whichever of the two writes (the last record first, then the ones before it)
+// was cut. Should the cut fail too, the header still counts only the old records.
+TEST_F(Import, ARecordWriteCutShortLeavesTheRegisterByteForByte) {
+  fs::create_directories(dir_ / "in");
+  put("in/bank.ofx", withdrawals(4));
+  const std::string path = (dir_ / "in/bank.ofx").string();
+  const std::string old = get("CHECK1.DAT");
+  const struct {
+    const char* what;
+    int write;  // of check1.dat, from 1
+    size_t written;
+    bool cutFails;
+  } cases[] = {
+      {"the last record, written first", 1, 20, false},
+      {"the records before it", 2, 100, false},
+      {"the records before it, and the cut as well", 2, 100, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("CHECK1.DAT", old);
+    DirectoryStorage disk({}, dir_.path);
+    FaultyStorage storage(disk);
+    storage.failWritePartway("check1", c.written, code::DiskFull, c.write);
+    if (c.cutFails) storage.failOnName("check1", code::DeviceIoError, FaultyStorage::Op::Truncate);
+    EXPECT_EQ(importThrough(storage, path), "check1.dat: the disk is full; nothing was added");
+    EXPECT_EQ(storage.count(FaultyStorage::Op::Truncate, "check1"), 1);
+    const std::string file = get("CHECK1.DAT");
+    if (!c.cutFails) {
+      EXPECT_EQ(file, old);
+    } else {
+      EXPECT_EQ(file.size(), old.size() + 4 * kTransactionRecordSize);
+      EXPECT_EQ(file.substr(0, old.size()), old);  // the header counting the old records
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "CHECK1.IDS"));
+    EXPECT_FALSE(fs::exists(dir_ / "PENDING.QW"));
+  }
+}
+
+// The same on a real full disk. The register ends a few bytes short of a page and the statement
+// has more entries than a page holds, so with no page left the last record, written first,
+// finds no room, and with one page left it takes that page (the file has its new length) and the
+// records before it are cut short where the next page would begin.
+TEST_F(Import, AnImportOnAFullDiskLeavesTheRegisterByteForByte) {
+  test::TempDir elsewhere;  // the statement, off the full disk
+  const int records = static_cast<int>(test::SmallDisk::pageSize() / kTransactionRecordSize);
+  elsewhere.put("bank.ofx", withdrawals(records + 3));
+  test::SmallDisk disk(dir_.path);
+  if (!disk.unavailable.empty()) GTEST_SKIP() << disk.unavailable;
+  FileHeaderRecord h;
+  h.nextRecord = static_cast<int16_t>(records + 1);
+  h.balance = 10.0 * (records - 1);
+  const std::string old = test::transactionFile(
+      h, std::vector<TransactionRecord>(static_cast<size_t>(records - 1),
+                                        test::recordOf(test::txn("D", 1, 2, 24, 10.0))));
+  for (const int pagesLeft : {0, 1}) {
+    SCOPED_TRACE("pages left: " + std::to_string(pagesLeft));
+    fs::remove(dir_ / "FILLER.BIN");
+    put("CHECK1.DAT", old);
+    put("GROUP1.DAT", kGroups);
+    put(kDriveLockFileName, "1\n");  // the lock file holds its page before the disk fills
+    disk.fill(pagesLeft);
+    auto before = dataFiles();
+    DirectoryStorage storage({}, dir_.path);
+    EXPECT_EQ(importThrough(storage, (elsewhere / "bank.ofx").string()),
+              "check1.dat: the disk is full; nothing was added");
+    EXPECT_EQ(get("CHECK1.DAT"), old);
+    // No other file made or changed; the lock file holds the id of the program that holds it.
+    auto after = dataFiles();
+    before.erase(kDriveLockFileName);
+    after.erase(kDriveLockFileName);
+    EXPECT_EQ(after, before);
+  }
 }
 
 // Every file operation of an import failing in turn, before it is made and after (a write whose

@@ -8,10 +8,12 @@
 //
 // Calls on a handle (read, write, append, sync, size, close) match by the name the handle was
 // opened with. A rule fires before the inner storage is called, so a failed call changes nothing;
-// failFromCall can also fail a call after it has been made (a write whose sync fails).
+// failFromCall can also fail a call after it has been made (a write whose sync fails), and
+// failWritePartway a write after only its first bytes have been written (a disk full midway).
 // A truncate is a call on a handle too, and fails as a write does.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,6 +70,13 @@ class FaultyStorage : public Storage {
   void failOnName(std::string namePart, int failureCode, Op op = Op::Any, int times = -1) {
     rules_.push_back(Rule{0, lower(namePart), op, failureCode, times, false, When::Before});
   }
+  // Raise `failureCode` on the writes whose name contains `namePart`, numbers `first` to
+  // `first + times - 1` of them (from 1), each made with only its first `written` bytes.
+  void failWritePartway(std::string namePart, size_t written, int failureCode, int first = 1,
+                        int times = 1) {
+    rules_.push_back(Rule{0, lower(namePart), Op::Write, failureCode, times, false, When::After,
+                          written, first - 1});
+  }
   // Called after every call the inner storage has completed without a failure.
   void afterEachCall(std::function<void()> observer) { observer_ = std::move(observer); }
   void clearFaults() { rules_.clear(); }
@@ -109,7 +118,7 @@ class FaultyStorage : public Storage {
   }
   void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) override {
     const int after = check(Op::Write, nameOf(h));
-    inner_.writeAt(h, offset, buffer, n);
+    inner_.writeAt(h, offset, buffer, std::min(n, written_));
     done(after);
   }
   void append(Handle h, const std::string& bytes, bool sync) override {
@@ -170,7 +179,10 @@ class FaultyStorage : public Storage {
     int remaining;    // -1: unlimited
     bool fromCallOn;  // every call from callNumber on
     When when;
+    size_t written = kWhole;  // the bytes of a failing write that are made
+    int skip = 0;             // matching calls to let through first
   };
+  static constexpr size_t kWhole = SIZE_MAX;
 
   static bool changesFiles(Op op) {
     return op == Op::Close || op == Op::Write || op == Op::Append || op == Op::WriteText ||
@@ -197,6 +209,7 @@ class FaultyStorage : public Storage {
   // Raises a failure due before the call; returns one due after it (0: none).
   int check(Op op, const std::string& name) {
     calls_.push_back(Call{op, name});
+    written_ = kWhole;
     const int number = static_cast<int>(calls_.size());
     for (Rule& r : rules_) {
       if (r.remaining == 0) continue;
@@ -205,7 +218,12 @@ class FaultyStorage : public Storage {
                            : (r.op == Op::Any || r.op == op) &&
                                  lower(name).find(r.namePart) != std::string::npos;
       if (!hit) continue;
+      if (r.skip > 0) {
+        --r.skip;
+        continue;
+      }
       if (r.remaining > 0) --r.remaining;
+      written_ = r.written;
       if (r.when == When::After && changesFiles(op)) return r.failureCode;
       throw Failure(r.failureCode);
     }
@@ -217,6 +235,7 @@ class FaultyStorage : public Storage {
   std::vector<Rule> rules_;
   std::vector<Call> calls_;
   std::map<Handle, std::string> names_;
+  size_t written_ = kWhole;  // of the write being made
 };
 
 }  // namespace qb
