@@ -165,10 +165,22 @@ bool decodePendingSave(std::string_view bytes, PendingSave& save) {
   return in.position() == body.size() - kMagic.size();
 }
 
-bool completePendingSave(FileState& files) {
+namespace {
+
+// `unreadableIsEmpty`: a drive that cannot be looked at (not ready, a missing directory) holds
+// no save this program could complete; what is read or saved there next says so in its own
+// step. A save about to begin looks strictly: a pending one must not be written over.
+bool completeIfPending(FileState& files, bool unreadableIsEmpty) {
   Storage& storage = *files.storage;
   const std::string name = dataFileName(files, kPendingSaveFileName);
-  if (!storage.exists(name)) return false;
+  bool pending = false;
+  try {
+    pending = storage.exists(name);
+  } catch (const Failure&) {
+    if (unreadableIsEmpty) return false;
+    throw;
+  }
+  if (!pending) return false;
   PendingSave save;
   if (!decodePendingSave(storage.readTextFile(name), save)) {
     storage.remove(name);
@@ -178,12 +190,16 @@ bool completePendingSave(FileState& files) {
   return true;
 }
 
+}  // namespace
+
+bool completePendingSave(FileState& files) { return completeIfPending(files, true); }
+
 void beginSave(FileState& files, const PendingSave& save) {
-  completePendingSave(files);
+  completeIfPending(files, false);
   files.storage->writeTextFile(dataFileName(files, kPendingSaveFileName), encodePendingSave(save));
 }
 
-void finishSave(FileState& files) { completePendingSave(files); }
+void finishSave(FileState& files) { completeIfPending(files, false); }
 
 void abandonSave(FileState& files) {
   const std::string name = dataFileName(files, kPendingSaveFileName);

@@ -72,7 +72,8 @@ PendingSave appendThenHeader(const FileState& files, const std::vector<PendingWr
 // Completes a save left pending on the data drive, if there is one: every write again, each
 // rename whose file is still there, then PENDING.QW removed. True when one was completed. A
 // PENDING.QW that is not whole is removed without writing anything (the save it was to start
-// never began). Raises the Failure of the file operation that fails; PENDING.QW then stays.
+// never began). A drive that cannot be looked at holds none. Raises the Failure of the file
+// operation that fails; PENDING.QW then stays.
 bool completePendingSave(FileState& files);
 
 // Starts a save: completes one still pending, then writes PENDING.QW for this one.
