@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "foundation/files/pending_save.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace qb::test {
@@ -170,6 +171,32 @@ TEST(ShellDataDrive, NamesComeFromTheNewDrive) {
   EXPECT_EQ(columns(dumpRows(h.dumps.at(0))[1], 3, 23), "Jane Owner           ");
   EXPECT_EQ(shown(h, 11, 2, 22), "ACCOUNT # 1: Household");
   EXPECT_EQ(shown(h, 12, 2, 20), "ACCOUNT # 2: Savings");
+}
+
+// A save cut short on a drive is written whole when the program starts on it or changes to it,
+// before anything there is read; a drive that is not ready holds none and asks nothing more.
+TEST(ShellDataDrive, ASaveLeftPendingIsCompletedOnTheDriveTakenUp) {
+  PendingSave save;
+  save.writes.push_back({"check1.dat", 46, std::string(46, 'n')});
+  for (const bool atStartUp : {true, false}) {
+    Harness h(atStartUp ? "x" : "x5{Enter}b{Enter}");
+    h.writeFile("B:CHECK1.DAT", std::string(92, 'o'));
+    h.writeFile("B:PENDING.QW", encodePendingSave(save));
+    if (atStartUp) h.writeFile("config.qw", quotedItems({"B:"}));
+    h.runProgram();
+    EXPECT_EQ(h.readFile("B:CHECK1.DAT").substr(46, 46), std::string(46, 'n')) << atStartUp;
+    EXPECT_FALSE(h.fileExists("B:PENDING.QW")) << atStartUp;
+    EXPECT_EQ(shown(h, 6, 29, 17), kMainMenuTitle) << atStartUp;
+  }
+
+  // The drive not ready is told once, by the names read from it, as on any drive not ready.
+  Harness notReady("x5{Enter}b{Enter}{Dump}");
+  notReady.runProgram();
+  EXPECT_EQ(notReady.session.files.dataDrive, "B:");
+  EXPECT_EQ(notReady.session.screen.dataDriveLabel, "Data Drive is ");
+  ASSERT_EQ(notReady.dumps.size(), 1u);
+  EXPECT_NE(notReady.dumps[0].find("DRIVE DOOR OPEN"), std::string::npos) << notReady.dumps[0];
+  EXPECT_EQ(notReady.speaker.tones.size(), 0u);
 }
 
 TEST(ShellExit, OnlyYLeavesTheProgram) {
