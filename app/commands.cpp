@@ -46,6 +46,25 @@ constexpr int kFirstCentury = 1000, kLastCentury = 9900;
 // Whether an option was on the command line; its variable keeps its default otherwise.
 bool given(const CLI::Option* option) { return option->count() > 0; }
 
+// The numbers of the command line are written in decimal digits, a minus sign before them at
+// most: CLI11 would also take 0x1, 0b1, 1e0, an octal 010 and blanks around the digits. Given
+// to every numeric option as a transform, which runs ahead of the option's own checks; the
+// digits are handed on without leading zeros, so that CLI11 reads them as decimal.
+const CLI::Validator kDecimalNumber(
+    [](std::string& value) -> std::string {
+      const bool negative = value.starts_with('-');
+      const std::string_view digits = std::string_view(value).substr(negative ? 1 : 0);
+      if (digits.empty() ||
+          !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return "'" + value + "' is not a number in decimal digits";
+      }
+      const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+      const std::string_view significant = digits.substr(first);
+      value = (negative && significant != "0" ? "-" : "") + std::string(significant);
+      return {};
+    },
+    "");
+
 struct DriveOptions {
   std::vector<std::string> drives;  // X=DIR, as given
   std::string dataDrive;
@@ -158,7 +177,8 @@ void exportOptions(CLI::App& command, ExportArgs& a) {
   command.add_option("--output", a.output, "Write to FILE, replacing it whole (default -)")
       ->type_name("FILE");
   command.add_option("--century", a.century, "The century of the two-digit years (default 1900)")
-      ->type_name("N");
+      ->type_name("N")
+      ->transform(kDecimalNumber);
 }
 
 void checkExportArgs(const ExportArgs& a) {
@@ -287,7 +307,8 @@ void importOptions(CLI::App& command, ImportArgs& a) {
   command.add_option("--account", a.account, "The checking account N (1-16) to add to")
       ->type_name("N")
       ->required()
-      ->check(CLI::Range(1, kHighestAccount));
+      ->check(CLI::Range(1, kHighestAccount))
+      ->transform(kDecimalNumber);
   addDriveOptions(command, a.drive);
   a.rulesOption =
       command
@@ -297,7 +318,8 @@ void importOptions(CLI::App& command, ImportArgs& a) {
   a.groupOption =
       command
           .add_option("--group", a.group, "The purchase group G of the debits no rule gives one")
-          ->type_name("G");
+          ->type_name("G")
+          ->transform(kDecimalNumber);
   command.add_flag("--dry-run", a.dryRun, "Show what would be added and skipped; write nothing");
 }
 

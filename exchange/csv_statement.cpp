@@ -13,6 +13,7 @@
 #include "foundation/values/dates.h"
 #include "foundation/values/text.h"
 #include "platform/cp437.h"
+#include "platform/failure.h"
 #include "platform/transliterate.h"
 
 namespace qb {
@@ -108,7 +109,8 @@ std::vector<CsvRecord> splitRecords(std::string_view text, char separator,
   return records;
 }
 
-// An amount as a bank writes it, or nullopt when the text is not one.
+// An amount as a bank writes it, or nullopt when the text is not one; raises the failure 6 of
+// a number beyond any double.
 std::optional<double> readAmount(std::string_view written, char decimalMark) {
   std::string s = trimmed(written);
   bool negative = false;
@@ -206,7 +208,13 @@ class CsvReader {
       if (mayBeEmpty) return std::nullopt;
       fail(r, "no " + std::string(what) + " in column " + std::to_string(c));
     }
-    const std::optional<double> value = readAmount(text, rules_.decimalMark);
+    std::optional<double> value;
+    try {
+      value = readAmount(text, rules_.decimalMark);
+    } catch (const Failure&) {  // the overflow of a number beyond any double
+      fail(r, "the " + std::string(what) + " '" + text + "' in column " + std::to_string(c) +
+                  " is too large to be an amount");
+    }
     if (!value) {
       fail(r, "the " + std::string(what) + " '" + text + "' in column " + std::to_string(c) +
                   " is not an amount");

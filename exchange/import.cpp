@@ -4,6 +4,10 @@
 // (records, then header, then the ids).
 #include "exchange/import.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -352,19 +356,43 @@ std::string counts(const ImportPlan& plan, std::string_view addedWord) {
   return text;
 }
 
+// A statement or rules file is read whole, but never more than this: far more than any of them
+// holds, and a file that would go on growing is refused rather than read until memory runs out.
+constexpr size_t kLargestInput = size_t{64} << 20;
+
+// A statement or rules file of this machine, whole; refused unless it is a regular file of text.
+// A device or a pipe is refused, not read: LibOFX reads an OFX statement a second time by its
+// name, which neither can give twice, and /dev/zero would never end.
 std::string readHostFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    throw importErrorAt(path, 0, std::string("cannot be read: ") + std::strerror(errno));
-  }
+  auto refuse = [&](int line, const std::string& what) { throw importErrorAt(path, line, what); };
+  auto cannotBeRead = [&](int err) {
+    refuse(0, std::string("cannot be read: ") + std::strerror(err));
+  };
+  // Opened without waiting, so that a named pipe no program writes to is refused at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) cannotBeRead(errno);
+  ScopeExit close([fd] { ::close(fd); });
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) cannotBeRead(errno);
+  if (S_ISDIR(status.st_mode)) cannotBeRead(EISDIR);
+  if (!S_ISREG(status.st_mode)) refuse(0, "not a regular file (a device, a pipe or a socket)");
+  const std::string tooLarge = "larger than " + std::to_string(kLargestInput >> 20) +
+                               " MiB, far more than any statement or rules file holds";
+  if (static_cast<uintmax_t>(status.st_size) > kLargestInput) refuse(0, tooLarge);
   std::string bytes;
   char chunk[65536];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  std::fclose(f);
-  if (failed) throw importErrorAt(path, 0, std::string("cannot be read: ") + std::strerror(err));
+  while (bytes.size() <= kLargestInput) {
+    const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, kLargestInput + 1 - bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) cannotBeRead(errno);
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+  if (bytes.size() > kLargestInput) refuse(0, tooLarge);
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    refuse(1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
+           "a NUL byte, which no text file holds");
+  }
   return bytes;
 }
 

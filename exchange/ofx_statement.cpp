@@ -2,13 +2,19 @@
 // only collect, and every judgement is made once the parse is over, so that the file is refused
 // or read as a whole. LibOFX's messages on standard error are switched off (its own switches,
 // which its header does not declare): the one line the import prints says what went wrong.
+//
+// Before LibOFX sees a file its elements are counted as they nest: the SGML parser under LibOFX
+// slows down with the square of the elements it holds open, so that a file of a few thousand
+// elements that never close (a repeated or unknown one) would keep it busy for minutes.
 #include "exchange/ofx_statement.h"
 
 #include <libofx/libofx.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,6 +23,7 @@
 #include "exchange/import_rules.h"
 #include "foundation/values/dates.h"
 #include "platform/cp437.h"
+#include "platform/failure.h"
 #include "platform/transliterate.h"
 
 // LibOFX's message switches (messages.cpp of the library); 0 silences a kind of message.
@@ -27,6 +34,9 @@ namespace qb {
 namespace {
 
 constexpr size_t kHeaderSearch = 4096;  // how far into a file its OFX header is looked for
+// Elements open at once, far beyond a real statement's: with OFX 1's elements that are never
+// closed counted as open until the aggregate around them closes, one reaches some twenty.
+constexpr size_t kDeepestNesting = 256;
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -38,6 +48,58 @@ size_t findNoCase(std::string_view text, std::string_view what, size_t from = 0)
     if (k == what.size()) return i;
   }
   return std::string_view::npos;
+}
+
+int linesIn(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// ------------------------------------------------------------------ the file's nesting
+// The elements of SGML or XML as they open and close, without the DTD that says which of
+// OFX 1's elements close themselves: every start tag opens one (a tag ending "/>" aside), an end
+// tag closes the innermost open element of its name and every element opened inside it, and
+// an end tag of no open element is passed over. Declarations, comments and processing
+// instructions open nothing.
+void checkNesting(std::string_view text, const std::string& file) {
+  std::vector<std::string> open;  // names in upper case, the innermost last
+  std::map<std::string, int> openByName;
+  auto closeInnermost = [&] {
+    const auto it = openByName.find(open.back());
+    if (--it->second == 0) openByName.erase(it);
+    open.pop_back();
+  };
+  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    if (at + 1 < text.size() && (text[at + 1] == '!' || text[at + 1] == '?')) {
+      const std::string_view close = text.substr(at).starts_with("<!--") ? "-->" : ">";
+      at = text.find(close, at + 1);
+      if (at == std::string_view::npos) break;
+      continue;
+    }
+    const bool endTag = at + 1 < text.size() && text[at + 1] == '/';
+    size_t end = at + 1 + endTag;
+    std::string name;
+    for (; end < text.size() && text[end] != '>' && text[end] != '<' && text[end] != '/' &&
+           !std::isspace(static_cast<unsigned char>(text[end]));
+         ++end) {
+      name += upper(text[end]);
+    }
+    if (name.empty()) continue;
+    if (endTag) {
+      if (!openByName.contains(name)) continue;
+      while (open.back() != name) closeInnermost();
+      closeInnermost();
+      continue;
+    }
+    while (end < text.size() && text[end] != '>' && text[end] != '<') ++end;
+    if (end < text.size() && text[end] == '>' && text[end - 1] == '/') continue;  // <NAME/>
+    openByName[name]++;
+    open.push_back(std::move(name));
+    if (open.size() > kDeepestNesting) {
+      throw importErrorAt(file, 1 + linesIn(text.substr(0, at)),
+                          "elements nested more than " + std::to_string(kDeepestNesting) +
+                              " deep, as in no bank statement: not an OFX or QFX statement");
+    }
+  }
 }
 
 // ------------------------------------------------------------------ the file's own text
@@ -69,7 +131,9 @@ std::vector<WrittenTransaction> writtenTransactions(std::string_view text) {
   for (size_t at = findNoCase(text, kOpen); at != std::string_view::npos;) {
     for (; counted < at; ++counted) line += text[counted] == '\n';
     const size_t next = findNoCase(text, kOpen, at + kOpen.size());
-    const size_t close = findNoCase(text, "</STMTTRN>", at);
+    // Looked for only up to the next transaction, which keeps a file of transactions that are
+    // never closed from being searched to its end for each of them.
+    const size_t close = findNoCase(text.substr(0, next), "</STMTTRN>", at);
     const size_t end = std::min(next, close == std::string_view::npos ? text.size() : close);
     const size_t to = std::min(end, text.size());
     found.push_back({line, elementValue(text, "<FITID>", at, to),
@@ -149,6 +213,40 @@ std::optional<CalendarDate> writtenDate(std::string_view written) {
   return date;
 }
 
+// What is wrong with an amount as the file writes it, or nullopt when it is an amount: a sign,
+// digits with a decimal point or comma, and perhaps an exponent. LibOFX's own reading takes any
+// text for a number (by the C library's atof), so that "abc" would be 0, "1,234.56" 1.234 and
+// "-1e400" no number at all.
+std::optional<std::string> amountFault(std::string_view written) {
+  size_t i = 0, digits = 0;
+  auto run = [&] {
+    size_t n = 0;
+    for (; i < written.size() && written[i] >= '0' && written[i] <= '9'; ++i) ++n;
+    return n;
+  };
+  if (i < written.size() && (written[i] == '-' || written[i] == '+')) ++i;
+  digits += run();
+  if (i < written.size() && (written[i] == '.' || written[i] == ',')) {
+    ++i;
+    digits += run();
+  }
+  bool fits = digits > 0;
+  if (fits && i < written.size() && (written[i] == 'E' || written[i] == 'e')) {
+    ++i;
+    if (i < written.size() && (written[i] == '-' || written[i] == '+')) ++i;
+    fits = run() > 0;
+  }
+  if (!fits || i != written.size()) return "is not an amount";
+  std::string plain(written);
+  std::replace(plain.begin(), plain.end(), ',', '.');
+  try {
+    numberFromText(plain);
+  } catch (const Failure&) {
+    return "is too large to be an amount";
+  }
+  return std::nullopt;
+}
+
 // The amount as the entry screen would read it typed: LibOFX's double written in its shortest
 // exact form and read back.
 double typedAmount(double value) {
@@ -168,6 +266,7 @@ bool looksLikeOfx(std::string_view bytes) {
 
 Statement readOfxStatement(const std::string& path, std::string_view bytes,
                            const std::string& file) {
+  checkNesting(bytes, file);
   silenceLibofx();
   Collected collected;
   const std::unique_ptr<void, ContextFree> context(libofx_get_new_context());
@@ -194,6 +293,13 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
     fail(0, "LibOFX could read only " + std::to_string(collected.transactions.size()) + " of its " +
                 std::to_string(written.size()) + " transactions");
   }
+
+  auto checkAmount = [&](const WrittenTransaction& w) {
+    if (w.amount.empty()) return;  // refused in its place, as a transaction without an amount
+    if (const std::optional<std::string> fault = amountFault(w.amount)) {
+      fail(w.line, "the amount '" + w.amount + "' (TRNAMT) " + *fault);
+    }
+  };
 
   Statement statement;
   statement.file = file;
@@ -225,6 +331,7 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
       date = writtenDate(own->datePosted);
       if (!date) fail(t.line, "the date '" + own->datePosted + "' (DTPOSTED) is not a date");
       if (own->amount.empty()) fail(t.line, "a transaction without an amount (TRNAMT)");
+      checkAmount(*own);
     } else {
       std::tm utc{};
       const time_t posted = data.date_posted;
@@ -243,6 +350,10 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
                                 : std::string();
     if (data.check_number_valid) t.checkNumber = data.check_number;
     statement.transactions.push_back(std::move(t));
+  }
+  // The transactions of the text that no transaction of LibOFX's answered for.
+  for (const WrittenTransaction& w : written) {
+    if (!w.used) checkAmount(w);
   }
   return statement;
 }

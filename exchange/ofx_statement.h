@@ -21,8 +21,10 @@ namespace qb {
 bool looksLikeOfx(std::string_view bytes);
 
 // Reads the file at `path` (its text already read into `bytes`); `file` names it in errors.
-// Raises ImportError: a file LibOFX cannot read, no bank statement in it, an investment
-// statement, the statements of more than one account, a transaction without a date or amount.
+// Raises ImportError: elements nested deeper than in any statement (found before LibOFX reads
+// the file), a file LibOFX cannot read, no bank statement in it, an investment statement, the
+// statements of more than one account, a transaction without a date or amount, an amount the
+// text does not write as a number.
 Statement readOfxStatement(const std::string& path, std::string_view bytes,
                            const std::string& file);
 

@@ -97,6 +97,28 @@ TEST_F(Commands, BadUsageIsStatusTwoAndOneLine) {
             "quillbay check: --drive wants X=DIR with a drive letter A-F, not 'Q=somewhere'\n");
 }
 
+// A number on the command line is decimal digits, a minus sign before them at most: CLI11's own
+// reading would also take hexadecimal, binary, octal, an exponent and blanks.
+TEST_F(Commands, CenturiesAreDecimalDigits) {
+  putDrive();
+  const std::string b = "B=" + box.directory + "/B";
+  for (const char* century :
+       {"0x76c", "0b11101101100", "19e2", "1900.0", " 1900", "1900 ", "+1900", "1,900", "1900x"}) {
+    const BinaryResult r = box.runRaw({"export", "--century", century, "--drive", b});
+    EXPECT_EQ(r.status, 2) << century;
+    EXPECT_EQ(r.standardError, "quillbay export: --century: '" + std::string(century) +
+                                   "' is not a number in decimal digits\n");
+    EXPECT_EQ(r.standardOutput, "");
+  }
+  EXPECT_EQ(box.runRaw({"export", "--century", "-1900"}).standardError,
+            "quillbay export: --century wants a multiple of 100 from 1000 to 9900, not -1900\n");
+  const BinaryResult leadingZero =
+      box.runRaw({"export", "--century", "02000", "--data-drive", "B", "--drive", b});
+  EXPECT_EQ(leadingZero.status, 0) << leadingZero.standardError;
+  EXPECT_NE(leadingZero.standardOutput.find("2086-03-15 (101) GROCER"), std::string::npos)
+      << leadingZero.standardOutput;
+}
+
 TEST_F(Commands, EachSubcommandHasHelp) {
   const std::map<std::string, std::vector<std::string>> options = {
       {"export", {"--drive", "--data-drive", "--format", "--output", "--century"}},

@@ -101,8 +101,8 @@ TEST(CsvStatement, DebitAndCreditColumns) {
 
 TEST(CsvStatement, ALineThatDoesNotFitIsRefusedWithItsLine) {
   const struct {
-    const char* csv;
-    const char* error;
+    std::string csv;
+    std::string error;
   } cases[] = {
       {"head\n01/05/2024,,A,-1\n13/05/2024,,B,-1\n",
        "bank.csv:3: the date '13/05/2024' in column 1 is not a date written MM/DD/YYYY"},
@@ -116,6 +116,10 @@ TEST(CsvStatement, ALineThatDoesNotFitIsRefusedWithItsLine) {
       {"head\n01/05/2024,,Caf\xE9,-1\n",
        "bank.csv:2: not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' in its "
        "rules)"},
+      // Beyond any double: refused as an amount, not as the overflow of reading a number.
+      {"head\n01/05/2024,,A,1\n01/06/2024,,B,-1" + std::string(400, '0') + "\n",
+       "bank.csv:3: the amount '-1" + std::string(400, '0') +
+           "' in column 4 is too large to be an amount"},
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf(c.csv), c.error) << c.csv;
   EXPECT_EQ(errorOf("x\n", "payee 2\namount 3\n"),

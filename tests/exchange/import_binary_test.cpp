@@ -101,6 +101,8 @@ TEST_F(ImportCommand, TheImportedEntriesAreInTheRegisterReportAndPassCheck) {
 
 TEST_F(ImportCommand, UsageAndFailuresAreOneLine) {
   const std::string before = box.readFile("A/CHECK1.DAT");
+  box.writeFile("huge.csv", "01/05/2024,BIG," + std::string(400, '9') + "\n");
+  box.writeFile("csv.rules", "date 1 MM/DD/YYYY\npayee 2\namount 3\n");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -122,6 +124,49 @@ TEST_F(ImportCommand, UsageAndFailuresAreOneLine) {
        "quillbay import: bank.rules: not an OFX or QFX statement; a CSV file needs --rules to be "
        "read"},
       {{"import", "--account", "1", "--group", "9", "jan.ofx"},
+       1,
+       "quillbay import: --group 9: account 1 has no purchase group 9 (groups 1-4 are accepted)"},
+      {{"import", "--account", "1", "--group", "1", "--rules", "csv.rules", "huge.csv"},
+       1,
+       "quillbay import: huge.csv:1: the amount '" + std::string(400, '9') +
+           "' in column 3 is too large to be an amount"},
+      // The numbers of the command line are decimal digits and nothing else; leading zeros
+      // are no octal.
+      {{"import", "--account", "0x1", "jan.ofx"},
+       2,
+       "quillbay import: --account: '0x1' is not a number in decimal digits"},
+      {{"import", "--account", "0b1", "jan.ofx"},
+       2,
+       "quillbay import: --account: '0b1' is not a number in decimal digits"},
+      {{"import", "--account", "1e0", "jan.ofx"},
+       2,
+       "quillbay import: --account: '1e0' is not a number in decimal digits"},
+      {{"import", "--account", " 1", "jan.ofx"},
+       2,
+       "quillbay import: --account: ' 1' is not a number in decimal digits"},
+      {{"import", "--account", "1 ", "jan.ofx"},
+       2,
+       "quillbay import: --account: '1 ' is not a number in decimal digits"},
+      {{"import", "--account", "+1", "jan.ofx"},
+       2,
+       "quillbay import: --account: '+1' is not a number in decimal digits"},
+      {{"import", "--account", "", "jan.ofx"},
+       2,
+       "quillbay import: --account: '' is not a number in decimal digits"},
+      {{"import", "--account", "-1", "jan.ofx"},
+       2,
+       "quillbay import: --account: Value -1 not in range 1 to 16"},
+      {{"import", "--account", "1", "--group", "0x2", "jan.ofx"},
+       2,
+       "quillbay import: --group: '0x2' is not a number in decimal digits"},
+      {{"import", "--account", "1", "--group", "2.0", "jan.ofx"},
+       2,
+       "quillbay import: --group: '2.0' is not a number in decimal digits"},
+      {{"import", "--account", "010", "--group", "9", "jan.ofx"},
+       1,
+       "quillbay import: --group 9: account 10 has no purchase group 9 (only group 1 is "
+       "accepted)"},
+      {{"import", "--account", "01", "--group", "0009", "jan.ofx"},
        1,
        "quillbay import: --group 9: account 1 has no purchase group 9 (groups 1-4 are accepted)"},
   };

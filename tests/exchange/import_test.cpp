@@ -4,8 +4,10 @@
 #include "exchange/import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -362,6 +364,57 @@ TEST_F(Import, EachBadInputIsOneLineAndLeavesEveryFileAsItWas) {
   } catch (const ImportError& e) {
     EXPECT_STREQ(e.what(), "missing.ofx: cannot be read: No such file or directory");
   }
+}
+
+// A statement or rules file is read only when it is a regular file of text no larger than
+// 64 MiB; anything else is refused before it is read whole (or, for a device, at all).
+TEST_F(Import, WhatIsNoFileOfTextIsRefusedBeforeItIsRead) {
+  fs::create_directories(dir_ / "in" / "folder");
+  put("in/bank.ofx", test::ofxSgml(kStatement));
+  put("in/bank.rules", kCsvRules);
+  using namespace std::string_literals;
+  put("in/nul.csv", "Date,Check,Description,Debit,Credit,Reference\n01/05/2024,,A\0B,1,,\n"s);
+  put("in/nul.ofx", test::ofxSgml(kStatement) + std::string(1, '\0'));
+  put("in/nul.rules", "skip 1\n\n\0\n"s);
+  const std::string in = (dir_ / "in").string() + "/";
+  ASSERT_EQ(mkfifo((in + "fifo").c_str(), 0600), 0);
+  constexpr uintmax_t kLimit = uintmax_t{64} << 20;
+  std::ofstream(in + "huge.csv").close();
+  fs::resize_file(in + "huge.csv", kLimit + 1);
+  std::ofstream(in + "limit.csv").close();
+  fs::resize_file(in + "limit.csv", kLimit);  // as large as may be: read, and its zeros refused
+  const std::string tooLarge =
+      ": larger than 64 MiB, far more than any statement or rules file holds";
+  const struct {
+    std::string statement, rules, error;
+  } cases[] = {
+      {in + "nul.csv", in + "bank.rules", in + "nul.csv:2: a NUL byte, which no text file holds"},
+      {in + "nul.ofx", "", in + "nul.ofx:77: a NUL byte, which no text file holds"},
+      {in + "bank.ofx", in + "nul.rules", in + "nul.rules:3: a NUL byte, which no text file holds"},
+      {in + "folder", "", in + "folder: cannot be read: Is a directory"},
+      {"/dev/zero", "", "/dev/zero: not a regular file (a device, a pipe or a socket)"},
+      {in + "bank.ofx", "/dev/zero",
+       "/dev/zero: not a regular file (a device, a pipe or a socket)"},
+      {in + "fifo", "", in + "fifo: not a regular file (a device, a pipe or a socket)"},
+      {in + "huge.csv", in + "bank.rules", in + "huge.csv" + tooLarge},
+      {in + "limit.csv", in + "bank.rules",
+       in + "limit.csv:1: a NUL byte, which no text file holds"},
+  };
+  const auto before = dataFiles();
+  for (const auto& c : cases) {
+    DirectoryStorage storage({}, dir_.path);
+    std::ostringstream out;
+    try {
+      importStatement(storage, "", c.statement,
+                      c.rules.empty() ? std::nullopt : std::optional<std::string>(c.rules),
+                      {1, 1, false}, out);
+      ADD_FAILURE() << c.statement;
+    } catch (const ImportError& e) {
+      EXPECT_EQ(e.what(), c.error);
+    }
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_EQ(dataFiles(), before);
 }
 
 TEST_F(Import, ARegisterTakesNoMoreThan32766Records) {

@@ -115,5 +115,96 @@ TEST_F(OfxStatement, WhatCannotBeImportedIsRefused) {
   EXPECT_EQ(errorOf(badDate), "statement.ofx:39: the date '2024' (DTPOSTED) is not a date");
 }
 
+// LibOFX reads any text as a number; the file's own text decides what is an amount, and a
+// refusal names the line of its transaction.
+TEST_F(OfxStatement, AnAmountThatIsNoNumberIsRefusedWithItsLine) {
+  const auto statement = [](const std::string& amount) {
+    return test::ofxSgml({kTxns[0], {"DEBIT", "20240106", amount, "Z1", "SHOP"}});
+  };
+  const struct {
+    std::string written, fault;
+  } refused[] = {
+      {"abc", "is not an amount"},
+      {"nan", "is not an amount"},
+      {"inf", "is not an amount"},
+      {"0x10", "is not an amount"},
+      {"1,234.56", "is not an amount"},  // LibOFX: 1.234
+      {"12.50x", "is not an amount"},
+      {"1e", "is not an amount"},
+      {"-", "is not an amount"},
+      {"-1e400", "is too large to be an amount"},
+      {"1" + std::string(400, '0'), "is too large to be an amount"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(errorOf(statement(c.written)),
+              "statement.ofx:47: the amount '" + c.written + "' (TRNAMT) " + c.fault);
+  }
+  // The same in OFX 2, where LibOFX's transactions are matched to the text by their ids.
+  EXPECT_EQ(errorOf(test::ofxXml({{"DEBIT", "20240106", "nan", "Z1", "SHOP"}})),
+            "statement.ofx:31: the amount 'nan' (TRNAMT) is not an amount");
+
+  const struct {
+    std::string written;
+    double amount;
+  } read_[] = {{"0", 0.0},  {"0.00", 0.0}, {"-0.00", 0.0},   {" -12.5 ", -12.5}, {"12,50", 12.5},
+               {"+4", 4.0}, {".5", 0.5},   {"-1E2", -100.0}, {"1e-400", 0.0},    {"-1e39", -1e39}};
+  for (const auto& c : read_) {
+    const Statement s = read(statement(c.written));
+    ASSERT_EQ(s.transactions.size(), 2u) << c.written;
+    EXPECT_EQ(s.transactions[1].amount, c.amount) << c.written;
+  }
+}
+
+// Elements that never close (unknown ones, or a known one repeated) keep LibOFX busy for a time
+// that grows with their square: a file nested deeper than any statement is refused before it
+// is parsed, in OFX 1 and OFX 2 alike, with the line of the element that goes too deep.
+TEST_F(OfxStatement, ANestingDeeperThanAnyStatementIsRefusedBeforeItIsParsed) {
+  const auto inSignOn = [](const std::string& elements) {
+    std::string s = test::ofxSgml({kTxns[0]});
+    s.insert(s.find("<DTSERVER>"), elements);
+    return s;
+  };
+  auto repeated = [](const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  const std::string tooDeep =
+      "statement.ofx:18: elements nested more than 256 deep, as in no "
+      "bank statement: not an OFX or QFX statement";
+  const std::string refused[] = {
+      inSignOn(repeated("<X>", 20000)), inSignOn(repeated("<X>", 300) + repeated("</X>", 300)),
+      inSignOn(repeated("<A><B>", 150)),
+      inSignOn(repeated("<MEMO>a", 300)),  // a known element where it may not stand
+  };
+  for (const std::string& s : refused) EXPECT_EQ(errorOf(s), tooDeep) << s.substr(0, 400);
+  std::string eachOnItsLine = inSignOn(repeated("<MEMO>a\n", 300));
+  EXPECT_EQ(errorOf(eachOnItsLine),
+            "statement.ofx:271: elements nested more than 256 deep, as in no bank statement: "
+            "not an OFX or QFX statement");
+  std::string transactions = test::ofxSgml({});
+  transactions.insert(transactions.find("</BANKTRANLIST>"),
+                      repeated("<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240105\n<TRNAMT>-1\n", 70));
+  EXPECT_EQ(errorOf(transactions),
+            "statement.ofx:286: elements nested more than 256 deep, as in no bank statement: "
+            "not an OFX or QFX statement")
+      << "transactions that are never closed";
+
+  // What closes, closes itself or opens nothing is no nesting, however long the file.
+  const std::string read_[] = {
+      inSignOn(repeated("<X></X>", 2000)),     inSignOn(repeated("<X/>", 2000)),
+      inSignOn(repeated("<x>a</X>\n", 2000)),  inSignOn(repeated("<!-- <X> -->", 2000)),
+      inSignOn(repeated("<X><Y>a</X>", 2000)),  // an end tag closes what was opened inside
+      inSignOn(repeated("</X>", 2000)),
+  };
+  for (const std::string& s : read_) {
+    EXPECT_EQ(errorOf(s), "") << s.substr(0, 400);
+  }
+  std::vector<OfxTxn> many(500, kTxns[0]);
+  for (size_t i = 0; i < many.size(); ++i) many[i].id = "T" + std::to_string(i);
+  EXPECT_EQ(read(test::ofxSgml(many)).transactions.size(), 500u);
+  EXPECT_EQ(read(test::ofxXml(many)).transactions.size(), 500u);
+}
+
 }  // namespace
 }  // namespace qb
