@@ -536,9 +536,34 @@ void DirectoryStorage::writeTextFile(const std::string& dosName, const std::stri
 }
 
 void replaceHostFile(const std::string& path, const std::string& bytes) {
-  const size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  replaceFile(directory, path, bytes);
+  // A name that is a link stands for the file it points to: that file is replaced and the link
+  // stays. A target that is not a plain file (a terminal, a pipe, /dev/null, /dev/stdout) is
+  // written to as it is: replacing it would put a plain file in place of a device.
+  std::string target = path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved != nullptr) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) raiseErrno();
+    try {
+      writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);
+    return;
+  }
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  replaceFile(directory, target, bytes);
 }
 
 bool DirectoryStorage::exists(const std::string& dosName) { return locate(dosName).exists; }

@@ -53,7 +53,9 @@ inline constexpr const char* kDriveLockFileName = "QUILLBAY.LCK";
 
 // Writes `bytes` as the file at the host path `path` (a path of this machine, not a DOS name):
 // completely into a temporary file beside it, synced, then renamed over the old file in one
-// step, so the old file stays whole until the new one is. Raises Failure.
+// step, so the old file stays whole until the new one is. A link is followed (the file it points
+// to is replaced, the link stays), and a target that is not a plain file (a device, a pipe) is
+// written to as it is, never replaced. Raises Failure.
 void replaceHostFile(const std::string& path, const std::string& bytes);
 
 class DirectoryStorage : public Storage {

@@ -284,6 +284,31 @@ TEST_F(Storage_, TruncateSetsTheLengthAndTheBlocksFollow) {
   EXPECT_EQ(codeOf([&] { storage_.truncate(a, 0); }), code::BadFileNumber);
 }
 
+// What a tool writes with --output: a plain file is replaced whole; a link keeps pointing to the
+// file it names, which gets the bytes; a device or a pipe is written to and stays what it is.
+TEST(ReplaceHostFile, ReplacesPlainFilesFollowsLinksAndWritesIntoDevices) {
+  test::TempDir dir;
+  dir.put("plain.txt", "old");
+  replaceHostFile((dir / "plain.txt").string(), "new bytes");
+  EXPECT_EQ(dir.get("plain.txt"), "new bytes");
+
+  dir.put("real.txt", "old");
+  std::filesystem::create_symlink("real.txt", dir / "link.txt");
+  replaceHostFile((dir / "link.txt").string(), "through the link");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(dir.get("real.txt"), "through the link");
+
+  std::filesystem::create_symlink("/dev/null", dir / "null");
+  replaceHostFile("/dev/null", "gone");
+  replaceHostFile((dir / "null").string(), "gone too");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "null"));
+
+  // A device that refuses the bytes is a failure, and still a device.
+  EXPECT_THROW(replaceHostFile("/dev/full", "no room"), Failure);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
 TEST(FailureCodeForErrno, MapsEachCondition) {
   const struct {
     int err;
