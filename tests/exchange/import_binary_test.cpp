@@ -241,8 +241,10 @@ TEST_F(ImportCommand, AKillDuringALargeImportLeavesTheRegisterAsItWasOrComplete)
   int asItWas = 0, uncounted = 0, completed = 0;
   constexpr int kKills = 30;
   for (int k = 0; k <= kKills; ++k) {
+    // Each kill starts from the old books: no ids, no staged ids, no save left pending.
     box.writeFile("A/CHECK1.DAT", old);
-    fs::remove(box.directory + "/A/CHECK1.IDS");
+    for (const char* left : {"CHECK1.IDS", "CHECK1.IDN", "PENDING.QW"})
+      fs::remove(box.directory + "/A/" + left);
     runAndKill(box.directory, args, took * k / (kKills - 5));
     const std::string file = box.readFile("A/CHECK1.DAT");
     SCOPED_TRACE("kill after " + std::to_string((took * k / (kKills - 5)).count()) + " us");
