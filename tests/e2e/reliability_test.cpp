@@ -1,11 +1,8 @@
 // The built program among other programs: a second copy on the same data drive, printers that
 // hang, fail or talk, and a kill in the middle of its saves. Each runs the real binary, in
 // scripted mode or in a real terminal.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -154,41 +151,17 @@ std::string busyKeys() {
   return keys;
 }
 
-// Runs the program in scripted mode on `keyScript` in the box's directory and sends it SIGKILL
-// after `delay`. True when the kill found it running; false when it had ended by itself.
-bool killedWhileRunning(BinarySandbox& box, const std::string& keyScript,
-                        std::chrono::microseconds delay) {
-  const std::string keys = box.root + "/busy-keys.txt";
-  std::ofstream(keys, std::ios::binary) << keyScript;
-  const std::string binary = QUILLBAY_BINARY;
-  std::vector<std::string> argvText{binary, "--keys", keys, "--today", kBusyToday};
-  std::vector<char*> argv;
-  for (std::string& a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int quiet = open("/dev/null", O_RDWR);
-    if (chdir(box.directory.c_str()) != 0 || quiet < 0) _exit(127);
-    dup2(quiet, 0);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  std::this_thread::sleep_for(delay);
-  kill(pid, SIGKILL);  // an ended child is a zombie still: its pid is not anyone else's
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
 // The program is killed at moments spread over a busy run; then it is started again, which
 // completes a save the kill left pending. Every header's balance is then the signed sum of its
 // live records, no file ends inside a record, the rent is not due on the date of a check
 // counted for it, and the drive's check finds nothing.
 TEST(ProgramKilled, AKillAnywhereAndTheNextStartLeaveTheBooksWhole) {
   const std::string keys = busyKeys();
+  const auto runKilled = [&](BinarySandbox& box, std::chrono::microseconds delay) {
+    const std::string keyFile = box.root + "/busy-keys.txt";
+    std::ofstream(keyFile, std::ios::binary) << keys;
+    return box.runAndKill({"--keys", keyFile, "--today", kBusyToday}, delay);
+  };
   BinarySandbox whole;
   writeBusyBooks(whole);
   const auto start = std::chrono::steady_clock::now();
@@ -215,7 +188,7 @@ TEST(ProgramKilled, AKillAnywhereAndTheNextStartLeaveTheBooksWhole) {
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
     BinarySandbox box;
     writeBusyBooks(box);
-    if (killedWhileRunning(box, keys, delay)) ++midRun;
+    if (!runKilled(box, delay)) ++midRun;
     if (box.fileExists("PENDING.QW")) ++pendingAtKill;
     const BinaryResult next = box.run("x", {"--today", kBusyToday});
     ASSERT_EQ(next.status, 0) << next.standardError;
