@@ -1,16 +1,26 @@
-// The built program among other programs: a second copy on the same data drive, and printers
-// that hang, fail or talk. Each runs the real binary, in scripted mode or in a real terminal.
+// The built program among other programs: a second copy on the same data drive, printers that
+// hang, fail or talk, and a kill in the middle of its saves. Each runs the real binary, in
+// scripted mode or in a real terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "exchange/check.h"
+#include "exchange/drive_files.h"
 #include "platform/cp437.h"
+#include "platform/file_storage.h"
+#include "tests/checking/entry_keys.h"
+#include "tests/checking/register_fixture.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/binary.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/tmux.h"
 
 namespace qb::test {
@@ -91,6 +101,108 @@ TEST(ProgramPrinters, APrinterCommandsOwnOutputGoesToTheLog) {
   EXPECT_EQ(r.standardError, "");
   EXPECT_EQ(box.readFile("A/PRINTER.LOG"), "spooled\nwarning\n");
   EXPECT_NE(box.readFile("out.prn").find("TRANSACTION REPORT"), std::string::npos);
+}
+
+// ---- killed in the middle of its saves
+
+constexpr const char* kBusyToday = "12-22-2026";
+constexpr int kBusyRounds = 60;
+// The bill-paying prompt (the date bills fall due by, the bill to start from); balancing's
+// opening (the answer, the statement figure) and a check's line (answer, date, number, remarks,
+// amount).
+const std::vector<int> kPayPromptWidths = {2, 2, 2, 4};
+const std::vector<int> kBalanceOpeningWidths = {1, 10};
+const std::vector<int> kBalanceCheckLineWidths = {1, 2, 2, 2, 4, 25, 10};
+
+// Account 1 with a verified deposit and check (balance 974.50) and its monthly rent bill, due
+// from 2/1/87.
+void writeBusyBooks(BinarySandbox& box) {
+  box.writeFile("CHECK1.DAT",
+                registerFile(recordsOf({txn("D", 1, 2, 87, 1000.00, 0, 0, "PAY", "N", "Y"),
+                                        txn("C", 1, 3, 87, 25.50, 100, 1, "GROCER", "N", "Y")})));
+  FileHeaderRecord bills;
+  bills.nextRecord = 3;
+  box.writeFile("UNPAID.DAT",
+                transactionFile(bills, {recordOf(txn("U", 2, 1, 87, 40.00, 1, 1, "RENT", "M"))}));
+  box.writeFile("GROUP1.DAT", namesFileBytes({"FOOD", "HOUSE"}, "Jane Owner"));
+  box.writeFile("ACCOUNT.QW", quotedItems({"HOUSEHOLD"}));
+}
+
+// Round after round from the checking-account menu: the rent paid by a check numbered for the
+// round (the bill moves on a month), the check's amount changed, the checkbook balanced with
+// its amount corrected on its line and the account marked balanced, the check deleted. Each
+// round leaves one more deleted record and the balance where it was.
+std::string busyKeys() {
+  std::string keys = "x1{Enter}";
+  for (int round = 0; round < kBusyRounds; ++round) {
+    const std::string check = std::to_string(3 + round);  // its record number in the register
+    keys += "2{Enter}" + fillForm(kPayPromptWidths, {"12", "31", "99"}) + "C{Enter}" +
+            fillForm(kCheckWidths,
+                     {std::to_string(1000 + round), "", "", "", "", "", "", "", "", "1"}) +
+            "{Esc}";
+    keys += "3{Enter}" + lookupKeys({"C", check}) +
+            changeKeys({"", "", "", "", std::to_string(41 + round % 7)}) + "{Esc}";
+    keys +=
+        "5{Enter}" + fillForm(kBalanceOpeningWidths, {"y", "100"}) +
+        fillForm(kBalanceCheckLineWidths, {"y", "", "", "", "", "", std::to_string(50 + round)}) +
+        "1{Enter}";
+    keys += "4{Enter}" + lookupKeys({"C", check}) + "Y{Enter}{Esc}";
+  }
+  return keys;
+}
+
+// The program is killed at moments spread over a busy run; then it is started again, which
+// completes a save the kill left pending. Every header's balance is then the signed sum of its
+// live records, no file ends inside a record, the rent is not due on the date of a check
+// counted for it, and the drive's check finds nothing.
+TEST(ProgramKilled, AKillAnywhereAndTheNextStartLeaveTheBooksWhole) {
+  const std::string keys = busyKeys();
+  const auto runKilled = [&](BinarySandbox& box, std::chrono::microseconds delay) {
+    const std::string keyFile = box.root + "/busy-keys.txt";
+    std::ofstream(keyFile, std::ios::binary) << keys;
+    return box.runAndKill({"--keys", keyFile, "--today", kBusyToday}, delay);
+  };
+  BinarySandbox whole;
+  writeBusyBooks(whole);
+  const auto start = std::chrono::steady_clock::now();
+  const BinaryResult uninterrupted = whole.run(keys, {"--today", kBusyToday});
+  const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  ASSERT_EQ(uninterrupted.status, 0) << uninterrupted.standardError;
+  // Every round saved: the rent moved on a month a round, each check deleted.
+  const std::vector<TransactionRecord> bills = recordsIn(whole.readFile("UNPAID.DAT"));
+  ASSERT_EQ(bills.size(), 1u);
+  EXPECT_EQ(bills[0].year * 12 + bills[0].month - 1, 87 * 12 + 1 + kBusyRounds);
+  const std::string checking = whole.readFile("CHECK1.DAT");
+  const std::vector<TransactionRecord> records = recordsIn(checking);
+  ASSERT_EQ(records.size(), 2u + kBusyRounds);
+  EXPECT_EQ(records.back().kind, "Z");
+  EXPECT_EQ(records.back().amount, 50.0 + kBusyRounds - 1);
+  EXPECT_EQ(unpackFileHeader(reinterpret_cast<const uint8_t*>(checking.data())).balance, 974.5);
+  EXPECT_EQ(damageAfterKill(whole.directory), "");
+
+  constexpr int kKills = 10;
+  int midRun = 0, pendingAtKill = 0;
+  for (int k = 0; k < kKills; ++k) {
+    const auto delay = runTime * (2 * k + 1) / (2 * kKills);
+    SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
+    BinarySandbox box;
+    writeBusyBooks(box);
+    if (!runKilled(box, delay)) ++midRun;
+    if (box.fileExists("PENDING.QW")) ++pendingAtKill;
+    const BinaryResult next = box.run("x", {"--today", kBusyToday});
+    ASSERT_EQ(next.status, 0) << next.standardError;
+    EXPECT_EQ(damageAfterKill(box.directory), "");
+    const BinaryResult check = box.runRaw({"check"});
+    EXPECT_EQ(check.status, 0) << check.standardOutput << check.standardError;
+    DirectoryStorage storage({}, box.directory);
+    const CheckReport report = checkDrive(readDriveFiles(storage, ""));
+    EXPECT_TRUE(report.findings.empty()) << report.findings.front();
+  }
+  // The kills must land inside the run, or they tried nothing.
+  EXPECT_GE(midRun, kKills / 2);
+  std::printf("a run of %lld ms killed %d times: %d while it ran, %d with a save pending\n",
+              static_cast<long long>(runTime.count() / 1000), kKills, midRun, pendingAtKill);
 }
 
 }  // namespace

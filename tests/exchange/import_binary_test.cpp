@@ -1,15 +1,10 @@
 // The import run as the built program: a statement into the register of the data drive, seen
 // afterwards by the register report and by check; its usage and failures; the data drive held
 // by another program; and kills at every moment of a large import.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "foundation/files/records.h"
 #include "platform/cp437.h"
@@ -234,34 +229,6 @@ INSTANTIATE_TEST_SUITE_P(ImportCommand, ImportOnUnusableLockFile,
                          ::testing::ValuesIn(kLockFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Starts the program and kills it after `delay`; returns whether it had ended by then.
-bool runAndKill(const std::string& directory, const std::vector<std::string>& args,
-                std::chrono::microseconds delay) {
-  std::vector<std::string> text{QUILLBAY_BINARY};
-  text.insert(text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    if (chdir(directory.c_str()) != 0 || null < 0) _exit(127);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  std::this_thread::sleep_for(delay);
-  int status = 0;
-  const bool ended = waitpid(pid, &status, WNOHANG) == pid;
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  return ended;
-}
-
 TEST_F(ImportCommand, AKillDuringALargeImportLeavesTheRegisterAsItWasOrComplete) {
   std::string csv = "Date,Description,Amount,Id\n";
   for (int i = 0; i < 32000; ++i) {
@@ -286,10 +253,11 @@ TEST_F(ImportCommand, AKillDuringALargeImportLeavesTheRegisterAsItWasOrComplete)
   int asItWas = 0, uncounted = 0, completed = 0;
   constexpr int kKills = 30;
   for (int k = 0; k <= kKills; ++k) {
+    // Each kill starts from the old books: no ids, no staged ids, no save left pending.
     box.writeFile("A/CHECK1.DAT", old);
     for (const char* left : {"CHECK1.IDS", "CHECK1.IDN", "PENDING.QW"})
       fs::remove(box.directory + "/A/" + left);
-    runAndKill(box.directory, args, took * k / (kKills - 5));
+    box.runAndKill(args, took * k / (kKills - 5));
     const std::string file = box.readFile("A/CHECK1.DAT");
     SCOPED_TRACE("kill after " + std::to_string((took * k / (kKills - 5)).count()) + " us");
     if (file == complete) {

@@ -1,6 +1,7 @@
-// Every screen that writes, run with each of its file operations failing in turn (see
-// tests/support/fault_injection.h for what each run must end in). A screen, or a step of one,
-// that writes takes part with one row of kWritingScreens; so does the import.
+// Every screen that writes, run with each of its file operations failing in turn, and killed
+// at each of them (see tests/support/fault_injection.h for what each run must end in). A
+// screen, or a step of one, that writes takes part with one row of kWritingScreens; so does the
+// import.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -217,6 +218,15 @@ TEST_P(FaultInjection, EndsInSuccessOrItsFailureWithItsFilesWhole) {
   EXPECT_GT(result.failureMessages, 0) << "no fault reached the user";
   std::printf("%s: %d operations, %d runs with a fault\n", screen.name, result.operations,
               result.runs);
+}
+
+TEST_P(FaultInjection, AKillAnywhereAndTheNextStartLeaveItsFilesWhole) {
+  const WritingScreen& screen = GetParam();
+  const FaultInjectionResult result = injectKills(screen);
+  for (const std::string& problem : result.problems) ADD_FAILURE() << problem;
+  if (screen.knownGap != nullptr) GTEST_SKIP() << screen.knownGap;
+  EXPECT_GT(result.runs, 0) << "no kill was tried";
+  std::printf("%s: %d operations, %d kill points\n", screen.name, result.operations, result.runs);
 }
 
 // "bill paying: the due bill ..." -> "bill_paying_the_due_bill_..."

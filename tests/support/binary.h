@@ -9,6 +9,7 @@
 //   EXPECT_EQ(r.dumps.back().rows[3].substr(0, 10), "...");
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class BinarySandbox {
   BinaryResult run(const std::string& keyScript, const std::vector<std::string>& extraArgs = {});
   // Runs with exactly these arguments (nothing added).
   BinaryResult runRaw(const std::vector<std::string>& args);
+  // Starts the program with exactly these arguments, its output thrown away, and sends it
+  // SIGKILL after `delay`. True when it had ended by itself by then.
+  bool runAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay);
 
   // Names as in the program's current directory ("config.qw", "A/CHECK1.DAT").
   void writeFile(const std::string& name, const std::string& bytes);

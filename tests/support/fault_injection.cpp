@@ -206,6 +206,64 @@ std::string inconsistency(const Files& files) {
   return {};
 }
 
+// A file cut inside a record: what no write of whole records leaves. Empty when none is.
+std::string partialRecord(const Files& files) {
+  for (const auto& [name, bytes] : files) {
+    const FileKind kind = kindOf(name);
+    if (kind == FileKind::Other) continue;
+    const size_t size = kind == FileKind::Names ? kNameRecordSize : kTransactionRecordSize;
+    if (bytes.size() % size != 0) {
+      return name + " ends inside a record: " + std::to_string(bytes.size()) + " bytes of " +
+             std::to_string(size) + "-byte records";
+    }
+  }
+  return {};
+}
+
+// A live bill still due on the date a check counted in its paying account's register was
+// written for it: paying a bill writes the check with the bill's date and payee and moves the
+// bill on, one without the other. Empty when there is none.
+std::string billStillDue(const Files& files) {
+  const auto unpaid = files.find("UNPAID.DAT");
+  if (unpaid == files.end()) return {};
+  const std::string bills = countedView(unpaid->first, unpaid->second);
+  const auto* u = reinterpret_cast<const uint8_t*>(bills.data());
+  for (size_t at = kTransactionRecordSize; at < bills.size(); at += kTransactionRecordSize) {
+    const uint8_t* bill = u + at;
+    if (bill[txn::kind.offset] != 'U') continue;
+    const std::string account = "CHECK" + std::to_string(int16At(bill, txn::checkNumber)) + ".DAT";
+    const auto checking = files.find(account);
+    if (checking == files.end()) continue;
+    const std::string checks = countedView(checking->first, checking->second);
+    const auto* c = reinterpret_cast<const uint8_t*>(checks.data());
+    for (size_t in = kTransactionRecordSize; in < checks.size(); in += kTransactionRecordSize) {
+      const uint8_t* check = c + in;
+      if (check[txn::kind.offset] != 'C') continue;
+      bool same = true;
+      for (const FieldSlot slot : {txn::month, txn::day, txn::year, txn::remarks})
+        same = same && textAt(check, slot) == textAt(bill, slot);
+      if (same) {
+        std::string payee = textAt(bill, txn::remarks);
+        payee.erase(payee.find_last_not_of(' ') + 1);
+        return "UNPAID.DAT: bill record " + std::to_string(at / kTransactionRecordSize + 1) + " (" +
+               payee + ") is still due on the date of the check " + account + " counts as record " +
+               std::to_string(in / kTransactionRecordSize + 1);
+      }
+    }
+  }
+  return {};
+}
+
+// What a kill and the next start must never leave: the checks of inconsistency(), a record cut
+// short, a bill still due with its check counted, a save still pending. Empty when none.
+std::string damageOf(const Files& files) {
+  std::string what = inconsistency(files);
+  if (what.empty()) what = partialRecord(files);
+  if (what.empty()) what = billStillDue(files);
+  if (what.empty() && files.contains("PENDING.QW")) what = "PENDING.QW is still there";
+  return what;
+}
+
 // ---- one run of the screen
 
 // Keys from the script, except at the failure handler's message: that is noted and answered
@@ -286,8 +344,8 @@ struct ScreenRun {
   }
 
   // What the next start does before it reads anything: a save left pending is completed.
-  void startAgain() {
-    FileState next(h.storage);
+  void startAgain(Storage& storage) {
+    FileState next(storage);
     next.dataDrive = kDataDrive;
     completePendingSave(next);
   }
@@ -364,55 +422,94 @@ void fromInvestmentMenu(Session& s) { openInvestmentFiles(s.files); }
 
 void fromMainMenu(Session& s) { loadOwnerAndAccountNames(s); }
 
+namespace {
+
+// The run without faults: the calls the screen makes and every state its files pass through.
+struct CleanRun {
+  Files before;
+  Files success;
+  States seen;
+  std::set<std::string> names;  // every file that was there at some point
+  std::vector<FaultyStorage::Call> calls;
+};
+
+// Runs the row without faults. False when it did not save what the row says, so that no run
+// with a fault can be judged against it; its problems are added to `result`.
+bool runWithoutFaults(const WritingScreen& screen, CleanRun& clean, FaultInjectionResult& result) {
+  auto problem = [&](const std::string& what) {
+    result.problems.push_back(std::string(screen.name) + what);
+  };
+  ScreenRun run(screen);
+  clean.before = run.files();
+  clean.names = namesOf(clean.before);
+  note(clean.seen, clean.before, clean.names);
+  run.faulty.afterEachCall([&] {
+    const Files now = run.files();
+    for (const std::string& name : namesOf(now)) clean.names.insert(name);
+    note(clean.seen, now, clean.names);
+  });
+  run.run(screen);
+  run.faulty.afterEachCall({});
+  clean.success = run.files();
+  for (const std::string& name : namesOf(clean.success)) clean.names.insert(name);
+  note(clean.seen, clean.success, clean.names);
+  // A file the run made was absent at its start, however quickly it appeared.
+  for (const std::string& name : clean.names)
+    if (!clean.before.contains(name)) clean.seen[name].insert(kAbsent);
+  clean.calls = run.faulty.calls();
+  result.operations = static_cast<int>(clean.calls.size());
+  if (!run.messages().empty()) {
+    problem(": the run without faults showed \"" + run.messages().front() + "\"");
+    return false;
+  }
+  // The keys must reach the save, or every run below would pass with nothing tried.
+  if (screen.saved.empty()) problem(": the row names nothing it saves");
+  for (const Saved& saved : screen.saved) {
+    const std::string after = described(saved.file, clean.success);
+    if (after.find(saved.text) == std::string::npos ||
+        described(saved.file, clean.before).find(saved.text) != std::string::npos) {
+      problem(std::string(", without faults: ") + saved.file + " was not saved with \"" +
+              saved.text + "\"; it holds:\n" + after);
+      return false;
+    }
+  }
+  if (const std::string bad = inconsistency(clean.success); !bad.empty()) {
+    problem(", without faults: " + bad);
+  }
+  return true;
+}
+
+// A file as far as its header counts that the run without faults never had; empty when none.
+std::string unseenState(const CleanRun& clean, const Files& after) {
+  std::set<std::string> all = clean.names;
+  for (const std::string& name : namesOf(after)) all.insert(name);
+  for (const std::string& name : all) {
+    const auto it = after.find(name);
+    const std::string view =
+        it == after.end() ? std::string(kAbsent) : countedView(name, it->second);
+    const auto seen = clean.seen.find(name);
+    if (seen == clean.seen.end() || !seen->second.contains(view))
+      return name + " is in a state the run without faults never passed through";
+  }
+  return {};
+}
+
+std::string describedCall(int n, const FaultyStorage::Call& call) {
+  return "call " + std::to_string(n) + " (" + opName(call.op) + " " + call.name + ")";
+}
+
+}  // namespace
+
 FaultInjectionResult injectFaults(const WritingScreen& screen) {
   FaultInjectionResult result;
   auto problem = [&](const std::string& what) {
     result.problems.push_back(std::string(screen.name) + what);
   };
-
-  // Without faults: the calls the screen makes and every state its files pass through.
-  ScreenRun clean(screen);
-  const Files before = clean.files();
-  States seen;
-  std::set<std::string> names = namesOf(before);
-  note(seen, before, names);
-  clean.faulty.afterEachCall([&] {
-    const Files now = clean.files();
-    for (const std::string& name : namesOf(now)) names.insert(name);
-    note(seen, now, names);
-  });
-  clean.run(screen);
-  clean.faulty.afterEachCall({});
-  const Files success = clean.files();
-  for (const std::string& name : namesOf(success)) names.insert(name);
-  note(seen, success, names);
-  // A file the run made was absent at its start, however quickly it appeared.
-  for (const std::string& name : names)
-    if (!before.contains(name)) seen[name].insert(kAbsent);
-  const std::vector<FaultyStorage::Call> calls = clean.faulty.calls();
-  result.operations = static_cast<int>(calls.size());
-  if (!clean.messages().empty()) {
-    problem(": the run without faults showed \"" + clean.messages().front() + "\"");
-    return result;
-  }
-  // The keys must reach the save, or every run below would pass with nothing tried.
-  if (screen.saved.empty()) problem(": the row names nothing it saves");
-  for (const Saved& saved : screen.saved) {
-    const std::string after = described(saved.file, success);
-    if (after.find(saved.text) == std::string::npos ||
-        described(saved.file, before).find(saved.text) != std::string::npos) {
-      problem(std::string(", without faults: ") + saved.file + " was not saved with \"" +
-              saved.text + "\"; it holds:\n" + after);
-      return result;
-    }
-  }
-  if (const std::string bad = inconsistency(success); !bad.empty()) {
-    problem(", without faults: " + bad);
-  }
-  if (screen.knownGap != nullptr) return result;
+  CleanRun clean;
+  if (!runWithoutFaults(screen, clean, result) || screen.knownGap != nullptr) return result;
 
   for (int n = 1; n <= result.operations; ++n) {
-    const FaultyStorage::Call& call = calls[static_cast<size_t>(n - 1)];
+    const FaultyStorage::Call& call = clean.calls[static_cast<size_t>(n - 1)];
     for (const When when : {When::Before, When::After}) {
       for (const int failureCode :
            when == When::Before ? codesBefore(call.op) : codesAfter(call.op)) {
@@ -421,14 +518,14 @@ FaultInjectionResult injectFaults(const WritingScreen& screen) {
           run.faulty.failFromCall(n, failureCode, persistent, when);
           run.run(screen);
           ++result.runs;
-          run.startAgain();
+          run.startAgain(run.h.storage);
           const Files after = run.files();
           const std::vector<std::string>& messages = run.messages();
           if (!messages.empty()) ++result.failureMessages;
 
           std::string what;
           if (messages.empty()) {
-            if (after != success)
+            if (after != clean.success)
               what = "no failure was shown, but the files are not the saved ones";
           } else if (screen.import) {
             if (messages.front().find(failureText(failureCode)) == std::string::npos)
@@ -439,31 +536,18 @@ FaultInjectionResult injectFaults(const WritingScreen& screen) {
             what = "the failure message never went";
           }
           if (what.empty()) what = inconsistency(after);
-          if (what.empty()) {
-            std::set<std::string> all = names;
-            for (const std::string& name : namesOf(after)) all.insert(name);
-            for (const std::string& name : all) {
-              const auto it = after.find(name);
-              const std::string view =
-                  it == after.end() ? std::string(kAbsent) : countedView(name, it->second);
-              if (!seen[name].contains(view)) {
-                what = name + " is in a state the run without faults never passed through";
-                break;
-              }
-            }
-          }
+          if (what.empty()) what = unseenState(clean, after);
           // The import is made to be run again: that completes what a failure left.
           if (what.empty() && screen.import && !messages.empty()) {
             run.importErrors.clear();
             run.importOver(run.h.storage, *screen.import);
             if (!run.importErrors.empty())
               what = "run again, the import failed with \"" + run.importErrors.front() + "\"";
-            else if (run.files() != success)
+            else if (run.files() != clean.success)
               what = "run again, the import did not leave the files of the run without faults";
           }
           if (!what.empty()) {
-            problem(": call " + std::to_string(n) + " (" + opName(call.op) + " " + call.name +
-                    ") failing with " + std::to_string(failureCode) +
+            problem(": " + describedCall(n, call) + " failing with " + std::to_string(failureCode) +
                     (persistent ? " from then on" : " once") +
                     (when == When::After ? ", after it was made" : "") + ": " + what);
           }
@@ -473,5 +557,54 @@ FaultInjectionResult injectFaults(const WritingScreen& screen) {
   }
   return result;
 }
+
+FaultInjectionResult injectKills(const WritingScreen& screen) {
+  FaultInjectionResult result;
+  auto problem = [&](const std::string& what) {
+    result.problems.push_back(std::string(screen.name) + what);
+  };
+  CleanRun clean;
+  if (!runWithoutFaults(screen, clean, result) || screen.knownGap != nullptr) return result;
+  if (const std::string bad = damageOf(clean.success); !bad.empty())
+    problem(", without faults: " + bad);
+
+  for (int n = 1; n <= result.operations; ++n) {
+    const FaultyStorage::Call& call = clean.calls[static_cast<size_t>(n - 1)];
+    // After a call that changes nothing, the kill is the one before the next call.
+    for (const When when : {When::Before, When::After}) {
+      if (when == When::After && codesAfter(call.op).empty()) continue;
+      ScreenRun run(screen);
+      run.faulty.killAtCall(n, when);
+      try {
+        run.run(screen);
+      } catch (const Killed&) {
+      }
+      ++result.runs;
+      std::string what;
+      if (!run.faulty.killed()) what = "the run ended before the kill";
+      if (what.empty()) {
+        // The next start, by a program that has nothing of the killed one but its files. The
+        // killed program's lock on the drive went with it: its storage lets go of drive A.
+        run.h.storage.holdDrive("");
+        DirectoryStorage fresh({}, run.h.directory);
+        try {
+          run.startAgain(fresh);
+        } catch (const Failure& failure) {
+          what = "the next start failed with " + std::to_string(failure.code);
+        }
+      }
+      const Files after = run.files();
+      if (what.empty()) what = damageOf(after);
+      if (what.empty()) what = unseenState(clean, after);
+      if (!what.empty()) {
+        problem(": killed " + std::string(when == When::Before ? "before " : "after ") +
+                describedCall(n, call) + ": " + what);
+      }
+    }
+  }
+  return result;
+}
+
+std::string damageAfterKill(const std::string& directory) { return damageOf(readFiles(directory)); }
 
 }  // namespace qb::test

@@ -16,6 +16,9 @@
 // - a run that showed no failure message has exactly the files of the run without faults, so
 //   a failure is never passed over in silence.
 //
+// The same rows are killed at each of those operations in turn, and then started again: the
+// next start completes a save left pending, and the files must be whole (injectKills).
+//
 // A screen takes part with one row: its name, the keys the user types on it, its function,
 // what the menu before it has done and what it saves. Every run starts from the same books on
 // data drive A: (writeStandardBooks).
@@ -89,5 +92,19 @@ struct FaultInjectionResult {
 
 // For a row with a known gap, the run without faults alone.
 FaultInjectionResult injectFaults(const WritingScreen& screen);
+
+// The kill pass: for every operation N of the run without faults, the program is killed before
+// it (and, for a call that changes a file, right after it was made); then a program that has
+// nothing of the killed one but its files starts and completes a save left pending. Its files
+// must then show none of the damage damageAfterKill names, and each be in a state the run
+// without faults passed through. `runs` counts the kill points.
+FaultInjectionResult injectKills(const WritingScreen& screen);
+
+// What a kill and the next start must never leave in a data drive's directory: a header
+// counting records that are not there, a checking header whose balance is not the signed sum of
+// its live records, a file that ends inside a record, a live bill still due on the date of a
+// check its paying account's register counts (the check was written for it), a save still
+// pending. Empty when none of it is there.
+std::string damageAfterKill(const std::string& directory);
 
 }  // namespace qb::test

@@ -11,10 +11,14 @@
 // failFromCall can also fail a call after it has been made (a write whose sync fails), and
 // failWritePartway a write after only its first bytes have been written (a disk full midway).
 // A truncate is a call on a handle too, and fails as a write does.
+//
+// killAtCall stops the program instead, as a kill would: from that call on nothing reaches the
+// inner storage, and the call throws Killed, which no handler of the program catches.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +28,10 @@
 #include "platform/platform.h"
 
 namespace qb {
+
+// Thrown when the program is killed: neither a Failure nor a std::exception, so no handler of
+// the program catches it and the screen unwinds with nothing shown and nothing written.
+struct Killed {};
 
 class FaultyStorage : public Storage {
  public:
@@ -50,7 +58,7 @@ class FaultyStorage : public Storage {
     std::string name;
   };
 
-  explicit FaultyStorage(Storage& inner) : inner_(inner) {}
+  explicit FaultyStorage(Storage& inner) : gate_(inner) {}
 
   // When a failing call fails: before it reaches the inner storage (nothing happens), or after
   // (what it does is done, then the failure is raised: a sync or directory sync that fails).
@@ -77,6 +85,16 @@ class FaultyStorage : public Storage {
     rules_.push_back(Rule{0, lower(namePart), Op::Write, failureCode, times, false, When::After,
                           written, first - 1});
   }
+  // The program is killed at call n: before it, or after it for a call that changes a file (a
+  // kill right after the write returned). From then on no call reaches the inner storage, and
+  // each throws Killed unless it may come from a destructor (see kill()): that one returns.
+  void killAtCall(int n, When when = When::Before) {
+    killAt_ = n;
+    killWhen_ = when;
+  }
+  // Whether the kill has come, thrown or not.
+  bool killed() const { return !gate_.open; }
+
   // Called after every call the inner storage has completed without a failure.
   void afterEachCall(std::function<void()> observer) { observer_ = std::move(observer); }
   void clearFaults() { rules_.clear(); }
@@ -189,10 +207,73 @@ class FaultyStorage : public Storage {
            op == Op::Remove || op == Op::Rename || op == Op::Truncate;
   }
 
+  // Passes every call to the inner storage until the kill, and none after it.
+  struct Gate : Storage {
+    explicit Gate(Storage& to) : inner(to) {}
+    Handle openRecordFile(const std::string& dosName) override {
+      return open ? inner.openRecordFile(dosName) : -1;
+    }
+    Handle createOutputFile(const std::string& dosName) override {
+      return open ? inner.createOutputFile(dosName) : -1;
+    }
+    void close(Handle h) override {
+      if (open) inner.close(h);
+    }
+    void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) override {
+      if (open) inner.readAt(h, offset, buffer, n);
+    }
+    void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) override {
+      if (open) inner.writeAt(h, offset, buffer, n);
+    }
+    void append(Handle h, const std::string& bytes, bool sync) override {
+      if (open) inner.append(h, bytes, sync);
+    }
+    void sync(Handle h) override {
+      if (open) inner.sync(h);
+    }
+    void truncate(Handle h, uint64_t size) override {
+      if (open) inner.truncate(h, size);
+    }
+    uint64_t size(Handle h) override { return open ? inner.size(h) : 0; }
+    std::string readTextFile(const std::string& dosName) override {
+      return open ? inner.readTextFile(dosName) : std::string();
+    }
+    void writeTextFile(const std::string& dosName, const std::string& bytes) override {
+      if (open) inner.writeTextFile(dosName, bytes);
+    }
+    bool exists(const std::string& dosName) override { return open && inner.exists(dosName); }
+    void remove(const std::string& dosName) override {
+      if (open) inner.remove(dosName);
+    }
+    void rename(const std::string& from, const std::string& to) override {
+      if (open) inner.rename(from, to);
+    }
+    HeldDrive holdDrive(const std::string& drive) override { return inner.holdDrive(drive); }
+
+    Storage& inner;
+    bool open = true;
+  };
+
+  // What check returns for a call that is made and then killed.
+  static constexpr int kKilledAfter = -1;
+
+  // Kills the program at a call of kind `op`: from now on nothing reaches the inner storage.
+  // Throws Killed, except from a call that may come from a destructor, which cannot throw: one
+  // made while an exception unwinds, or a close (a cleanup's as often as not; it changes no
+  // byte on the disk, and the next call throws).
+  void kill(Op op) {
+    gate_.open = false;
+    if (op != Op::Close && std::uncaught_exceptions() == 0) throw Killed{};
+  }
+
   // The failure to raise once the call has been made (0: none).
   void done(int after) {
     if (observer_) observer_();
-    if (after != 0) throw Failure(after);
+    if (after == kKilledAfter) {
+      kill(calls_.back().op);
+    } else if (after != 0) {
+      throw Failure(after);
+    }
   }
 
   static std::string lower(std::string s) {
@@ -211,6 +292,11 @@ class FaultyStorage : public Storage {
     calls_.push_back(Call{op, name});
     written_ = kWhole;
     const int number = static_cast<int>(calls_.size());
+    if (killed() || number == killAt_) {
+      if (!killed() && killWhen_ == When::After && changesFiles(op)) return kKilledAfter;
+      kill(op);
+      return 0;  // a call from a cleanup: the gate drops it
+    }
     for (Rule& r : rules_) {
       if (r.remaining == 0) continue;
       const bool hit = r.callNumber > 0
@@ -230,7 +316,10 @@ class FaultyStorage : public Storage {
     return 0;
   }
 
-  Storage& inner_;
+  Gate gate_;
+  Storage& inner_ = gate_;
+  int killAt_ = 0;  // 0: no kill
+  When killWhen_ = When::Before;
   std::function<void()> observer_;
   std::vector<Rule> rules_;
   std::vector<Call> calls_;
