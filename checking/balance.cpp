@@ -197,7 +197,9 @@ Verdict checkLine(const FieldTexts& v, const LineForm& f) {
   if (f.checkNumber != 0 && integerFromText(v[f.checkNumber]) <= 0) {
     return Verdict::refuse(f.checkNumber, kCheckNumberHelp);
   }
-  if (numberFromText(v[f.amount]) <= 0) return Verdict::refuse(f.amount, kClearMessage);
+  if (!isAcceptableAmount(numberFromText(v[f.amount]))) {
+    return Verdict::refuse(f.amount, kClearMessage);
+  }
   return Verdict::pass();
 }
 
@@ -272,14 +274,24 @@ std::optional<double> openingScreen(Session& s) {
   drawTexts(s, kOpeningTexts);
   writeAt(s, kOpeningDateRow, kOpeningDateColumn, lastBalanced);
 
-  const EditEnd end = editForm(s, kStatementForm);
-  const FieldTexts& v = s.editor.fieldValue;
-  const std::string& answer = fieldText(v, StatementField::Answer);
-  if (endedWithEsc(end, v) || (answer != "Y" && answer != "y")) return std::nullopt;
-  // Not validated: a blank figure reads as 0 and a negative one is taken as it is.
   double statement = 0.0;
-  runStep(s, Location::BalanceStatementFigure,
-          [&] { statement = numberFromText(fieldText(v, StatementField::EndingBalance)); });
+  const FormRun run{
+      kStatementForm,
+      [&](const FieldTexts& v) {
+        const std::string& answer = fieldText(v, StatementField::Answer);
+        if (answer != "Y" && answer != "y") return Verdict::leave();
+        // A blank figure reads as 0 and a negative one is taken as it is; only a size the
+        // record files cannot hold is refused, as on every amount field.
+        statement = 0.0;
+        runStep(s, Location::BalanceStatementFigure,
+                [&] { statement = numberFromText(fieldText(v, StatementField::EndingBalance)); });
+        if (!isAcceptableSignedAmount(statement)) {
+          return Verdict::refuse(StatementField::EndingBalance);
+        }
+        return Verdict::pass();
+      },
+  };
+  if (runForm(s, run) != FormEnd::Passed) return std::nullopt;
   return statement;
 }
 

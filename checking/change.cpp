@@ -203,7 +203,7 @@ Verdict checkChange(const FieldTexts& v, const ChangeLimits& limits) {
     return date;
   }
 
-  if (numberFromText(fieldText(v, ChangeField::Amount)) <= 0) {
+  if (!isAcceptableAmount(numberFromText(fieldText(v, ChangeField::Amount)))) {
     return Verdict::refuse(ChangeField::Amount);
   }
 

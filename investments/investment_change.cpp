@@ -113,7 +113,9 @@ Verdict checkChange(const FieldTexts& v, int highestAccount) {
   if (type.empty() || type == " ") return Verdict::refuse(F::Type, kTypeHelp);
   if (findInvestmentKind(upperFirst(type)) == nullptr) return Verdict::refuse(F::Type);
   if (Verdict date = checkDateFields(v, F::Month, F::Day, F::Year); !date.passed()) return date;
-  if (numberFromText(fieldText(v, F::Amount)) <= 0) return Verdict::refuse(F::Amount);
+  if (!isAcceptableAmount(numberFromText(fieldText(v, F::Amount)))) {
+    return Verdict::refuse(F::Amount);
+  }
   return checkAccountField(v, F::Account, highestAccount, kAccountHelp);
 }
 
