@@ -184,8 +184,9 @@ bool answeredYes(const std::string& text) { return !text.empty() && upperFirst(t
 
 // ------------------------------------------------------------------ the checks
 struct ChangeLimits {
-  bool unpaidFile;   // the record is a bill of the unpaid-bills file
-  int highestGroup;  // highestGroupAccepted
+  bool unpaidFile;    // the record is a bill of the unpaid-bills file
+  int highestGroup;   // highestGroupAccepted
+  int activeAccount;  // a bill may be paid from it whatever its number
 };
 
 // The change's tests in their order: kind, date, amount, check number (a bill's account),
@@ -210,7 +211,9 @@ Verdict checkChange(const FieldTexts& v, const ChangeLimits& limits) {
   const int number = integerFromText(fieldText(v, ChangeField::CheckNumber));
   if (limits.unpaidFile) {
     if (number == 0) return Verdict::refuse(ChangeField::CheckNumber, kAccountHelp);
-    if (number < 0 || number > kNamedAccounts) return Verdict::refuse(ChangeField::CheckNumber);
+    if (!isEntryAccount(number, limits.activeAccount)) {
+      return Verdict::refuse(ChangeField::CheckNumber);
+    }
   } else if (kind->form == EntryFormKind::Check && number <= 0) {
     return Verdict::refuse(ChangeField::CheckNumber);
   }
@@ -336,7 +339,8 @@ Next changeTransactions(Session& s) {
     if (found.end == Identified::End::Restart) continue;
 
     const TransactionRecord stored = s.files.currentRecord;
-    const ChangeLimits limits{found.unpaidFile, highestGroupAccepted(s)};
+    const ChangeLimits limits{found.unpaidFile, highestGroupAccepted(s),
+                              activeAccountNumber(s.files)};
     if (!editChange(s, limits)) continue;
     s.files.currentRecord = changedRecord(s.editor.fieldValue);
     saveChange(s, found.record, stored);

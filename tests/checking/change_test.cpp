@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "checking/entry.h"
 #include "foundation/kit/screen.h"
+#include "tests/checking/entry_keys.h"
 #include "tests/checking/register_fixture.h"
 #include "tests/support/binary.h"
 
@@ -279,6 +281,45 @@ TEST(Change, ABillStaysABillAndMovesNoBalance) {
     m.change(record(1, "U") + changeKeys({"", "", "", "", "", "", "", typed}));
     EXPECT_EQ(m.record("UNPAID.DAT", 2).taxFlag, stored) << typed;
   }
+}
+
+// Accounts 11-16 take entries while active (isEntryAccount), so their checks and bills can be
+// entered with the account shown and changed with the account they were entered with.
+TEST(Change, AnActiveAccountAboveTenEntersAndChangesItsChecksAndBills) {
+  RegisterRun r(kRegister, kBills);
+  r.account(12, {});
+  r.groups(12, 3);
+  r.h.session.files.checkFileName = "check12.dat";
+  r.h.session.files.namesFileName = "group12.dat";
+  r.h.type(
+      "C{Enter}" +
+      test::fillForm(test::kCheckWidths,
+                     {"8", "12", "15", "86", "GROCER", "100", "N", "1", "", "1"}) +
+      "U{Enter}" +
+      test::fillForm(test::kGeneralWidths, {"12", "20", "86", "WATER", "30", "M", "2", "", "1"}));
+  r.h.run([](Session& s) {
+    openAccountFiles(s.files);
+    enterTransactions(s);
+  });
+  EXPECT_FALSE(r.dataError());
+  EXPECT_EQ(r.record("CHECK12.DAT", 2).amount, 100.0);
+  EXPECT_EQ(r.header("CHECK12.DAT").balance, -100.0);
+  const TransactionRecord bill = r.record("UNPAID.DAT", 3);
+  EXPECT_EQ(bill.kind, "U");
+  EXPECT_EQ(bill.checkNumber, 12);  // the account it is paid from
+
+  // Each changed with its account left as shown.
+  r.change(record(1) + changeKeys({"", "", "", "", "120"}) + record(2, "U") +
+           changeKeys({"", "", "", "", "35"}));
+  EXPECT_FALSE(r.dataError());
+  EXPECT_TRUE(showsLookupForm(r));
+  EXPECT_EQ(r.record("CHECK12.DAT", 2).amount, 120.0);
+  EXPECT_EQ(r.header("CHECK12.DAT").balance, -120.0);
+  const TransactionRecord changed = r.record("UNPAID.DAT", 3);
+  EXPECT_EQ(changed.amount, 35.0);
+  EXPECT_EQ(changed.checkNumber, 12);
+  EXPECT_EQ(changed.taxFlag, "M");
+  EXPECT_EQ(r.file("CHECK1.DAT"), test::registerFile(test::recordsOf(kRegister)));
 }
 
 TEST(Change, EscAbandonsTheRecordForANewLookup) {
