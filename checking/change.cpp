@@ -10,12 +10,17 @@
 // count twice) and applies the effect of the record as saved; a delete undoes the effect of
 // the record it marks. The record is written first and the header after it, each as its own
 // step, and the balance moves only once the record is on disk.
+//
+// A field the user leaves as the record screen showed it keeps the stored value, so a change
+// alters only what was typed: an amount of 12.345 shown as 12.35, or a check number too wide
+// for its four columns, is saved as it was.
 #include "checking/change.h"
 
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
@@ -268,12 +273,26 @@ void showHelp(Session& s, int help) {
   }
 }
 
+// The stored value behind each field that shows one (a field left as shown keeps it).
+std::vector<StoredValue> storedValues(const TransactionRecord& r) {
+  using F = ChangeField;
+  return {
+      storedValue(F::Month, storedText(r.month)),
+      storedValue(F::Day, storedText(r.day)),
+      storedValue(F::Year, storedText(r.year)),
+      storedValue(F::Amount, storedText(r.amount)),
+      storedValue(F::Remarks, r.remarks),
+      storedValue(F::CheckNumber, storedText(r.checkNumber)),
+      storedValue(F::Group, storedText(r.group)),
+  };
+}
+
 // Edits the change form until it passes (true) or the user presses Esc (false). A blank kind
 // shows the type help and edits the form again afresh, without the DATA ERROR notice.
-bool editChange(Session& s, const ChangeLimits& limits) {
+bool editChange(Session& s, const ChangeLimits& limits, const ShownFields& shown) {
   const FormRun run{
       kChangeForm,
-      [&](const FieldTexts& v) { return checkChange(v, limits); },
+      [&](const FieldTexts& v) { return checkChange(keptValues(shown, v), limits); },
       [&](int help) { showHelp(s, help); },
       Location::ChangeCheckFields,
   };
@@ -341,8 +360,9 @@ Next changeTransactions(Session& s) {
     const TransactionRecord stored = s.files.currentRecord;
     const ChangeLimits limits{found.unpaidFile, highestGroupAccepted(s),
                               activeAccountNumber(s.files)};
-    if (!editChange(s, limits)) continue;
-    s.files.currentRecord = changedRecord(s.editor.fieldValue);
+    const ShownFields shown = shownFields(s, kChangeForm, storedValues(stored));
+    if (!editChange(s, limits, shown)) continue;
+    s.files.currentRecord = changedRecord(keptValues(shown, s.editor.fieldValue));
     saveChange(s, found.record, stored);
   }
 }

@@ -283,6 +283,42 @@ TEST(Change, ABillStaysABillAndMovesNoBalance) {
   }
 }
 
+// A field left as the record screen shows it keeps the stored value: only what was typed
+// changes, here the payee.
+TEST(Change, FieldsLeftAsShownKeepTheStoredValues) {
+  struct Case {
+    const char* what;
+    test::Txn stored;
+    const char* shownAmount;
+    const char* shownNumber;
+  };
+  const Case cases[] = {
+      {"an amount of more than two decimals, shown rounded",
+       txn("C", 1, 5, 90, 12.345, 101, 1, "RENT"), "     12.35", " 101"},
+      {"a check number too wide for its four columns", txn("C", 1, 5, 90, 100.0, 12345, 1, "RENT"),
+       "    100.00", "%123"},
+      {"an amount too wide for its field", txn("C", 1, 5, 90, 12345678.5, 101, 1, "RENT"),
+       "%12345678.", " 101"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterRun r({c.stored});
+    const std::string before = r.file("CHECK1.DAT");
+    r.change("{Dump}" + record(1) + "{Dump}" + changeKeys({"", "", "", "", "", "LANDLORD"}));
+    ASSERT_EQ(r.h.dumps.size(), 2u);
+    EXPECT_EQ(r.shown(8, 28, 10, 1), c.shownAmount);
+    EXPECT_EQ(r.shown(6, 71, 4, 1), c.shownNumber);
+    EXPECT_FALSE(r.dataError());
+    EXPECT_TRUE(showsLookupForm(r));
+
+    test::Txn expected = c.stored;
+    expected.remarks = "LANDLORD";
+    const auto bytes = packRecord(test::recordOf(expected));
+    EXPECT_EQ(r.file("CHECK1.DAT").substr(46, 46), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(r.file("CHECK1.DAT").substr(0, 46), before.substr(0, 46));  // the balance as it was
+  }
+}
+
 // Accounts 11-16 take entries while active (isEntryAccount), so their checks and bills can be
 // entered with the account shown and changed with the account they were entered with.
 TEST(Change, AnActiveAccountAboveTenEntersAndChangesItsChecksAndBills) {
