@@ -19,10 +19,10 @@
 #include "checking/balance.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
@@ -158,28 +158,13 @@ const LineForm& lineFormFor(const TransactionRecord& r) {
 enum Help { kClearMessage = 1, kCheckNumberHelp = 2 };
 
 // ------------------------------------------------------------------ the line's values
-// The shortest text that reads back as exactly `amount`.
-std::string exactText(double amount) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), amount);
-  return std::string(buffer.data(), result.ptr);
-}
-
-// The texts each field of a line stands for: what the user typed there, or, for a field that
-// still reads as the line showed it, the record's stored value in a text that reads back as it.
-FieldTexts lineValues(const FieldTexts& typed, const FieldTexts& shown, const LineForm& f,
-                      const TransactionRecord& stored) {
-  FieldTexts values = typed;
-  auto keep = [&](int field, std::string storedText) {
-    if (field != 0 && typed[field] == shown[field]) values[field] = std::move(storedText);
+// The stored value behind each field of a line that shows one (a field left as shown keeps it).
+std::vector<StoredValue> storedValues(const LineForm& f, const TransactionRecord& stored) {
+  return {
+      {f.month, storedText(stored.month)}, {f.day, storedText(stored.day)},
+      {f.year, storedText(stored.year)},   {f.checkNumber, storedText(stored.checkNumber)},
+      {f.remarks, stored.remarks},         {f.amount, storedText(stored.amount)},
   };
-  keep(f.month, std::to_string(stored.month));
-  keep(f.day, std::to_string(stored.day));
-  keep(f.year, std::to_string(stored.year));
-  keep(f.checkNumber, std::to_string(stored.checkNumber));
-  keep(f.remarks, stored.remarks);
-  keep(f.amount, exactText(stored.amount));
-  return values;
 }
 
 // ------------------------------------------------------------------ the checks
@@ -197,7 +182,9 @@ Verdict checkLine(const FieldTexts& v, const LineForm& f) {
   if (f.checkNumber != 0 && integerFromText(v[f.checkNumber]) <= 0) {
     return Verdict::refuse(f.checkNumber, kCheckNumberHelp);
   }
-  if (numberFromText(v[f.amount]) <= 0) return Verdict::refuse(f.amount, kClearMessage);
+  if (!isAcceptableAmount(numberFromText(v[f.amount]))) {
+    return Verdict::refuse(f.amount, kClearMessage);
+  }
   return Verdict::pass();
 }
 
@@ -221,18 +208,6 @@ std::string lineText(int recordNumber, const TransactionRecord& r) {
                                                     int{r.year}, slot, r.remarks, r.amount});
   line.resize(kColumns, ' ');
   return line;
-}
-
-// What each field of the line form shows before the user types, as the editor reads it back.
-FieldTexts shownTexts(const std::string& line, const Form& form) {
-  FieldTexts shown;
-  for (size_t k = 0; k < form.layout.fields.size(); ++k) {
-    const FieldSpec& f = form.layout.fields[k];
-    if (f.row != kLineRow) continue;
-    shown[k + 1] = line.substr(static_cast<size_t>(f.firstColumn - 1),
-                               static_cast<size_t>(f.lastColumn - f.firstColumn + 1));
-  }
-  return shown;
 }
 
 void clearMessage(Session& s) {
@@ -272,14 +247,24 @@ std::optional<double> openingScreen(Session& s) {
   drawTexts(s, kOpeningTexts);
   writeAt(s, kOpeningDateRow, kOpeningDateColumn, lastBalanced);
 
-  const EditEnd end = editForm(s, kStatementForm);
-  const FieldTexts& v = s.editor.fieldValue;
-  const std::string& answer = fieldText(v, StatementField::Answer);
-  if (endedWithEsc(end, v) || (answer != "Y" && answer != "y")) return std::nullopt;
-  // Not validated: a blank figure reads as 0 and a negative one is taken as it is.
   double statement = 0.0;
-  runStep(s, Location::BalanceStatementFigure,
-          [&] { statement = numberFromText(fieldText(v, StatementField::EndingBalance)); });
+  const FormRun run{
+      kStatementForm,
+      [&](const FieldTexts& v) {
+        const std::string& answer = fieldText(v, StatementField::Answer);
+        if (answer != "Y" && answer != "y") return Verdict::leave();
+        // A blank figure reads as 0 and a negative one is taken as it is; only a size the
+        // record files cannot hold is refused, as on every amount field.
+        statement = 0.0;
+        runStep(s, Location::BalanceStatementFigure,
+                [&] { statement = numberFromText(fieldText(v, StatementField::EndingBalance)); });
+        if (!isAcceptableSignedAmount(statement)) {
+          return Verdict::refuse(StatementField::EndingBalance);
+        }
+        return Verdict::pass();
+      },
+  };
+  if (runForm(s, run) != FormEnd::Passed) return std::nullopt;
   return statement;
 }
 
@@ -292,15 +277,15 @@ std::optional<TransactionRecord> answerLine(Session& s, int recordNumber,
   useTextColors(s);
   writeAt(s, kLineRow, 1, line);
   clearMessage(s);
-  const FieldTexts shown = shownTexts(line, f.form);
+  const ShownFields shown = shownFields(s, f.form, storedValues(f, stored));
   const FormRun run{
       f.form,
-      [&](const FieldTexts& typed) { return checkLine(lineValues(typed, shown, f, stored), f); },
+      [&](const FieldTexts& typed) { return checkLine(keptValues(shown, typed), f); },
       [&](int help) { showHelp(s, help); },
       Location::BalanceCheckLine,
   };
   if (runForm(s, run) == FormEnd::Esc) return std::nullopt;
-  return answeredRecord(lineValues(s.editor.fieldValue, shown, f, stored), f, stored);
+  return answeredRecord(keptValues(shown, s.editor.fieldValue), f, stored);
 }
 
 // Writes an answered record; a changed amount then moves the header balance by the difference

@@ -10,12 +10,17 @@
 // count twice) and applies the effect of the record as saved; a delete undoes the effect of
 // the record it marks. The record is written first and the header after it, each as its own
 // step, and the balance moves only once the record is on disk.
+//
+// A field the user leaves as the record screen showed it keeps the stored value, so a change
+// alters only what was typed: an amount of 12.345 shown as 12.35, or a check number too wide
+// for its four columns, is saved as it was.
 #include "checking/change.h"
 
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
@@ -184,8 +189,9 @@ bool answeredYes(const std::string& text) { return !text.empty() && upperFirst(t
 
 // ------------------------------------------------------------------ the checks
 struct ChangeLimits {
-  bool unpaidFile;   // the record is a bill of the unpaid-bills file
-  int highestGroup;  // highestGroupAccepted
+  bool unpaidFile;    // the record is a bill of the unpaid-bills file
+  int highestGroup;   // highestGroupAccepted
+  int activeAccount;  // a bill may be paid from it whatever its number
 };
 
 // The change's tests in their order: kind, date, amount, check number (a bill's account),
@@ -203,14 +209,16 @@ Verdict checkChange(const FieldTexts& v, const ChangeLimits& limits) {
     return date;
   }
 
-  if (numberFromText(fieldText(v, ChangeField::Amount)) <= 0) {
+  if (!isAcceptableAmount(numberFromText(fieldText(v, ChangeField::Amount)))) {
     return Verdict::refuse(ChangeField::Amount);
   }
 
   const int number = integerFromText(fieldText(v, ChangeField::CheckNumber));
   if (limits.unpaidFile) {
     if (number == 0) return Verdict::refuse(ChangeField::CheckNumber, kAccountHelp);
-    if (number < 0 || number > kNamedAccounts) return Verdict::refuse(ChangeField::CheckNumber);
+    if (!isEntryAccount(number, limits.activeAccount)) {
+      return Verdict::refuse(ChangeField::CheckNumber);
+    }
   } else if (kind->form == EntryFormKind::Check && number <= 0) {
     return Verdict::refuse(ChangeField::CheckNumber);
   }
@@ -265,12 +273,26 @@ void showHelp(Session& s, int help) {
   }
 }
 
+// The stored value behind each field that shows one (a field left as shown keeps it).
+std::vector<StoredValue> storedValues(const TransactionRecord& r) {
+  using F = ChangeField;
+  return {
+      storedValue(F::Month, storedText(r.month)),
+      storedValue(F::Day, storedText(r.day)),
+      storedValue(F::Year, storedText(r.year)),
+      storedValue(F::Amount, storedText(r.amount)),
+      storedValue(F::Remarks, r.remarks),
+      storedValue(F::CheckNumber, storedText(r.checkNumber)),
+      storedValue(F::Group, storedText(r.group)),
+  };
+}
+
 // Edits the change form until it passes (true) or the user presses Esc (false). A blank kind
 // shows the type help and edits the form again afresh, without the DATA ERROR notice.
-bool editChange(Session& s, const ChangeLimits& limits) {
+bool editChange(Session& s, const ChangeLimits& limits, const ShownFields& shown) {
   const FormRun run{
       kChangeForm,
-      [&](const FieldTexts& v) { return checkChange(v, limits); },
+      [&](const FieldTexts& v) { return checkChange(keptValues(shown, v), limits); },
       [&](int help) { showHelp(s, help); },
       Location::ChangeCheckFields,
   };
@@ -336,9 +358,11 @@ Next changeTransactions(Session& s) {
     if (found.end == Identified::End::Restart) continue;
 
     const TransactionRecord stored = s.files.currentRecord;
-    const ChangeLimits limits{found.unpaidFile, highestGroupAccepted(s)};
-    if (!editChange(s, limits)) continue;
-    s.files.currentRecord = changedRecord(s.editor.fieldValue);
+    const ChangeLimits limits{found.unpaidFile, highestGroupAccepted(s),
+                              activeAccountNumber(s.files)};
+    const ShownFields shown = shownFields(s, kChangeForm, storedValues(stored));
+    if (!editChange(s, limits, shown)) continue;
+    s.files.currentRecord = changedRecord(keptValues(shown, s.editor.fieldValue));
     saveChange(s, found.record, stored);
   }
 }

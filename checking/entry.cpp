@@ -126,7 +126,7 @@ enum Help { kNoHelp = 0, kGroupHelp = 1, kAccountHelp = 2 };
 // What the checks need besides the texts.
 struct EntryLimits {
   int highestGroup;   // highestGroupAccepted
-  int activeAccount;  // always a valid target, even above 10
+  int activeAccount;  // a target whatever its number (isEntryAccount)
 };
 
 // The first character with bit 5 cleared; NUL for an empty text (a stale editor value).
@@ -164,11 +164,7 @@ Verdict checkEntry(const FieldTexts& v, const TransactionKind& kind, const Entry
 
   const int account = integerFromText(v[f[Value::Account]]);
   if (account == 0) return Verdict::refuse(f[Value::Account], kAccountHelp);
-  // Accounts above 10 carry no name and cannot be chosen as a target, but the active account
-  // always can: otherwise the register of an active account 11-16 could never be written.
-  const bool target =
-      account >= 1 && (account <= kNamedAccounts || account == limits.activeAccount);
-  if (!target) return Verdict::refuse(f[Value::Account]);
+  if (!isEntryAccount(account, limits.activeAccount)) return Verdict::refuse(f[Value::Account]);
   return Verdict::pass();
 }
 

@@ -5,13 +5,16 @@
 // The change edits the record screen's fields and checks them from the top after every return
 // from the editor; once they pass, the type, the date, the amount, the account and the remarks
 // are all written as checked, in the record's own place, and the fields that mean nothing for
-// an investment keep what was read. The delete asks the delete question and, on Y, gives the
-// record the deleted mark, every other field as it was. Neither touches the file header.
+// an investment keep what was read; a field left as the record screen showed it keeps its
+// stored value (an amount of 12.345 is not saved as the 12.35 shown). The delete asks the delete
+// question and, on Y, gives the record the deleted mark, every other field as it was. Neither
+// touches the file header.
 #include "investments/investment_change.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
@@ -113,8 +116,20 @@ Verdict checkChange(const FieldTexts& v, int highestAccount) {
   if (type.empty() || type == " ") return Verdict::refuse(F::Type, kTypeHelp);
   if (findInvestmentKind(upperFirst(type)) == nullptr) return Verdict::refuse(F::Type);
   if (Verdict date = checkDateFields(v, F::Month, F::Day, F::Year); !date.passed()) return date;
-  if (numberFromText(fieldText(v, F::Amount)) <= 0) return Verdict::refuse(F::Amount);
+  if (!isAcceptableAmount(numberFromText(fieldText(v, F::Amount)))) {
+    return Verdict::refuse(F::Amount);
+  }
   return checkAccountField(v, F::Account, highestAccount, kAccountHelp);
+}
+
+// The stored value behind each field that shows one (a field left as shown keeps it).
+std::vector<StoredValue> storedValues(const TransactionRecord& r) {
+  using F = ChangeField;
+  return {
+      storedValue(F::Month, storedText(r.month)), storedValue(F::Day, storedText(r.day)),
+      storedValue(F::Year, storedText(r.year)),   storedValue(F::Amount, storedText(r.amount)),
+      storedValue(F::Remarks, r.remarks),         storedValue(F::Account, storedText(r.group)),
+  };
 }
 
 // The record as read, with every field the form checked.
@@ -154,9 +169,12 @@ Next changeInvestments(Session& s) {
     if (found.end == Identified::End::Restart) continue;
     const TransactionRecord read = s.files.currentRecord;
 
+    const ShownFields shown = shownFields(s, kChangeForm, storedValues(read));
     const FormRun run{
         kChangeForm,
-        [&](const FieldTexts& v) { return checkChange(v, highestInvestmentAccount(s)); },
+        [&](const FieldTexts& v) {
+          return checkChange(keptValues(shown, v), highestInvestmentAccount(s));
+        },
         [&](int help) {
           if (help == kTypeHelp) showTypeHelp(s, kTypeHelpLines);
           if (help == kAccountHelp) showInvestmentAccounts(s);
@@ -165,7 +183,7 @@ Next changeInvestments(Session& s) {
     };
     if (runForm(s, run) != FormEnd::Passed) continue;  // Esc: the edits are dropped
     writeRecord(s, Location::InvestmentChangeSave, found.record,
-                changedRecord(read, s.editor.fieldValue));
+                changedRecord(read, keptValues(shown, s.editor.fieldValue)));
   }
 }
 

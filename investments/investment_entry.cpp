@@ -73,7 +73,9 @@ Verdict checkEntry(const FieldTexts& v, int highestAccount) {
   if (action == "0") return Verdict::leave();
   if (action != "1" && action != "2") return Verdict::refuse(F::Action);
   if (Verdict date = checkDateFields(v, F::Month, F::Day, F::Year); !date.passed()) return date;
-  if (numberFromText(fieldText(v, F::Amount)) <= 0) return Verdict::refuse(F::Amount);
+  if (!isAcceptableAmount(numberFromText(fieldText(v, F::Amount)))) {
+    return Verdict::refuse(F::Amount);
+  }
   return checkAccountField(v, F::Account, highestAccount, kAccountHelp);
 }
 

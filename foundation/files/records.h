@@ -75,6 +75,15 @@ inline constexpr int16_t kFirstNameRecord = 3;
 inline constexpr int kHighestAccount = 16;
 inline constexpr int kNamedAccounts = 10;
 
+// The accounts an entry may be sent to and a bill paid from, on every form that asks for one:
+// the named accounts 1-10, and the active account whatever its number, since an account 11-16
+// could otherwise never receive an entry. Its bills are paid while it is active, as any
+// account's are.
+constexpr bool isEntryAccount(int account, int activeAccount) {
+  if (account < 1 || account > kHighestAccount) return false;
+  return account <= kNamedAccounts || account == activeAccount;
+}
+
 inline constexpr std::string_view kUnpaidFileName = "unpaid.dat";
 inline constexpr std::string_view kInvestmentFileName = "INVEST.DAT";
 inline constexpr std::string_view kInvestmentNamesFileName = "INVCAT.DAT";

@@ -1,7 +1,13 @@
 // The form kit's loop. The editor leaves the texts in s.editor.fieldValue; the loop hands them to
 // the screen's check and re-edits the field the check names, so no check ever calls the editor
 // and no screen reads the outcome of an edit from the editor's state.
+//
+// The shown fields are read from the page as the editor reads them, so a field compares equal
+// to what it showed exactly when the user left it alone (or typed the same characters over it).
 #include "foundation/kit/form.h"
+
+#include <array>
+#include <charconv>
 
 #include "foundation/failure/error_handler.h"
 #include "foundation/kit/editor.h"
@@ -97,5 +103,36 @@ FormEnd checkForm(Session& s, const FormRun& run, EditEnd end) {
 FormEnd checkForm(Session& s, const FormRun& run) { return checkForm(s, run, EditEnd::Enter); }
 
 FormEnd runForm(Session& s, const FormRun& run) { return checkForm(s, run, editForm(s, run.form)); }
+
+std::string storedText(double value) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
+}
+
+std::string storedText(int value) { return std::to_string(value); }
+
+ShownFields shownFields(const Session& s, const Form& form, std::vector<StoredValue> stored) {
+  const Screen& page = s.platform.screen;
+  ShownFields shown;
+  for (size_t k = 0; k < form.layout.fields.size(); ++k) {
+    const FieldSpec& f = form.layout.fields[k];
+    std::string& text = shown.shown[k + 1];
+    for (int c = f.firstColumn; c <= f.lastColumn; ++c) {
+      text.push_back(static_cast<char>(page.cell(page.writePage, f.row, c).ch));
+    }
+  }
+  shown.stored = std::move(stored);
+  return shown;
+}
+
+FieldTexts keptValues(const ShownFields& shown, const FieldTexts& typed) {
+  FieldTexts values = typed;
+  for (const StoredValue& v : shown.stored) {
+    const auto f = static_cast<size_t>(v.field);
+    if (f != 0 && typed[f] == shown.shown[f]) values[f] = v.text;
+  }
+  return values;
+}
 
 }  // namespace qb

@@ -6,7 +6,8 @@
 // Its checks are pure functions from the field texts to a Verdict: the first bad field, with
 // the help to show before it is edited again, or pass, or leave. runForm is the one loop
 // over them: edit, check, re-edit the bad field with the DATA ERROR notice, until the check
-// passes or leaves or the user presses Esc.
+// passes or leaves or the user presses Esc. A form that shows a stored record keeps, for each
+// field the user leaves as shown, the stored value (ShownFields).
 #pragma once
 
 #include <array>
@@ -15,6 +16,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/values/dates.h"
 #include "foundation/values/locations.h"
@@ -131,6 +134,40 @@ struct FormRun {
 FormEnd runForm(Session& s, const FormRun& run);
 // The same loop for a form whose first edit has already been made.
 FormEnd checkForm(Session& s, const FormRun& run);
+
+// ------------------------------------------------------------------ fields left as shown
+// A form that shows a stored record draws some of its values through templates that cannot
+// show every value as it is: an amount is rounded to cents, a number too wide for its columns
+// is marked and runs over them. Reading such a field back would change what the user never
+// touched, so a field that still reads as the form showed it stands for the stored value.
+
+// A stored value and the field that shows it.
+struct StoredValue {
+  int field = 0;     // 0: the form has no such field
+  std::string text;  // reads back as exactly the stored value
+};
+
+template <class Field>
+StoredValue storedValue(Field f, std::string text) {
+  return {static_cast<int>(f), std::move(text)};
+}
+
+// A text that reads back as exactly the value.
+std::string storedText(double value);
+std::string storedText(int value);
+
+// What each field of a form showed before the user typed, and the stored values behind them.
+struct ShownFields {
+  FieldTexts shown;
+  std::vector<StoredValue> stored;
+};
+
+// Reads every field of `form` as the page shows it now, the way the editor reads it back.
+ShownFields shownFields(const Session& s, const Form& form, std::vector<StoredValue> stored);
+
+// What the checks and the record read: the texts typed, each field that still reads as shown
+// taken as its stored value.
+FieldTexts keptValues(const ShownFields& shown, const FieldTexts& typed);
 
 // ------------------------------------------------------------------ implementation
 template <class Field>

@@ -156,6 +156,10 @@ int firstInvalidDateField(const std::string& month, const std::string& day,
 
 bool isAcceptableAmount(double amount) { return amount > 0 && fitsMbf(amount); }
 
+bool isAcceptableSignedAmount(double amount) {
+  return amount == 0 || isAcceptableAmount(std::fabs(amount));
+}
+
 bool amountsMatch(double typed, double stored) {
   return std::fabs(typed - stored) <= static_cast<double>(kAmountTolerance);
 }

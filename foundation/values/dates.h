@@ -26,7 +26,7 @@ int16_t integerFromText(std::string_view text);
 // ---- date keys
 float dateKey(int month, int day, int year);
 float recordDateKey(const FileState& files);  // of files.currentRecord
-float rangeDateKey(const Session& s);   // of s.dates.comparisonDate
+float rangeDateKey(const Session& s);         // of s.dates.comparisonDate
 
 // ---- today
 std::string todayText(Session& s);  // MM-DD-YYYY from the clock
@@ -43,6 +43,9 @@ int firstInvalidDateField(const std::string& month, const std::string& day,
 // all (2^127 and beyond, such as 1E39, which would fail the save and lose the entry) is refused
 // at its field like 0.
 bool isAcceptableAmount(double amount);
+// The same test for a figure its form takes at any sign, 0 included: 0, or a magnitude that
+// passes the amount test.
+bool isAcceptableSignedAmount(double amount);
 // A typed amount matches a stored one within 0.006 (its single-precision value).
 bool amountsMatch(double typed, double stored);
 bool isBelowMinimum(const FileState& files, double balance);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "checking/entry.h"
 #include "foundation/kit/screen.h"
+#include "tests/checking/entry_keys.h"
 #include "tests/checking/register_fixture.h"
 #include "tests/support/binary.h"
 
@@ -279,6 +281,81 @@ TEST(Change, ABillStaysABillAndMovesNoBalance) {
     m.change(record(1, "U") + changeKeys({"", "", "", "", "", "", "", typed}));
     EXPECT_EQ(m.record("UNPAID.DAT", 2).taxFlag, stored) << typed;
   }
+}
+
+// A field left as the record screen shows it keeps the stored value: only what was typed
+// changes, here the payee.
+TEST(Change, FieldsLeftAsShownKeepTheStoredValues) {
+  struct Case {
+    const char* what;
+    test::Txn stored;
+    const char* shownAmount;
+    const char* shownNumber;
+  };
+  const Case cases[] = {
+      {"an amount of more than two decimals, shown rounded",
+       txn("C", 1, 5, 90, 12.345, 101, 1, "RENT"), "     12.35", " 101"},
+      {"a check number too wide for its four columns", txn("C", 1, 5, 90, 100.0, 12345, 1, "RENT"),
+       "    100.00", "%123"},
+      {"an amount too wide for its field", txn("C", 1, 5, 90, 12345678.5, 101, 1, "RENT"),
+       "%12345678.", " 101"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterRun r({c.stored});
+    const std::string before = r.file("CHECK1.DAT");
+    r.change("{Dump}" + record(1) + "{Dump}" + changeKeys({"", "", "", "", "", "LANDLORD"}));
+    ASSERT_EQ(r.h.dumps.size(), 2u);
+    EXPECT_EQ(r.shown(8, 28, 10, 1), c.shownAmount);
+    EXPECT_EQ(r.shown(6, 71, 4, 1), c.shownNumber);
+    EXPECT_FALSE(r.dataError());
+    EXPECT_TRUE(showsLookupForm(r));
+
+    test::Txn expected = c.stored;
+    expected.remarks = "LANDLORD";
+    const auto bytes = packRecord(test::recordOf(expected));
+    EXPECT_EQ(r.file("CHECK1.DAT").substr(46, 46), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(r.file("CHECK1.DAT").substr(0, 46), before.substr(0, 46));  // the balance as it was
+  }
+}
+
+// Accounts 11-16 take entries while active (isEntryAccount), so their checks and bills can be
+// entered with the account shown and changed with the account they were entered with.
+TEST(Change, AnActiveAccountAboveTenEntersAndChangesItsChecksAndBills) {
+  RegisterRun r(kRegister, kBills);
+  r.account(12, {});
+  r.groups(12, 3);
+  r.h.session.files.checkFileName = "check12.dat";
+  r.h.session.files.namesFileName = "group12.dat";
+  r.h.type(
+      "C{Enter}" +
+      test::fillForm(test::kCheckWidths,
+                     {"8", "12", "15", "86", "GROCER", "100", "N", "1", "", "1"}) +
+      "U{Enter}" +
+      test::fillForm(test::kGeneralWidths, {"12", "20", "86", "WATER", "30", "M", "2", "", "1"}));
+  r.h.run([](Session& s) {
+    openAccountFiles(s.files);
+    enterTransactions(s);
+  });
+  EXPECT_FALSE(r.dataError());
+  EXPECT_EQ(r.record("CHECK12.DAT", 2).amount, 100.0);
+  EXPECT_EQ(r.header("CHECK12.DAT").balance, -100.0);
+  const TransactionRecord bill = r.record("UNPAID.DAT", 3);
+  EXPECT_EQ(bill.kind, "U");
+  EXPECT_EQ(bill.checkNumber, 12);  // the account it is paid from
+
+  // Each changed with its account left as shown.
+  r.change(record(1) + changeKeys({"", "", "", "", "120"}) + record(2, "U") +
+           changeKeys({"", "", "", "", "35"}));
+  EXPECT_FALSE(r.dataError());
+  EXPECT_TRUE(showsLookupForm(r));
+  EXPECT_EQ(r.record("CHECK12.DAT", 2).amount, 120.0);
+  EXPECT_EQ(r.header("CHECK12.DAT").balance, -120.0);
+  const TransactionRecord changed = r.record("UNPAID.DAT", 3);
+  EXPECT_EQ(changed.amount, 35.0);
+  EXPECT_EQ(changed.checkNumber, 12);
+  EXPECT_EQ(changed.taxFlag, "M");
+  EXPECT_EQ(r.file("CHECK1.DAT"), test::registerFile(test::recordsOf(kRegister)));
 }
 
 TEST(Change, EscAbandonsTheRecordForANewLookup) {

@@ -252,6 +252,34 @@ TEST(InvestmentChange, RefusalsAndHelps) {
   EXPECT_EQ(int16In(above.record(2), 11), 4);
 }
 
+// A field left as the record screen shows it keeps the stored value: only what was typed
+// changes, here the remarks.
+TEST(InvestmentChange, FieldsLeftAsShownKeepTheStoredValues) {
+  struct Case {
+    const char* what;
+    double amount;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"an amount of more than two decimals, shown rounded", 12.345, "     12.35"},
+      {"an amount too wide for its field", 12345678.5, "%12345678."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Txn stored = inv("P", 1, 5, 90, c.amount, 2, "FIRST BUY");
+    InvestmentRun r(accountNames(3), {stored});
+    ASSERT_EQ(changeRun(r, identify({"P", "1"}) + "{Dump}" + change({"", "", "", "", "", "NEW"})),
+              RunEnd::KeysExhausted);
+    ASSERT_EQ(r.h.dumps.size(), 1u);
+    EXPECT_EQ(columns(dumpRows(r.h.dumps[0])[7], 26, 35), c.shown);
+    EXPECT_FALSE(r.h.showsDataError());
+    Txn expected = stored;
+    expected.remarks = "NEW";
+    EXPECT_EQ(r.record(2), recordBytes(expected));
+    EXPECT_EQ(r.h.cells(9, 20, 45), "[ ] Enter record type here");  // the program starts again
+  }
+}
+
 TEST(InvestmentChange, EscOnTheFormDropsTheEdits) {
   InvestmentRun r(accountNames(3), kTxns);
   ASSERT_EQ(changeRun(r, identify({"P", "1"}) + "S0707{Esc}"), RunEnd::KeysExhausted);

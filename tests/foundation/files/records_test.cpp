@@ -372,5 +372,20 @@ TEST(DataFileNames, DriveAndAccountNumbers) {
   EXPECT_FALSE(sameFileName("unpaid.dat", "unpaid.da"));
 }
 
+// The one account rule of every form: a named account, or the active one whatever its number.
+TEST(EntryAccounts, NamedAccountsAndTheActiveOne) {
+  struct Case {
+    int account, active;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {1, 1, true},  {10, 1, true},  {11, 1, false},  {12, 12, true}, {11, 12, false},
+      {3, 12, true}, {16, 16, true}, {17, 17, false}, {0, 1, false},  {-1, 1, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isEntryAccount(c.account, c.active), c.accepted) << c.account << " " << c.active;
+  }
+}
+
 }  // namespace
 }  // namespace qb
