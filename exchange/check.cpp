@@ -124,8 +124,11 @@ class Checker {
       int account = file.account;
       if (bill) {
         account = r.checkNumber();
-        if (account < 1 || account > kNamedAccounts) {
-          find(file.name, n, "paying account " + std::to_string(account) + " is outside 1-10");
+        // Accounts 11-16 pay the bills entered while they were the active account.
+        if (account < 1 || account > kHighestAccount) {
+          find(file.name, n,
+               "paying account " + std::to_string(account) + " is outside 1-" +
+                   std::to_string(kHighestAccount));
         }
       }
       highest = highestGroup(drive_.groupsOf(account));

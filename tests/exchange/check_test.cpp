@@ -82,7 +82,9 @@ const Fault kFaults[] = {
                                   txn("I", 1, 2, 90, 1, 0, -1, "")},
                                  -1)},
       {"UNPAID.DAT",
-       recordsFile({txn("U", 1, 2, 90, 1, 1, 4, "", "N"), txn("U", 1, 2, 90, 1, 0, 1, "", "N")})},
+       // Accounts 11-16 pay the bills entered while they were active; 17 has no files.
+       recordsFile({txn("U", 1, 2, 90, 1, 1, 4, "", "N"), txn("U", 1, 2, 90, 1, 0, 1, "", "N"),
+                    txn("U", 1, 2, 90, 1, 12, 1, "", "N"), txn("U", 1, 2, 90, 1, 17, 1, "", "N")})},
       {"INVCAT.DAT", namesFileBytes({"Fund"})},
       {"INVEST.DAT",
        recordsFile({txn("P", 1, 2, 90, 1, 0, 2, ""), txn("P", 1, 2, 90, 1, 0, 3, "")})}},
@@ -94,7 +96,8 @@ const Fault kFaults[] = {
       "next number)",
       "unpaid.dat record 2: group 4 is outside 1-3 (the purchase groups of account 1, and the next "
       "number)",
-      "unpaid.dat record 3: paying account 0 is outside 1-10",
+      "unpaid.dat record 3: paying account 0 is outside 1-16",
+      "unpaid.dat record 5: paying account 17 is outside 1-16",
       "INVEST.DAT record 3: group 3 is outside 1-2 (the investment accounts, and the next "
       "number)"}},
     {"names counts a file may not hold",
