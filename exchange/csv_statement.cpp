@@ -3,9 +3,11 @@
 // read as one transaction. Amounts are read the way banks write them ("1,234.56", "-12.00",
 // "(12.00)", "12.00-", "$12.00", "1.234,56" with a decimal comma) and handed, reduced to sign,
 // digits and point, to the same reading as an amount typed on the entry screen, so an imported
-// amount is stored exactly as the same amount typed.
+// amount is stored exactly as the same amount typed. A thousands mark is taken only where it
+// groups digits in threes: "-12,5" under the decimal point is refused, never read as 125.
 #include "exchange/csv_statement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -109,8 +111,49 @@ std::vector<CsvRecord> splitRecords(std::string_view text, char separator,
   return records;
 }
 
-// An amount as a bank writes it, or nullopt when the text is not one; raises the failure 6 of
-// a number beyond any double.
+// A decimal mark may be followed by at most this many digits: a register holds cents.
+constexpr size_t kMostDecimals = 2;
+
+// The digits of an amount (its sign and currency signs taken off) read with `decimalMark` as
+// plain digits with a point ("1234.56"), or nullopt when a person would not read them so: the
+// thousands may be grouped by the other mark, a blank or "'" (one of them throughout), each
+// group after the first of exactly three digits, and the decimal mark stands once at most,
+// with no more than kMostDecimals digits after it.
+std::optional<std::string> plainDigits(std::string_view s, char decimalMark) {
+  const char otherMark = decimalMark == '.' ? ',' : '.';
+  const size_t mark = s.find(decimalMark);
+  const std::string_view whole = s.substr(0, mark);
+  const std::string_view decimals =
+      mark == std::string_view::npos ? std::string_view() : s.substr(mark + 1);
+  auto allDigits = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!allDigits(decimals) || decimals.size() > kMostDecimals) return std::nullopt;
+  std::string plain;
+  char grouping = 0;
+  size_t group = 0;  // digits of the group being read
+  bool firstGroup = true;
+  for (const char c : whole) {
+    if (c >= '0' && c <= '9') {
+      plain += c;
+      ++group;
+      continue;
+    }
+    if (c != otherMark && c != ' ' && c != '\'') return std::nullopt;
+    if ((grouping != 0 && c != grouping) || group == 0 || group > 3 || (!firstGroup && group != 3))
+      return std::nullopt;
+    grouping = c;
+    firstGroup = false;
+    group = 0;
+  }
+  if (grouping != 0 && group != 3) return std::nullopt;
+  if (plain.empty() && decimals.empty()) return std::nullopt;
+  if (!decimals.empty()) plain += "." + std::string(decimals);
+  return plain;
+}
+
+// An amount as a bank writes it, or nullopt when the text is not one with `decimalMark`;
+// raises the failure 6 of a number beyond any double.
 std::optional<double> readAmount(std::string_view written, char decimalMark) {
   std::string s = trimmed(written);
   bool negative = false;
@@ -129,24 +172,9 @@ std::optional<double> readAmount(std::string_view written, char decimalMark) {
     negative = !negative;
     s = trimmed(std::string_view(s).substr(0, s.size() - 1));
   }
-  const char grouping = decimalMark == '.' ? ',' : '.';
-  std::string plain = negative ? "-" : "";
-  bool digits = false, point = false;
-  for (char c : s) {
-    if (c >= '0' && c <= '9') {
-      plain += c;
-      digits = true;
-    } else if (c == decimalMark && !point) {
-      plain += '.';
-      point = true;
-    } else if ((c == grouping || c == ' ' || c == '\'') && !point) {
-      continue;
-    } else {
-      return std::nullopt;
-    }
-  }
+  const std::optional<std::string> digits = plainDigits(s, decimalMark);
   if (!digits) return std::nullopt;
-  return numberFromText(plain);
+  return numberFromText((negative ? "-" : "") + *digits);
 }
 
 class CsvReader {
@@ -216,8 +244,21 @@ class CsvReader {
                   " is too large to be an amount");
     }
     if (!value) {
-      fail(r, "the " + std::string(what) + " '" + text + "' in column " + std::to_string(c) +
-                  " is not an amount");
+      const std::string refused = "the " + std::string(what) + " '" + text + "' in column " +
+                                  std::to_string(c) + " is not an amount";
+      if (text.find_first_of("0123456789") == std::string::npos) fail(r, refused);
+      // The same text may be an amount with the other mark: the rules then name the wrong one.
+      const std::string written =
+          refused + " written with the decimal mark '" + rules_.decimalMark + "'";
+      const char otherMark = rules_.decimalMark == '.' ? ',' : '.';
+      std::optional<double> other;
+      try {
+        other = readAmount(text, otherMark);
+      } catch (const Failure&) {
+      }
+      if (!other) fail(r, written);
+      fail(r, written + "; 'decimal " + otherMark + "' in the rules would read it as " +
+                  decimalText(*other));
     }
     return value;
   }

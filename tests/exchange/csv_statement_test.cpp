@@ -81,6 +81,60 @@ TEST(CsvStatement, AmountsAsBanksWriteThem) {
   }
 }
 
+// A thousands mark counts only where it groups digits in threes, and a decimal mark stands
+// once with at most two digits after it, so that no text is read into an amount other than the
+// one a person reads in it; a text the other mark reads names the rule that would read it.
+TEST(CsvStatement, AnAmountIsReadOnlyAsItsMarksGroupIt) {
+  constexpr const char* kRead = "read";  // the amount is read with its rules' mark
+  const struct {
+    const char* written;
+    char decimal;
+    double amount;      // as read, or as the other mark reads it
+    const char* other;  // kRead; "": no mark reads it; else the other mark, which reads it
+  } cases[] = {
+      {"1,234.56", '.', 1234.56, kRead},
+      {"1,234.56", ',', 1234.56, "."},
+      {"1.234,56", '.', 1234.56, ","},
+      {"1.234,56", ',', 1234.56, kRead},
+      {"-12,5", '.', -12.5, ","},
+      {"-12,5", ',', -12.5, kRead},
+      {"-12.50", '.', -12.5, kRead},
+      {"-12.50", ',', -12.5, "."},
+      {"12,345,67", '.', 0, ""},
+      {"12,345,67", ',', 0, ""},
+      {"1,2345.00", '.', 0, ""},
+      {"1,2345.00", ',', 0, ""},
+      {"1,234,567.89", '.', 1234567.89, kRead},
+      {"1,234", '.', 1234, kRead},
+      {"1,234", ',', 1234, "."},
+      {"12.345", '.', 12345, ","},
+      {"1 234.5", '.', 1234.5, kRead},
+      {"1,234 567", '.', 0, ""},  // two kinds of grouping
+      {",234", '.', 0, ""},
+      {"1.5.0", ',', 0, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string rules = std::string("date 1 MM/DD/YYYY\npayee 2\namount 3\ndecimal ") +
+                              c.decimal + "\nseparator ;\n";
+    const std::string csv = std::string("01/05/2024;X;") + c.written + "\n";
+    SCOPED_TRACE(std::string(c.written) + " with decimal " + c.decimal);
+    if (c.other == kRead) {
+      const Statement s = read(csv, rules);
+      ASSERT_EQ(s.transactions.size(), 1u);
+      EXPECT_EQ(s.transactions[0].amount, c.amount);
+      continue;
+    }
+    std::string error = std::string("bank.csv:1: the amount '") + c.written +
+                        "' in column 3 is not an amount written with the decimal mark '" +
+                        c.decimal + "'";
+    if (*c.other != 0) {
+      error += std::string("; 'decimal ") + c.other + "' in the rules would read it as " +
+               decimalText(c.amount);
+    }
+    EXPECT_EQ(errorOf(csv, rules), error);
+  }
+}
+
 TEST(CsvStatement, DebitAndCreditColumns) {
   const std::string rules = "date 1 YYYY-MM-DD\npayee 2 3\ndebit 4\ncredit 5\n";
   const Statement s = read(
