@@ -182,16 +182,28 @@ class CsvReader {
   CsvReader(const std::string& file, const ImportRules& rules) : file_(file), rules_(rules) {}
 
   Statement read(std::string_view bytes) {
-    std::string text = rules_.encoding == TextEncoding::Windows1252 ? windows1252ToUtf8(bytes)
-                                                                    : std::string(bytes);
+    Statement statement;
+    statement.file = file_;
+    std::string text(bytes);
+    // A file of UTF-8 with letters beyond ASCII is read as UTF-8 whatever the rules say: as
+    // Windows-1252 it would be nonsense ("CRÃ‰DITO").
+    if (rules_.encoding == TextEncoding::Windows1252) {
+      const bool beyondAscii =
+          std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+      if (beyondAscii && firstLineNotUtf8(bytes) == 0) {
+        statement.notes.push_back(file_ +
+                                  ": the rules say 'encoding windows-1252' but its text "
+                                  "is UTF-8: read as UTF-8");
+      } else {
+        text = windows1252ToUtf8(bytes);
+      }
+    }
     if (std::string_view(text).starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     if (const int bad = firstLineNotUtf8(text)) {
       throw importErrorAt(file_, bad,
                           "not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' "
                           "in its rules)");
     }
-    Statement statement;
-    statement.file = file_;
     for (CsvRecord& record : splitRecords(text, rules_.separator, file_)) {
       if (passedOver(record)) continue;
       statement.transactions.push_back(transaction(record));
@@ -263,6 +275,21 @@ class CsvReader {
     return value;
   }
 
+  // An amount turned the way the direction column says the money went.
+  double directed(const CsvRecord& r, double amount) const {
+    const int c = rules_.directionColumn;
+    const std::string text = column(r, c, "direction");
+    if (text.empty()) fail(r, "no direction in column " + std::to_string(c));
+    const std::string cp437 = transliterateToCp437(text);
+    if (matchesPattern(rules_.debitPattern, cp437)) return -std::abs(amount);
+    if (rules_.creditPattern.empty() || matchesPattern(rules_.creditPattern, cp437)) {
+      return std::abs(amount);
+    }
+    fail(r, "the direction '" + text + "' in column " + std::to_string(c) + " matches neither '" +
+                cp437ToUtf8(rules_.debitPattern) + "' (money out) nor '" +
+                cp437ToUtf8(rules_.creditPattern) + "' (money in)");
+  }
+
   StatementTransaction transaction(const CsvRecord& r) const {
     StatementTransaction t;
     t.line = r.line;
@@ -278,6 +305,7 @@ class CsvReader {
 
     if (rules_.amountColumn != 0) {
       t.amount = *amount(r, rules_.amountColumn, "amount", false);
+      if (rules_.directionColumn != 0) t.amount = directed(r, t.amount);
     } else {
       const std::optional<double> debit = amount(r, rules_.debitColumn, "debit", true);
       const std::optional<double> credit = amount(r, rules_.creditColumn, "credit", true);
@@ -296,8 +324,10 @@ class CsvReader {
       if (!t.payee.empty()) t.payee += ' ';
       t.payee += part;
     }
-    if (rules_.checkColumn != 0)
+    if (rules_.checkColumn != 0) {
       t.checkNumber = column(r, rules_.checkColumn, "check number", true);
+      t.isCheck = !t.checkNumber.empty();
+    }
     if (rules_.idColumn != 0) t.id = column(r, rules_.idColumn, "id", true);
     return t;
   }

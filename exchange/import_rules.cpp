@@ -223,6 +223,18 @@ class RulesReader {
                     : key == "check"  ? rules_.checkColumn
                                       : rules_.idColumn;
       target = c;
+    } else if (key == "direction") {
+      once(line, key);
+      rules_.directionColumn = column(line, takeWord(rest), key);
+      const std::string_view debit = takeWord(rest);
+      if (debit.empty()) {
+        fail(line,
+             "'direction' wants the pattern of the debits after its column, such as "
+             "'direction 5 D*'");
+      }
+      rules_.debitPattern = transliterateToCp437(debit);
+      rules_.creditPattern = transliterateToCp437(takeWord(rest));
+      noMore(line, rest, key);
     } else if (key == "group") {
       const std::string_view number = takeWord(rest);
       const std::optional<int> g = wholeNumber(number, 1, kHighestGroup);
@@ -257,6 +269,9 @@ void requireCsvRules(const ImportRules& rules) {
     fail("no 'amount' rule (or 'debit' and 'credit'), which a CSV file needs");
   if (split && (rules.debitColumn == 0 || rules.creditColumn == 0)) {
     fail("'debit' and 'credit' go together: give both");
+  }
+  if (rules.directionColumn != 0 && rules.amountColumn == 0) {
+    fail("'direction' says which way an 'amount' went: give 'amount', not 'debit'/'credit'");
   }
 }
 

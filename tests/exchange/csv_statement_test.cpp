@@ -153,6 +153,35 @@ TEST(CsvStatement, DebitAndCreditColumns) {
             "bank.csv:1: neither a debit (column 4) nor a credit (column 5)");
 }
 
+// Unsigned amounts with a column that says which way the money went.
+TEST(CsvStatement, ADirectionColumnGivesTheAmountItsSign) {
+  const std::string csv =
+      "2024-01-05,SHOP,12.00,Debit\n"
+      "2024-01-06,SALARY,900,Credit\n"
+      "2024-01-07,FEE,-3.00,DR\n"
+      "2024-01-08,REFUND,-4.00,cr\n";
+  const std::string oneWay = "date 1 YYYY-MM-DD\npayee 2\namount 3\ndirection 4 D*\n";
+  const Statement s = read(csv, oneWay);
+  ASSERT_EQ(s.transactions.size(), 4u);
+  EXPECT_EQ(s.transactions[0].amount, -12.0);
+  EXPECT_EQ(s.transactions[1].amount, 900.0);
+  EXPECT_EQ(s.transactions[2].amount, -3.0);
+  EXPECT_EQ(s.transactions[3].amount, 4.0);  // the written sign is the direction's to give
+  const std::string bothWays = "date 1 YYYY-MM-DD\npayee 2\namount 3\ndirection 4 D* C*\n";
+  EXPECT_EQ(read(csv, bothWays).transactions[3].amount, 4.0);
+  EXPECT_EQ(errorOf("2024-01-05,SHOP,12.00,Pending\n", bothWays),
+            "bank.csv:1: the direction 'Pending' in column 4 matches neither 'D*' (money out) nor "
+            "'C*' (money in)");
+  EXPECT_EQ(errorOf("2024-01-05,SHOP,12.00,\n", oneWay), "bank.csv:1: no direction in column 4");
+  EXPECT_EQ(errorOf("2024-01-05,SHOP,12.00,,\n",
+                    "date 1 YYYY-MM-DD\npayee 2\ndebit 3\ncredit 4\ndirection 5 D*\n"),
+            "bank.rules: 'direction' says which way an 'amount' went: give 'amount', not "
+            "'debit'/'credit'");
+  EXPECT_EQ(errorOf("x\n", "date 1 YYYY-MM-DD\npayee 2\namount 3\ndirection 4\n"),
+            "bank.rules:4: 'direction' wants the pattern of the debits after its column, such as "
+            "'direction 5 D*'");
+}
+
 TEST(CsvStatement, ALineThatDoesNotFitIsRefusedWithItsLine) {
   const struct {
     std::string csv;
@@ -187,6 +216,17 @@ TEST(CsvStatement, Windows1252TextAndOtherSeparators) {
   ASSERT_EQ(s.transactions.size(), 1u);
   EXPECT_EQ(s.transactions[0].payee, "Café €");
   EXPECT_EQ(s.transactions[0].amount, -1.5);
+  EXPECT_TRUE(s.notes.empty());
+  // Rules that say Windows-1252 over a file of UTF-8: read as UTF-8, and said.
+  const Statement utf8 = read(
+      "05.01.2024\tCR\xC3\x89"
+      "DITO \xC2\xA6\t-1,50\n",
+      "encoding windows-1252\nseparator tab\ndecimal ,\n"
+      "date 1 DD.MM.YYYY\npayee 2\namount 3\n");
+  ASSERT_EQ(utf8.transactions.size(), 1u);
+  EXPECT_EQ(utf8.transactions[0].payee, "CRÉDITO ¦");
+  EXPECT_EQ(utf8.notes, std::vector<std::string>{"bank.csv: the rules say 'encoding windows-1252' "
+                                                 "but its text is UTF-8: read as UTF-8"});
 }
 
 }  // namespace
