@@ -284,6 +284,14 @@ class Planner {
       fail(t, "the date " + fullDateText(t) +
                   " cannot be stored: a register's two-digit years run from 01 to 99");
     }
+    // A year is stored without its century, which the export and the dry run's dates give back
+    // by one rule: what that rule would not give back is refused.
+    if (fullYear(r.year, std::nullopt) != t.year) {
+      fail(t, "the date " + fullDateText(t) + " cannot be stored: the two-digit year " +
+                  twoDigits(r.year) + " is read back as " +
+                  std::to_string(fullYear(r.year, std::nullopt)) +
+                  " (a register's years stand for 1950-2049)");
+    }
     // The amount test of the entry screen's forms: one a record would store as 0 or not at all.
     if (!isAcceptableAmount(amount)) {
       fail(t, "the amount " + decimalText(amount) + " cannot be stored in a record");

@@ -18,7 +18,6 @@ namespace {
 constexpr int kHighestColumn = 1000;
 constexpr int kHighestGroup = 99;
 constexpr int kHighestSkip = 1000000;
-constexpr int kCenturyPivot = 70;  // two-digit years below it are of the 2000s
 
 constexpr std::array<std::string_view, 12> kMonthNames = {
     "january", "february", "march",     "april",   "may",      "june",
@@ -358,7 +357,7 @@ std::optional<CalendarDate> readDate(std::string_view text, std::string_view for
         date.year = value;
         break;
       case DatePart::Year2:
-        date.year = value + (value < kCenturyPivot ? 2000 : 1900);
+        date.year = fullYear(value, std::nullopt);  // as the export takes a stored year
         break;
       case DatePart::Month:
         date.month = value;

@@ -88,7 +88,7 @@ bool matchesPattern(std::string_view pattern, std::string_view text);
 bool isCalendarDate(const CalendarDate& date);
 
 // `text` read by a date format of the rules (see above); nullopt when it does not fit or is not
-// a date of the calendar. A two-digit year is taken from 1970 to 2069.
+// a date of the calendar. A two-digit year is taken from 1950 to 2049, as the export takes one.
 std::optional<CalendarDate> readDate(std::string_view text, std::string_view format);
 
 }  // namespace qb

@@ -319,6 +319,12 @@ TEST_F(Import, EachBadInputIsOneLineAndLeavesEveryFileAsItWas) {
        {1, 1, false},
        "bank.ofx:46: the date 01/05/2000 cannot be stored: a register's two-digit years run from "
        "01 to 99"},
+      {with({"DEBIT", "20600105", "-1", "Y1", "FUTURE"}),
+       "",
+       "bank.ofx",
+       {1, 1, false},
+       "bank.ofx:46: the date 01/05/2060 cannot be stored: the two-digit year 60 is read back as "
+       "1960 (a register's years stand for 1950-2049)"},
       {with({"DEBIT", "20240105", "-1e39", "Y1", "HUGE"}),
        "",
        "bank.ofx",
