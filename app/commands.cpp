@@ -167,6 +167,8 @@ struct ExportArgs {
   std::string format = "ledger";
   std::string output = "-";
   int century = kDefaultCentury;
+  const CLI::Option* centuryOption = nullptr;
+  std::string commodity = "$";
 };
 
 void exportOptions(CLI::App& command, ExportArgs& a) {
@@ -176,12 +178,22 @@ void exportOptions(CLI::App& command, ExportArgs& a) {
       ->check(CLI::IsMember({"ledger", "csv"}));
   command.add_option("--output", a.output, "Write to FILE, replacing it whole (default -)")
       ->type_name("FILE");
-  command.add_option("--century", a.century, "The century of the two-digit years (default 1900)")
-      ->type_name("N")
-      ->transform(kDecimalNumber);
+  a.centuryOption =
+      command
+          .add_option("--century", a.century,
+                      "The century of every two-digit year (default: 00-49 are 2000-2049, "
+                      "50-99 are 1950-1999)")
+          ->type_name("N")
+          ->transform(kDecimalNumber);
+  command.add_option("--commodity", a.commodity, "The journal's commodity (default $)")
+      ->type_name("TEXT");
 }
 
 void checkExportArgs(const ExportArgs& a) {
+  if (const std::optional<std::string> fault = commodityFault(a.commodity)) {
+    throw badUsage("--commodity '" + a.commodity + "' " + *fault +
+                   ": it wants letters, '$' and single blanks between words");
+  }
   if (a.century < kFirstCentury || a.century > kLastCentury || a.century % 100 != 0) {
     throw badUsage("--century wants a multiple of 100 from 1000 to 9900, not " +
                    std::to_string(a.century));
@@ -200,7 +212,8 @@ int runExport(const ExportArgs& a) {
   const DriveFiles files = readDrive(storage, drive);
   ExportOptions options;
   options.format = kFormats.at(a.format);
-  options.century = a.century;
+  if (given(a.centuryOption)) options.century = a.century;
+  options.commodity = a.commodity;
   const ExportResult result = exportDrive(files, options);
   for (const std::string& w : result.warnings) {
     std::cerr << kProgramName << " export: warning: " << w << '\n';
@@ -349,12 +362,13 @@ constexpr Command kCommands[] = {
     {"export",
      "Write every file of the data drive as one journal for ledger and hledger, or as CSV.",
      "write every file of the data drive as a journal for ledger and\n"
-     "hledger (--format ledger) or as CSV (--format csv), to standard\n"
-     "output or --output FILE; two-digit years in --century N (1900)",
+     "hledger (--format ledger) in --commodity TEXT ($) or as CSV\n"
+     "(--format csv), to standard output or --output FILE",
      "Cash purchases are paid from Assets:Cash and budget amounts are virtual postings, so\n"
      "the checking accounts keep the balances of their headers. Unpaid bills are periodic\n"
-     "transactions. A year is the century plus its digits: 86 is 1986, and a bill's year of\n"
-     "100 is 2000. Warnings go to standard error; the data drive is only read.",
+     "transactions. Two-digit years 00-49 are 2000-2049 and 50-99 are 1950-1999, and a bill's\n"
+     "year of 100 is 2000; with --century N a year is N plus its digits. Warnings go to\n"
+     "standard error; the data drive is only read.",
      declared<ExportArgs, exportOptions, runExport>},
     {"dump", "Show the header and every record of one data file, each field as it is read.",
      "show the header and every record of one data file FILE, each field\n"

@@ -3,9 +3,11 @@
 // read as one transaction. Amounts are read the way banks write them ("1,234.56", "-12.00",
 // "(12.00)", "12.00-", "$12.00", "1.234,56" with a decimal comma) and handed, reduced to sign,
 // digits and point, to the same reading as an amount typed on the entry screen, so an imported
-// amount is stored exactly as the same amount typed.
+// amount is stored exactly as the same amount typed. A thousands mark is taken only where it
+// groups digits in threes: "-12,5" under the decimal point is refused, never read as 125.
 #include "exchange/csv_statement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -109,8 +111,49 @@ std::vector<CsvRecord> splitRecords(std::string_view text, char separator,
   return records;
 }
 
-// An amount as a bank writes it, or nullopt when the text is not one; raises the failure 6 of
-// a number beyond any double.
+// A decimal mark may be followed by at most this many digits: a register holds cents.
+constexpr size_t kMostDecimals = 2;
+
+// The digits of an amount (its sign and currency signs taken off) read with `decimalMark` as
+// plain digits with a point ("1234.56"), or nullopt when a person would not read them so: the
+// thousands may be grouped by the other mark, a blank or "'" (one of them throughout), each
+// group after the first of exactly three digits, and the decimal mark stands once at most,
+// with no more than kMostDecimals digits after it.
+std::optional<std::string> plainDigits(std::string_view s, char decimalMark) {
+  const char otherMark = decimalMark == '.' ? ',' : '.';
+  const size_t mark = s.find(decimalMark);
+  const std::string_view whole = s.substr(0, mark);
+  const std::string_view decimals =
+      mark == std::string_view::npos ? std::string_view() : s.substr(mark + 1);
+  auto allDigits = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!allDigits(decimals) || decimals.size() > kMostDecimals) return std::nullopt;
+  std::string plain;
+  char grouping = 0;
+  size_t group = 0;  // digits of the group being read
+  bool firstGroup = true;
+  for (const char c : whole) {
+    if (c >= '0' && c <= '9') {
+      plain += c;
+      ++group;
+      continue;
+    }
+    if (c != otherMark && c != ' ' && c != '\'') return std::nullopt;
+    if ((grouping != 0 && c != grouping) || group == 0 || group > 3 || (!firstGroup && group != 3))
+      return std::nullopt;
+    grouping = c;
+    firstGroup = false;
+    group = 0;
+  }
+  if (grouping != 0 && group != 3) return std::nullopt;
+  if (plain.empty() && decimals.empty()) return std::nullopt;
+  if (!decimals.empty()) plain += "." + std::string(decimals);
+  return plain;
+}
+
+// An amount as a bank writes it, or nullopt when the text is not one with `decimalMark`;
+// raises the failure 6 of a number beyond any double.
 std::optional<double> readAmount(std::string_view written, char decimalMark) {
   std::string s = trimmed(written);
   bool negative = false;
@@ -129,24 +172,9 @@ std::optional<double> readAmount(std::string_view written, char decimalMark) {
     negative = !negative;
     s = trimmed(std::string_view(s).substr(0, s.size() - 1));
   }
-  const char grouping = decimalMark == '.' ? ',' : '.';
-  std::string plain = negative ? "-" : "";
-  bool digits = false, point = false;
-  for (char c : s) {
-    if (c >= '0' && c <= '9') {
-      plain += c;
-      digits = true;
-    } else if (c == decimalMark && !point) {
-      plain += '.';
-      point = true;
-    } else if ((c == grouping || c == ' ' || c == '\'') && !point) {
-      continue;
-    } else {
-      return std::nullopt;
-    }
-  }
+  const std::optional<std::string> digits = plainDigits(s, decimalMark);
   if (!digits) return std::nullopt;
-  return numberFromText(plain);
+  return numberFromText((negative ? "-" : "") + *digits);
 }
 
 class CsvReader {
@@ -154,16 +182,28 @@ class CsvReader {
   CsvReader(const std::string& file, const ImportRules& rules) : file_(file), rules_(rules) {}
 
   Statement read(std::string_view bytes) {
-    std::string text = rules_.encoding == TextEncoding::Windows1252 ? windows1252ToUtf8(bytes)
-                                                                    : std::string(bytes);
+    Statement statement;
+    statement.file = file_;
+    std::string text(bytes);
+    // A file of UTF-8 with letters beyond ASCII is read as UTF-8 whatever the rules say: as
+    // Windows-1252 it would be nonsense ("CRÃ‰DITO").
+    if (rules_.encoding == TextEncoding::Windows1252) {
+      const bool beyondAscii =
+          std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+      if (beyondAscii && firstLineNotUtf8(bytes) == 0) {
+        statement.notes.push_back(file_ +
+                                  ": the rules say 'encoding windows-1252' but its text "
+                                  "is UTF-8: read as UTF-8");
+      } else {
+        text = windows1252ToUtf8(bytes);
+      }
+    }
     if (std::string_view(text).starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     if (const int bad = firstLineNotUtf8(text)) {
       throw importErrorAt(file_, bad,
                           "not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' "
                           "in its rules)");
     }
-    Statement statement;
-    statement.file = file_;
     for (CsvRecord& record : splitRecords(text, rules_.separator, file_)) {
       if (passedOver(record)) continue;
       statement.transactions.push_back(transaction(record));
@@ -216,10 +256,38 @@ class CsvReader {
                   " is too large to be an amount");
     }
     if (!value) {
-      fail(r, "the " + std::string(what) + " '" + text + "' in column " + std::to_string(c) +
-                  " is not an amount");
+      const std::string refused = "the " + std::string(what) + " '" + text + "' in column " +
+                                  std::to_string(c) + " is not an amount";
+      if (text.find_first_of("0123456789") == std::string::npos) fail(r, refused);
+      // The same text may be an amount with the other mark: the rules then name the wrong one.
+      const std::string written =
+          refused + " written with the decimal mark '" + rules_.decimalMark + "'";
+      const char otherMark = rules_.decimalMark == '.' ? ',' : '.';
+      std::optional<double> other;
+      try {
+        other = readAmount(text, otherMark);
+      } catch (const Failure&) {
+      }
+      if (!other) fail(r, written);
+      fail(r, written + "; 'decimal " + otherMark + "' in the rules would read it as " +
+                  decimalText(*other));
     }
     return value;
+  }
+
+  // An amount turned the way the direction column says the money went.
+  double directed(const CsvRecord& r, double amount) const {
+    const int c = rules_.directionColumn;
+    const std::string text = column(r, c, "direction");
+    if (text.empty()) fail(r, "no direction in column " + std::to_string(c));
+    const std::string cp437 = transliterateToCp437(text);
+    if (matchesPattern(rules_.debitPattern, cp437)) return -std::abs(amount);
+    if (rules_.creditPattern.empty() || matchesPattern(rules_.creditPattern, cp437)) {
+      return std::abs(amount);
+    }
+    fail(r, "the direction '" + text + "' in column " + std::to_string(c) + " matches neither '" +
+                cp437ToUtf8(rules_.debitPattern) + "' (money out) nor '" +
+                cp437ToUtf8(rules_.creditPattern) + "' (money in)");
   }
 
   StatementTransaction transaction(const CsvRecord& r) const {
@@ -237,6 +305,7 @@ class CsvReader {
 
     if (rules_.amountColumn != 0) {
       t.amount = *amount(r, rules_.amountColumn, "amount", false);
+      if (rules_.directionColumn != 0) t.amount = directed(r, t.amount);
     } else {
       const std::optional<double> debit = amount(r, rules_.debitColumn, "debit", true);
       const std::optional<double> credit = amount(r, rules_.creditColumn, "credit", true);
@@ -255,8 +324,10 @@ class CsvReader {
       if (!t.payee.empty()) t.payee += ' ';
       t.payee += part;
     }
-    if (rules_.checkColumn != 0)
+    if (rules_.checkColumn != 0) {
       t.checkNumber = column(r, rules_.checkColumn, "check number", true);
+      t.isCheck = !t.checkNumber.empty();
+    }
     if (rules_.idColumn != 0) t.id = column(r, rules_.idColumn, "id", true);
     return t;
   }

@@ -8,7 +8,9 @@
 // and stops the export with an ExportError.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/drive_files.h"
@@ -20,8 +22,16 @@ enum class ExportFormat { Ledger, Csv };
 
 struct ExportOptions {
   ExportFormat format = ExportFormat::Ledger;
-  int century = kDefaultCentury;  // the two-digit years are years of this century
+  // The two-digit years are years of this century; none: 00-49 are 2000-2049, 50-99 are
+  // 1950-1999 (exchange/output_values.h).
+  std::optional<int> century;
+  std::string commodity = "$";  // of every amount of the journal; see commodityFault
 };
+
+// What keeps `text` from being the journal's commodity, or nullopt when it can be one: letters
+// (any beyond ASCII too), "$" and single blanks between words; no digit, sign, point, ';',
+// quote, control character or any other mark of the journal's syntax.
+std::optional<std::string> commodityFault(std::string_view text);
 
 // The export's failure is a tool error of status 1 (foundation/files/tool_error.h).
 using ExportError = ToolError;

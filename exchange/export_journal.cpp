@@ -142,18 +142,40 @@ struct JournalAccount {
   std::string path;
   std::string posting;         // "    PATH  $", a posting line up to its amount
   std::string virtualPosting;  // "    (PATH)  $", a posting that balances against nothing
+                               // ("$" standing for the commodity as written before amounts)
   bool used = false;
 };
 
+// ---------------------------------------------------------------- the commodity
+
+bool isLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xA0; }
+
+// What stands before an amount: the commodity, quoted unless it is one word of letters or "$"
+// (both tools read "EUR", "€" and "$" bare, but "US$" or "MY COIN" only in quotes), and a blank
+// after it unless it is one sign that is no letter ("$12.5", "€12.5", "EUR 12.5").
+std::string commodityPrefix(std::string_view commodity) {
+  size_t codePoints = 0;
+  bool word = true;
+  for (std::string_view rest = commodity; !rest.empty(); ++codePoints) {
+    const std::optional<char32_t> c = decodeUtf8(rest);
+    word = word && c && isLetter(*c);
+  }
+  if (commodity == "$") return "$";
+  const std::string written = word ? std::string(commodity) : "\"" + std::string(commodity) + "\"";
+  const bool sign = codePoints == 1 && static_cast<unsigned char>(commodity[0]) >= 0x80;
+  return sign ? written : written + " ";
+}
+
 class JournalAccounts {
  public:
+  explicit JournalAccounts(std::string prefix) : prefix_(std::move(prefix)) {}
   JournalAccount& named(const std::string& path) {
     auto [it, added] = byPath_.try_emplace(path);
     if (added) {
       JournalAccount& a = it->second;
       a.path = path;
-      a.posting = std::string(kIndent) + path + "  $";
-      a.virtualPosting = std::string(kIndent) + "(" + path + ")  $";
+      a.posting = std::string(kIndent) + path + "  " + prefix_;
+      a.virtualPosting = std::string(kIndent) + "(" + path + ")  " + prefix_;
     }
     return it->second;
   }
@@ -170,6 +192,7 @@ class JournalAccounts {
   }
 
  private:
+  std::string prefix_;
   std::map<std::string, JournalAccount> byPath_;  // nodes stay put: pointers to them hold
   std::vector<JournalAccount*> used_;
 };
@@ -245,6 +268,8 @@ class JournalWriter {
         investmentLabels_(
             "Account",
             namedEntries(drive.investmentAccounts ? &*drive.investmentAccounts : nullptr)),
+        prefix_(commodityPrefix(options.commodity)),
+        accounts_(prefix_),
         cash_(&accounts_.named("Assets:Cash")),
         outside_(&accounts_.named("Equity:Investment transfers")),
         out_(expectedSize(drive)) {}
@@ -440,8 +465,8 @@ class JournalWriter {
     if (std::abs(sum - balance) > kBalanceTolerance) {
       warnings_.push_back(file.name + ": the header balance " + decimalText(balance) +
                           " is not what the records give, " + decimalText(sum));
-      out_.append("; The header balance of " + file.name + " is $" + decimalText(balance) +
-                  "; its records give $" + decimalText(sum) + ".\n\n");
+      out_.append("; The header balance of " + file.name + " is " + prefix_ + decimalText(balance) +
+                  "; its records give " + prefix_ + decimalText(sum) + ".\n\n");
     }
   }
 
@@ -566,13 +591,18 @@ class JournalWriter {
       if (i > 0) h += ", ";
       h += drive_.filesRead[i];
     }
-    const int century = options_.century;
-    h += "\n; Two-digit years are years " + std::to_string(century) + "-" +
-         std::to_string(century + 99) + "; a year of 100 (a bill moved on from 99) is " +
-         std::to_string(century + 100) + ".\n";
+    if (const std::optional<int> century = options_.century) {
+      h += "\n; Two-digit years are years " + std::to_string(*century) + "-" +
+           std::to_string(*century + 99) + "; a year of 100 (a bill moved on from 99) is " +
+           std::to_string(*century + 100) + ".\n";
+    } else {
+      h += "\n; Two-digit years 00-49 are years 2000-2049 and 50-99 are 1950-1999; a year of 100 "
+           "or more\n; (a bill moved on from 99) is 1900 plus it: 100 is 2000.\n";
+    }
     h += "; Deleted records are left out. Budget amounts and transfers are virtual postings\n";
     h += "; (--real leaves them out); unpaid bills are periodic transactions (~).\n\n";
-    h += "commodity $\n    format $1000.00\n\n";
+    h += "commodity " + std::string(trimmedRight(prefix_)) + "\n    format " + prefix_ +
+         "1000.00\n\n";
     const auto declared = accounts_.usedInNameOrder();
     for (const JournalAccount* a : declared) h += "account " + a->path + "\n";
     if (!declared.empty()) h += '\n';
@@ -583,6 +613,7 @@ class JournalWriter {
   ExportOptions options_;
   Labels accountLabels_;
   Labels investmentLabels_;
+  std::string prefix_;  // written before every amount: the commodity
   JournalAccounts accounts_;
   JournalAccount* cash_;
   JournalAccount* outside_;
@@ -594,6 +625,24 @@ class JournalWriter {
 };
 
 }  // namespace
+
+std::optional<std::string> commodityFault(std::string_view text) {
+  if (text.empty()) return "is empty";
+  if (text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string_view::npos) {
+    return "has a blank at its start or end, or two together";
+  }
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::string_view at = rest;
+    const std::optional<char32_t> c = decodeUtf8(rest);
+    if (!c) return std::string("is not UTF-8 text");
+    if (*c < 0x20 || (*c >= 0x7F && *c < 0xA0)) return std::string("holds a control character");
+    if (!isLetter(*c) && *c != '$' && *c != ' ') {
+      return "holds '" + std::string(at.substr(0, at.size() - rest.size())) +
+             "', which would break the journal's syntax";
+    }
+  }
+  return std::nullopt;
+}
 
 void requireRecordsWithinFile(const TransactionFileData& file) {
   if (file.recordsInUseWithinFile()) return;

@@ -22,11 +22,11 @@
 #include "exchange/drive_files.h"
 #include "exchange/ofx_statement.h"
 #include "exchange/output_values.h"
-#include "foundation/values/dates.h"
-#include "foundation/values/text.h"
 #include "foundation/files/kinds.h"
 #include "foundation/files/pending_save.h"
 #include "foundation/files/scope_guard.h"
+#include "foundation/values/dates.h"
+#include "foundation/values/text.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/transliterate.h"
@@ -79,8 +79,32 @@ std::string payeeKey(std::string_view remarks) {
   return key;
 }
 
+EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect, std::string_view remarks) {
+  return {r.year, r.month, r.day, std::llround(r.amount * 100), effect, payeeKey(remarks)};
+}
 EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect) {
-  return {r.year, r.month, r.day, std::llround(r.amount * 100), effect, payeeKey(r.remarks)};
+  return keyOf(r, effect, r.remarks);
+}
+
+std::string blanksCut(std::string text) {
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The check number a register can store from a statement's text: its digits, 1-32767; 0 when
+// the text is no such number (a bank's reference, or a number too large for the field).
+int16_t storableCheckNumber(std::string_view text) {
+  const std::string number = blanksCut(std::string(text));
+  if (number.empty() ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  const size_t first = number.find_first_not_of('0');
+  if (first == std::string::npos || number.size() - first > 5) return 0;
+  int value = 0;
+  std::from_chars(number.data() + first, number.data() + number.size(), value);
+  return value <= kHighestCheckNumber ? static_cast<int16_t>(value) : 0;
 }
 
 // The live records of the register by what they are, each with its record numbers (the last
@@ -137,14 +161,29 @@ class Planner {
     for (const KeptId& kept : keptIds(files_.ids)) {
       if (kept.record >= kFirstTransactionRecord && kept.record < plan_.before.nextRecord) {
         keptIds_.push_back(kept);
-        knownIds_.insert(kept.id);
+        knownIds_.emplace(kept.id, kept.record);
+      }
+    }
+    plan_.notes = statement_.notes;
+    const std::vector<StatementTransaction>& txns = statement_.transactions;
+    for (const StatementTransaction& t : txns) {
+      if (!t.id.empty()) lineOfId_.emplace(t.id, t.line);
+    }
+    for (const StatementTransaction& t : txns) {
+      if (t.correction != Correction::None && lineOfId_.count(t.corrects) > 0) {
+        correctedHere_.emplace(t.corrects, t.line);
       }
     }
 
-    // Judged in the file's order, so that a refusal names the first line at fault; written in
-    // date order.
-    for (const StatementTransaction& t : statement_.transactions) {
-      plan_.entries.push_back(entryFor(t));
+    // Judged in the file's order, so that a refusal names the first line at fault (the
+    // corrections after the transactions they may correct); written in date order.
+    plan_.entries.resize(txns.size());
+    for (const bool corrections : {false, true}) {
+      for (size_t i = 0; i < txns.size(); ++i) {
+        if ((txns[i].correction != Correction::None) == corrections) {
+          plan_.entries[i] = entryFor(txns[i]);
+        }
+      }
     }
     std::stable_sort(plan_.entries.begin(), plan_.entries.end(), [](const auto& a, const auto& b) {
       return std::tie(a.source.year, a.source.month, a.source.day) <
@@ -180,24 +219,32 @@ class Planner {
     }
   }
 
-  int16_t checkNumberOf(const StatementTransaction& t) const {
-    std::string_view text = t.checkNumber;
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.empty()) return 0;
-    const bool digits =
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const size_t first = text.find_first_not_of('0');
-    const std::string_view significant = first == std::string_view::npos ? "0" : text.substr(first);
-    int value = 0;
-    if (digits && significant.size() <= 5) {
-      std::from_chars(significant.data(), significant.data() + significant.size(), value);
+  // A correction: refused when what it corrects is in the register, which an import cannot
+  // change; a deletion is passed over; a replacement goes on as a transaction of its own.
+  void correct(PlannedEntry& e) {
+    const StatementTransaction& t = e.source;
+    std::optional<int> record;
+    if (const auto it = originalRecord_.find(t.corrects); it != originalRecord_.end()) {
+      record = it->second;
     }
-    if (!digits || significant.size() > 5 || value > kHighestCheckNumber) {
-      fail(t, "the check number '" + std::string(text) +
-                  "' cannot be stored: a register's check numbers run from 1 to 32767");
+    if (const auto it = knownIds_.find(t.corrects); it != knownIds_.end()) record = it->second;
+    if (record) {
+      fail(t, std::string(t.correction == Correction::Delete ? "deletes" : "replaces") +
+                  " the transaction " + t.corrects + ", which is record " +
+                  std::to_string(*record - 1) +
+                  " of the register: an import changes no record; correct it in the register");
     }
-    return static_cast<int16_t>(value);
+    const auto here = lineOfId_.find(t.corrects);
+    const std::string what = "the transaction " + t.corrects +
+                             (here != lineOfId_.end() ? " of line " + std::to_string(here->second)
+                                                      : std::string(", which was never imported"));
+    if (t.correction == Correction::Delete) {
+      e.fate = EntryFate::Corrected;
+      e.correctionNote = "deletes " + what;
+      plan_.corrected++;
+    } else {
+      e.correctionNote = "replaces " + what;
+    }
   }
 
   PlannedEntry entryFor(const StatementTransaction& t) {
@@ -205,7 +252,9 @@ class Planner {
     e.source = t;
     TransactionRecord& r = e.record;
     const double amount = std::abs(t.amount);
-    const int16_t checkNumber = t.amount < 0 ? checkNumberOf(t) : 0;
+    // Only what the statement calls a check, a debit with a number the field can hold, is one.
+    const int16_t storable = storableCheckNumber(t.checkNumber);
+    const int16_t checkNumber = t.isCheck && t.amount < 0 ? storable : 0;
     const char letter = t.amount > 0 ? kDeposit : checkNumber > 0 ? kCheck : kWithdrawal;
     const TransactionKind& kind = *findKind(std::string_view(&letter, 1));
     r.kind = std::string(1, letter);
@@ -216,10 +265,15 @@ class Planner {
     r.amount = amount;
     r.taxFlag = kind.blankTaxFlag ? " " : "N";
     r.verifiedFlag = std::string(1, kind.verifiedFlag);
-    std::string payee = transliterateToCp437(t.payee);
-    while (!payee.empty() && payee.front() == ' ') payee.erase(0, 1);
-    while (!payee.empty() && payee.back() == ' ') payee.pop_back();
-    r.remarks = padded(payee.substr(0, kPayeeWidth), kPayeeWidth);
+    const std::string payee = blanksCut(transliterateToCp437(t.payee));
+    std::string remarks = payee.substr(0, kPayeeWidth);
+    // Any other number the statement gives is kept after the payee where there is room.
+    const std::string number = blanksCut(transliterateToCp437(t.checkNumber));
+    if (checkNumber == 0 && !number.empty() &&
+        payee.size() + number.size() + (payee.empty() ? 0 : 1) <= kPayeeWidth) {
+      remarks = payee.empty() ? number : payee + " " + number;
+    }
+    r.remarks = padded(remarks, kPayeeWidth);
 
     if (amount == 0) {
       e.fate = EntryFate::NoAmount;
@@ -230,23 +284,48 @@ class Planner {
       fail(t, "the date " + fullDateText(t) +
                   " cannot be stored: a register's two-digit years run from 01 to 99");
     }
+    // A year is stored without its century, which the export and the dry run's dates give back
+    // by one rule: what that rule would not give back is refused.
+    if (fullYear(r.year, std::nullopt) != t.year) {
+      fail(t, "the date " + fullDateText(t) + " cannot be stored: the two-digit year " +
+                  twoDigits(r.year) + " is read back as " +
+                  std::to_string(fullYear(r.year, std::nullopt)) +
+                  " (a register's years stand for 1950-2049)");
+    }
     // The amount test of the entry screen's forms: one a record would store as 0 or not at all.
     if (!isAcceptableAmount(amount)) {
       fail(t, "the amount " + decimalText(amount) + " cannot be stored in a record");
     }
 
-    const EntryKey key = keyOf(r, kind.effect);
+    if (t.correction != Correction::None) {
+      correct(e);
+      if (e.fate == EntryFate::Corrected) return e;
+    }
+
     const bool knownId = !t.id.empty() && (knownIds_.count(t.id) > 0 || newIds_.count(t.id) > 0);
-    if (auto it = inRegister_.find(key); it != inRegister_.end() && !it->second.empty()) {
+    // The record that answers for it: one of the same remarks, else one of the same payee
+    // without the number kept after it.
+    auto answering = inRegister_.find(keyOf(r, kind.effect));
+    if ((answering == inRegister_.end() || answering->second.empty()) && remarks != payee) {
+      answering = inRegister_.find(keyOf(r, kind.effect, payee.substr(0, kPayeeWidth)));
+    }
+    if (answering != inRegister_.end() && !answering->second.empty()) {
       // That record answers for this transaction, and for no other; it keeps the id too.
-      e.recordNumber = it->second.back();
-      it->second.pop_back();
+      e.recordNumber = answering->second.back();
+      answering->second.pop_back();
       e.fate = knownId ? EntryFate::Imported : EntryFate::InRegister;
     } else {
       e.fate = knownId ? EntryFate::Imported : EntryFate::Added;
     }
     if (e.fate != EntryFate::Added) {
+      if (!t.id.empty() && e.recordNumber != 0) originalRecord_.emplace(t.id, e.recordNumber);
       plan_.skipped++;
+      return e;
+    }
+    if (const auto it = correctedHere_.find(t.id); it != correctedHere_.end()) {
+      e.fate = EntryFate::Corrected;
+      e.correctionNote = "corrected by the transaction of line " + std::to_string(it->second);
+      plan_.corrected++;
       return e;
     }
 
@@ -316,12 +395,15 @@ class Planner {
   int highestGroup_ = 1;
   std::map<EntryKey, std::vector<int>> inRegister_;
   std::vector<KeptId> keptIds_;
-  std::set<std::string> knownIds_;
+  std::map<std::string, int> knownIds_;  // the ids an earlier import kept, with their records
   std::set<std::string> newIds_;
+  std::map<std::string, int> lineOfId_;        // the statement's ids, with their lines
+  std::map<std::string, int> correctedHere_;   // ids a correction of the statement corrects
+  std::map<std::string, int> originalRecord_;  // ids of the statement found in the register
 };
 
 std::string entryLine(const PlannedEntry& e) {
-  static constexpr std::string_view kFateWords[] = {"add  ", "skip ", "skip ", "leave"};
+  static constexpr std::string_view kFateWords[] = {"add  ", "skip ", "skip ", "leave", "pass "};
   const TransactionRecord& r = e.record;
   std::string line(kFateWords[static_cast<int>(e.fate)]);
   line += " " + dateText(r) + "  " + r.kind;
@@ -343,6 +425,11 @@ std::string entryLine(const PlannedEntry& e) {
     case EntryFate::NoAmount:
       line += "  amount 0, which no entry takes";
       break;
+    case EntryFate::Corrected:
+      break;
+  }
+  if (!e.correctionNote.empty()) {
+    line += (e.fate == EntryFate::Corrected ? "  " : "; ") + e.correctionNote;
   }
   return line + "\n";
 }
@@ -352,6 +439,9 @@ std::string counts(const ImportPlan& plan, std::string_view addedWord) {
                      std::to_string(plan.skipped) + " skipped as already in the register";
   if (plan.leftOut > 0) {
     text += ", " + std::to_string(plan.leftOut) + " of amount 0 left out";
+  }
+  if (plan.corrected > 0) {
+    text += ", " + std::to_string(plan.corrected) + " passed over for corrections";
   }
   return text;
 }
@@ -405,6 +495,7 @@ ImportPlan planImport(const Statement& statement, const ImportRules& rules,
 
 std::string dryRunListing(const ImportPlan& plan, const ImportOptions& options) {
   std::string text;
+  for (const std::string& note : plan.notes) text += note + "\n";
   for (const PlannedEntry& e : plan.entries) text += entryLine(e);
   return text + "dry run, nothing written: " + accountWords(options.account) + ", " +
          counts(plan, "to be added") + "\n";

@@ -6,17 +6,20 @@
 // 1. Read: FILE is an OFX or QFX statement (app/ofx_statement.h) or, with --rules, a CSV file
 //    (app/csv_statement.h, app/import_rules.h).
 // 2. Plan, without writing anything: each transaction becomes the record the entry screen would
-//    store for it (a check with its number when the statement gives one, a withdrawal for any
-//    other debit, a deposit for a credit; the payee in code page 437 cut to 25 characters; the
-//    amount positive; the group of the first rule whose pattern matches the payee, else
-//    --group; not verified, not tax deductible), in date order. A transaction already in the
-//    register is skipped: one whose id an earlier import kept, or one whose date, amount, payee
-//    and direction (money in or out) are those of a live record, typed or imported (each such
-//    record answers for one transaction only, so two equal coffees on one day stay two). One of
-//    amount 0 is left out, as the entry screen takes none. Everything that cannot be stored is
-//    refused before anything is written: a year 00, a check number beyond 1-32767, an amount
-//    the record cannot hold, a debit without a group, more entries than the register has room
-//    for.
+//    store for it (a check with its number when the statement calls it a check and gives a
+//    number of 1-32767, a withdrawal for any other debit, a deposit for a credit; the payee in
+//    code page 437 cut to 25 characters, with a number that makes no check after it when there
+//    is room; the amount positive; the group of the first rule whose pattern matches the payee,
+//    else --group; not verified, not tax deductible), in date order. A transaction already in
+//    the register is skipped: one whose id an earlier import kept, or one whose date, amount,
+//    payee and direction (money in or out) are those of a live record, typed or imported (each
+//    such record answers for one transaction only, so two equal coffees on one day stay two).
+//    One of amount 0 is left out, as the entry screen takes none. A correction of a transaction
+//    of the same statement passes that one over (and a deletion itself too); one of a
+//    transaction never imported is added (a replacement) or passed over (a deletion); one of a
+//    transaction in the register is refused, as an import cannot change a record. Everything
+//    that cannot be stored is refused before anything is written: a year 00, an amount the
+//    record cannot hold, a debit without a group, more entries than the register has room for.
 // 3. Write, all or nothing: the new records after the last record in use (the last of them
 //    first, which gives the file its new length at once), synced; then the header (nextRecord, the
 //    balance moved as for each entry, lastCheckNumber raised to the highest check imported),
@@ -61,7 +64,9 @@ struct RegisterFiles {
   std::string ids;                       // check<n>.ids; empty when there is none
 };
 
-enum class EntryFate { Added, Imported, InRegister, NoAmount };
+// Corrected: passed over for a correction, either the transaction a correction of the same
+// statement replaces or deletes, or the deletion of one that was never imported.
+enum class EntryFate { Added, Imported, InRegister, NoAmount, Corrected };
 
 struct PlannedEntry {
   StatementTransaction source;
@@ -69,10 +74,12 @@ struct PlannedEntry {
   EntryFate fate = EntryFate::Added;
   // Where an added entry goes; for one found in the register, the record that answers for it.
   int recordNumber = 0;
+  std::string correctionNote;  // what a correction did with it, for the dry run
 };
 
 struct ImportPlan {
   std::vector<PlannedEntry> entries;  // in the order written (by date, then the file's order)
+  std::vector<std::string> notes;     // the statement's (Statement::notes)
   FileHeaderRecord before;
   FileHeaderRecord after;
   std::string recordBytes;  // the added records, to go at record before.nextRecord
@@ -80,6 +87,7 @@ struct ImportPlan {
   int added = 0;
   int skipped = 0;
   int leftOut = 0;
+  int corrected = 0;
 };
 
 // Raises ImportError.

@@ -18,7 +18,6 @@ namespace {
 constexpr int kHighestColumn = 1000;
 constexpr int kHighestGroup = 99;
 constexpr int kHighestSkip = 1000000;
-constexpr int kCenturyPivot = 70;  // two-digit years below it are of the 2000s
 
 constexpr std::array<std::string_view, 12> kMonthNames = {
     "january", "february", "march",     "april",   "may",      "june",
@@ -223,6 +222,18 @@ class RulesReader {
                     : key == "check"  ? rules_.checkColumn
                                       : rules_.idColumn;
       target = c;
+    } else if (key == "direction") {
+      once(line, key);
+      rules_.directionColumn = column(line, takeWord(rest), key);
+      const std::string_view debit = takeWord(rest);
+      if (debit.empty()) {
+        fail(line,
+             "'direction' wants the pattern of the debits after its column, such as "
+             "'direction 5 D*'");
+      }
+      rules_.debitPattern = transliterateToCp437(debit);
+      rules_.creditPattern = transliterateToCp437(takeWord(rest));
+      noMore(line, rest, key);
     } else if (key == "group") {
       const std::string_view number = takeWord(rest);
       const std::optional<int> g = wholeNumber(number, 1, kHighestGroup);
@@ -257,6 +268,9 @@ void requireCsvRules(const ImportRules& rules) {
     fail("no 'amount' rule (or 'debit' and 'credit'), which a CSV file needs");
   if (split && (rules.debitColumn == 0 || rules.creditColumn == 0)) {
     fail("'debit' and 'credit' go together: give both");
+  }
+  if (rules.directionColumn != 0 && rules.amountColumn == 0) {
+    fail("'direction' says which way an 'amount' went: give 'amount', not 'debit'/'credit'");
   }
 }
 
@@ -343,7 +357,7 @@ std::optional<CalendarDate> readDate(std::string_view text, std::string_view for
         date.year = value;
         break;
       case DatePart::Year2:
-        date.year = value + (value < kCenturyPivot ? 2000 : 1900);
+        date.year = fullYear(value, std::nullopt);  // as the export takes a stored year
         break;
       case DatePart::Month:
         date.month = value;

@@ -19,6 +19,10 @@
 //   amount 4                 the amount's column, signed: below 0 money went out
 //   debit 4                  or a column of the money that went out ...
 //   credit 5                 ... and one of the money that came in (their signs are ignored)
+//   direction 5 D* C*        with `amount`: the column that says which way the money went; a
+//                            text matching the first pattern is money out, and its amount's
+//                            sign is ignored. With a second pattern a text must match one of
+//                            the two; without one, any other text is money in
 //   check 2                  the check number's column (optional)
 //   id 6                     the column of the bank's own transaction id (optional)
 //   group 5 *GROCER*         entries whose payee matches the pattern go to purchase group 5;
@@ -58,6 +62,9 @@ struct ImportRules {
   int amountColumn = 0;
   int debitColumn = 0;
   int creditColumn = 0;
+  int directionColumn = 0;
+  std::string debitPattern;   // code page 437
+  std::string creditPattern;  // empty: any text the debit pattern does not match
   std::vector<int> payeeColumns;
   int checkColumn = 0;
   int idColumn = 0;
@@ -68,7 +75,7 @@ struct ImportRules {
 ImportRules parseImportRules(std::string_view text, const std::string& file);
 
 // Raises ImportError when the rules do not say how to read a CSV file (no date, no payee, no
-// amount or an amount given twice).
+// amount or an amount given twice, a direction without `amount`).
 void requireCsvRules(const ImportRules& rules);
 
 // The first group rule whose pattern matches `payee` (code page 437), or nullptr.
@@ -81,7 +88,7 @@ bool matchesPattern(std::string_view pattern, std::string_view text);
 bool isCalendarDate(const CalendarDate& date);
 
 // `text` read by a date format of the rules (see above); nullopt when it does not fit or is not
-// a date of the calendar. A two-digit year is taken from 1970 to 2069.
+// a date of the calendar. A two-digit year is taken from 1950 to 2049, as the export takes one.
 std::optional<CalendarDate> readDate(std::string_view text, std::string_view format);
 
 }  // namespace qb

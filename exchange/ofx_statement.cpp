@@ -9,11 +9,16 @@
 #include "exchange/ofx_statement.h"
 
 #include <libofx/libofx.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +26,9 @@
 #include <vector>
 
 #include "exchange/import_rules.h"
+#include "foundation/files/scope_guard.h"
 #include "foundation/values/dates.h"
+#include "foundation/values/text.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/transliterate.h"
@@ -108,6 +115,8 @@ struct WrittenTransaction {
   std::string id;
   std::string datePosted;
   std::string amount;
+  std::string type;         // TRNTYPE
+  std::string checkNumber;  // CHECKNUM in full: LibOFX cuts it to 12 characters
   bool used = false;
 };
 
@@ -136,13 +145,158 @@ std::vector<WrittenTransaction> writtenTransactions(std::string_view text) {
     const size_t close = findNoCase(text.substr(0, next), "</STMTTRN>", at);
     const size_t end = std::min(next, close == std::string_view::npos ? text.size() : close);
     const size_t to = std::min(end, text.size());
-    found.push_back({line, elementValue(text, "<FITID>", at, to),
-                     elementValue(text, "<DTPOSTED>", at, to),
-                     elementValue(text, "<TRNAMT>", at, to)});
+    found.push_back(
+        {line, elementValue(text, "<FITID>", at, to), elementValue(text, "<DTPOSTED>", at, to),
+         elementValue(text, "<TRNAMT>", at, to), elementValue(text, "<TRNTYPE>", at, to),
+         elementValue(text, "<CHECKNUM>", at, to)});
     at = next;
   }
   return found;
 }
+
+// ------------------------------------------------------------------ the file as a whole
+// A statement ends with </OFX> (OFX 1 and 2 alike): a file without it was cut short, and what
+// LibOFX reads of it is a part of a statement, or none, never the statement.
+void requireWholeStatement(std::string_view text, const std::string& file) {
+  if (findNoCase(text, "<OFX>") == std::string_view::npos) return;  // no statement at all
+  if (findNoCase(text, "</OFX>") != std::string_view::npos) return;
+  throw importErrorAt(file, 1 + linesIn(text),
+                      "the statement ends before its end (no closing </OFX>): the file was cut "
+                      "short; download it again");
+}
+
+// The message sets of a file (SIGNONMSGSRSV1, BANKMSGSRSV1, ...) in words, for a file that holds
+// no account the import can take.
+std::string messageSetsIn(std::string_view text) {
+  static const std::map<std::string, std::string> kWords = {
+      {"SIGNONMSGSRSV1", "a sign-on"},
+      {"SIGNUPMSGSRSV1", "a list of accounts"},
+      {"BANKMSGSRSV1", "bank messages"},
+      {"CREDITCARDMSGSRSV1", "card messages"},
+      {"INVSTMTMSGSRSV1", "investment messages"},
+      {"INTERXFERMSGSRSV1", "transfers"},
+      {"WIREXFERMSGSRSV1", "wire transfers"},
+      {"BILLPAYMSGSRSV1", "bill payments"},
+      {"EMAILMSGSRSV1", "e-mail"},
+      {"SECLISTMSGSRSV1", "a list of securities"},
+      {"PRESDIRMSGSRSV1", "a bill presentment directory"},
+      {"PRESDLVMSGSRSV1", "bill presentment"},
+      {"PROFMSGSRSV1", "the bank's profile"},
+  };
+  std::vector<std::string> found;
+  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    size_t end = at + 1;
+    std::string name;
+    for (; end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) ||
+                                 text[end] == '.' || text[end] == '_');
+         ++end) {
+      name += upper(text[end]);
+    }
+    if (end >= text.size() || text[end] != '>' || !name.ends_with("MSGSRSV1")) continue;
+    const auto it = kWords.find(name);
+    const std::string words =
+        (it != kWords.end() ? it->second + " " : std::string()) + "(" + name + ")";
+    if (std::find(found.begin(), found.end(), words) == found.end()) found.push_back(words);
+  }
+  if (found.empty()) return "nothing but its header";
+  std::string out = "only ";
+  for (size_t i = 0; i < found.size(); ++i) {
+    out += i == 0 ? "" : i + 1 == found.size() ? " and " : ", ";
+    out += found[i];
+  }
+  return out;
+}
+
+bool isUtf8(std::string_view text) {
+  while (!text.empty()) {
+    if (!decodeUtf8(text)) return false;
+  }
+  return true;
+}
+
+// The header of an OFX 1 file: the lines before its first element.
+std::string_view sgmlHeader(std::string_view text) {
+  return text.substr(0, std::min(text.find('<'), text.size()));
+}
+
+// The value of the header line "NAME:" of an OFX 1 file, with where it stands; npos when it has
+// none.
+std::pair<size_t, std::string_view> headerValue(std::string_view header, std::string_view name) {
+  for (size_t at = findNoCase(header, name); at != std::string_view::npos;
+       at = findNoCase(header, name, at + 1)) {
+    if (at != 0 && header[at - 1] != '\n' && header[at - 1] != '\r') continue;
+    const size_t start = at + name.size();
+    const size_t end = std::min(header.find_first_of("\r\n", start), header.size());
+    return {start, header.substr(start, end - start)};
+  }
+  return {std::string_view::npos, {}};
+}
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && findNoCase(a, b) == 0;
+}
+
+// How the file says its text is written when that is a single-byte encoding, in its own words
+// ("ENCODING:USASCII, CHARSET:1252", "encoding=\"windows-1252\""); empty when it says UTF-8 or
+// nothing.
+std::string declaredSingleByte(std::string_view text) {
+  const size_t xml = findNoCase(text.substr(0, kHeaderSearch), "<?XML");
+  if (xml != std::string_view::npos) {
+    const std::string_view declaration = text.substr(xml, text.find("?>", xml) - xml);
+    const size_t at = findNoCase(declaration, "ENCODING=");
+    if (at == std::string_view::npos || at + 10 > declaration.size()) return {};
+    const char quote = declaration[at + 9];
+    const size_t end = declaration.find(quote, at + 10);
+    if (end == std::string_view::npos) return {};
+    const std::string_view value = declaration.substr(at + 10, end - at - 10);
+    if (sameNoCase(value, "UTF-8") || sameNoCase(value, "UTF8")) return {};
+    return "encoding=\"" + std::string(value) + "\"";
+  }
+  const std::string_view header = sgmlHeader(text);
+  const std::string_view encoding = headerValue(header, "ENCODING:").second;
+  if (encoding.empty() || sameNoCase(encoding, "UTF-8") || sameNoCase(encoding, "UTF8")) return {};
+  const std::string_view charset = headerValue(header, "CHARSET:").second;
+  return "ENCODING:" + std::string(encoding) +
+         (charset.empty() ? std::string() : ", CHARSET:" + std::string(charset));
+}
+
+// A copy of an OFX 1 file that says ENCODING:UTF-8, for LibOFX to read in its place: LibOFX
+// turns the text of a file that declares a single-byte encoding into UTF-8 once more, which
+// makes "CR\xC3\x89DITO" of "CRÉDITO" (and drops what Windows-1252 has no letter for).
+class Utf8Copy {
+ public:
+  Utf8Copy(std::string_view text, const std::string& file) {
+    std::string copy(text);
+    const auto [at, value] = headerValue(sgmlHeader(text), "ENCODING:");
+    copy.replace(at, value.size(), "UTF-8");
+    std::string name = (std::filesystem::temp_directory_path() / "quillbay-ofx-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+      throw importErrorAt(
+          file, 0, std::string("cannot make a copy to read it as UTF-8: ") + std::strerror(errno));
+    }
+    path_ = name;
+    ScopeExit close([fd] { ::close(fd); });
+    for (size_t done = 0; done < copy.size();) {
+      const ssize_t n = ::write(fd, copy.data() + done, copy.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int err = errno;
+        ::unlink(path_.c_str());
+        throw importErrorAt(
+            file, 0, std::string("cannot make a copy to read it as UTF-8: ") + std::strerror(err));
+      }
+      done += static_cast<size_t>(n);
+    }
+  }
+  ~Utf8Copy() { ::unlink(path_.c_str()); }
+  Utf8Copy(const Utf8Copy&) = delete;
+  Utf8Copy& operator=(const Utf8Copy&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // ------------------------------------------------------------------ LibOFX's answers
 struct Collected {
@@ -185,13 +339,6 @@ struct ContextFree {
 };
 
 // ------------------------------------------------------------------ one transaction
-bool isUtf8(std::string_view text) {
-  while (!text.empty()) {
-    if (!decodeUtf8(text)) return false;
-  }
-  return true;
-}
-
 // LibOFX hands texts on in UTF-8 when the file says what it is written in; a file that says
 // nothing may still hold the bytes of Windows-1252.
 std::string utf8Text(const char* text) {
@@ -256,6 +403,34 @@ double typedAmount(double value) {
   return numberFromText(std::string_view(buffer, end - buffer));
 }
 
+// The TRNTYPE of a transaction as LibOFX read it, in the file's word.
+std::string transactionTypeName(const OfxTransactionData& data) {
+  if (!data.transactiontype_valid) return {};
+  static constexpr std::pair<TransactionType, std::string_view> kNames[] = {
+      {OFX_CREDIT, "CREDIT"},
+      {OFX_DEBIT, "DEBIT"},
+      {OFX_INT, "INT"},
+      {OFX_DIV, "DIV"},
+      {OFX_FEE, "FEE"},
+      {OFX_SRVCHG, "SRVCHG"},
+      {OFX_DEP, "DEP"},
+      {OFX_ATM, "ATM"},
+      {OFX_POS, "POS"},
+      {OFX_XFER, "XFER"},
+      {OFX_CHECK, "CHECK"},
+      {OFX_PAYMENT, "PAYMENT"},
+      {OFX_CASH, "CASH"},
+      {OFX_DIRECTDEP, "DIRECTDEP"},
+      {OFX_DIRECTDEBIT, "DIRECTDEBIT"},
+      {OFX_REPEATPMT, "REPEATPMT"},
+      {OFX_OTHER, "OTHER"},
+  };
+  for (const auto& [type, name] : kNames) {
+    if (type == data.transactiontype) return std::string(name);
+  }
+  return {};
+}
+
 }  // namespace
 
 bool looksLikeOfx(std::string_view bytes) {
@@ -267,18 +442,38 @@ bool looksLikeOfx(std::string_view bytes) {
 Statement readOfxStatement(const std::string& path, std::string_view bytes,
                            const std::string& file) {
   checkNesting(bytes, file);
+  requireWholeStatement(bytes, file);
+  Statement statement;
+  statement.file = file;
+  // A file that declares a single-byte encoding but holds UTF-8 with letters beyond ASCII (as
+  // many banks' exports do) is read as UTF-8: as Windows-1252 it would be nonsense.
+  std::optional<Utf8Copy> utf8Copy;
+  const std::string declared = declaredSingleByte(bytes);
+  const bool beyondAscii =
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+  if (!declared.empty() && beyondAscii && isUtf8(bytes)) {
+    statement.notes.push_back(file + ": declares " + declared +
+                              " but its text is UTF-8: read as UTF-8");
+    if (!declared.starts_with("encoding=")) utf8Copy.emplace(bytes, file);
+  }
+
   silenceLibofx();
   Collected collected;
   const std::unique_ptr<void, ContextFree> context(libofx_get_new_context());
   ofx_set_account_cb(context.get(), onAccount, &collected);
   ofx_set_statement_cb(context.get(), onStatement, &collected);
   ofx_set_transaction_cb(context.get(), onTransaction, &collected);
-  const int status = libofx_proc_file(context.get(), path.c_str(), AUTODETECT);
+  const int status =
+      libofx_proc_file(context.get(), (utf8Copy ? utf8Copy->path() : path).c_str(), AUTODETECT);
 
   auto fail = [&](int line, const std::string& what) { throw importErrorAt(file, line, what); };
   if (status < 0) fail(0, "LibOFX cannot read it as an OFX or QFX statement");
   if (collected.investment) {
     fail(0, "an investment statement: only bank and credit-card statements go into a register");
+  }
+  if (findNoCase(bytes, "<BANKACCTFROM>") == std::string_view::npos &&
+      findNoCase(bytes, "<CCACCTFROM>") == std::string_view::npos) {
+    fail(0, "holds no bank or card account (BANKACCTFROM or CCACCTFROM), " + messageSetsIn(bytes));
   }
   if (collected.accounts.size() > 1) {
     fail(0, "holds the statements of " + std::to_string(collected.accounts.size()) +
@@ -301,8 +496,6 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
     }
   };
 
-  Statement statement;
-  statement.file = file;
   const bool inStep = collected.transactions.size() == written.size();
   for (size_t i = 0; i < collected.transactions.size(); ++i) {
     const OfxTransactionData& data = collected.transactions[i];
@@ -320,8 +513,10 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
     t.line = own != nullptr ? own->line : 0;
     t.id = id;
     if (data.fi_id_corrected_valid) {
-      fail(t.line, "corrects an earlier transaction (" + std::string(data.fi_id_corrected) +
-                       "), which an import cannot do: correct it in the register");
+      t.corrects = data.fi_id_corrected;
+      t.correction = data.fi_id_correction_action_valid && data.fi_id_correction_action == DELETE
+                         ? Correction::Delete
+                         : Correction::Replace;
     }
     // Where the file's own text is at hand it decides: LibOFX takes a missing amount for 0 and
     // a date it cannot read for the present moment.
@@ -345,10 +540,22 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
     t.day = date->day;
     if (!data.amount_valid) fail(t.line, "a transaction without an amount (TRNAMT)");
     t.amount = typedAmount(data.amount);
-    t.payee = data.name_valid   ? utf8Text(data.name)
-              : data.memo_valid ? utf8Text(data.memo)
-                                : std::string();
-    if (data.check_number_valid) t.checkNumber = data.check_number;
+
+    const std::string type =
+        own != nullptr && !own->type.empty() ? own->type : transactionTypeName(data);
+    t.isCheck = sameNoCase(type, "CHECK");
+    if (own != nullptr) {
+      t.checkNumber = own->checkNumber;
+    } else if (data.check_number_valid) {
+      t.checkNumber = data.check_number;
+    }
+    // The payee is the NAME, else the MEMO; a transaction with neither says what it is.
+    auto text = [](int valid, const char* value) {
+      return valid ? std::string(trimmed(utf8Text(value))) : std::string();
+    };
+    t.payee = text(data.name_valid, data.name);
+    if (t.payee.empty()) t.payee = text(data.memo_valid, data.memo);
+    if (t.payee.empty()) t.payee = (type.empty() ? "OFX" : type) + (id.empty() ? "" : " " + id);
     statement.transactions.push_back(std::move(t));
   }
   // The transactions of the text that no transaction of LibOFX's answered for.

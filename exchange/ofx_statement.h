@@ -21,10 +21,15 @@ namespace qb {
 bool looksLikeOfx(std::string_view bytes);
 
 // Reads the file at `path` (its text already read into `bytes`); `file` names it in errors.
+// A file that declares a single-byte encoding but whose text is UTF-8 beyond ASCII is read as
+// UTF-8 (LibOFX is handed a copy that says so), with a note. A transaction's payee is its NAME,
+// else its MEMO, else its TRNTYPE and id; its check number is the CHECKNUM as written, and it
+// is a check only for a TRNTYPE of CHECK; a correction is handed on as one.
 // Raises ImportError: elements nested deeper than in any statement (found before LibOFX reads
-// the file), a file LibOFX cannot read, no bank statement in it, an investment statement, the
-// statements of more than one account, a transaction without a date or amount, an amount the
-// text does not write as a number.
+// the file), a statement cut short (no </OFX>), a file LibOFX cannot read, an investment
+// statement, no bank or card account in it, no bank statement in it, the statements of more
+// than one account, a transaction without a date or amount, an amount the text does not write
+// as a number.
 Statement readOfxStatement(const std::string& path, std::string_view bytes,
                            const std::string& file);
 

@@ -19,13 +19,18 @@ void appendTwoDigits(std::string& out, int value) {
 
 }  // namespace
 
-CalendarDate calendarDate(int month, int day, int year, int century) {
+int fullYear(int year, std::optional<int> century) {
+  if (century) return *century + year;
+  return (year >= 0 && year < kCenturyPivot ? kDefaultCentury + 100 : kDefaultCentury) + year;
+}
+
+CalendarDate calendarDate(int month, int day, int year, std::optional<int> century) {
   CalendarDate d;
   d.damaged = month < 1 || month > 12 || day < 1 || day > 31;
   d.month = std::clamp(month, 1, 12);
-  const int fullYear = century + year;
-  if (fullYear < 1 || fullYear > kLastYear) d.damaged = true;
-  d.year = std::clamp(fullYear, 1, kLastYear);
+  const int full = fullYear(year, century);
+  if (full < 1 || full > kLastYear) d.damaged = true;
+  d.year = std::clamp(full, 1, kLastYear);
   const int last = daysInMonth(d.month, d.year);
   d.day = std::clamp(day, 1, last);
   d.adjusted = !d.damaged && day > last;

@@ -4,7 +4,8 @@
 //
 // Dates. The files hold a two-digit year and no century, and the system accepts any day from 1
 // to 31 in any month (02/31/86 is a date to it). A calendar date takes the year in the century
-// given (86 in 1900 is 1986; a yearly bill moved on from 99 holds 100, which is 2000) and
+// given (86 in 1900 is 1986; a yearly bill moved on from 99 holds 100, which is 2000), or,
+// without one, 00-49 as 2000-2049, 50-99 as 1950-1999 and 100 on as 1900 plus the year, and
 // brings a day past the end of its month back to the month's last day, which is `adjusted`.
 // A month outside 1-12, a day outside 1-31 or a year that makes no year 1-9999 is `damaged`:
 // it is brought to the nearest calendar date all the same, so a tool can go on.
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +28,14 @@ struct CalendarDate {
   bool damaged = false;   // the stored date is none the system can hold
 };
 
+// The century of the years 50-99, and of 100 on, when no century is given.
 inline constexpr int kDefaultCentury = 1900;
+// The two-digit years below it are of the 2000s when no century is given.
+inline constexpr int kCenturyPivot = 50;
 
-CalendarDate calendarDate(int month, int day, int year, int century);
+// The four-digit year of a stored one; nullopt `century`: the rule above.
+int fullYear(int year, std::optional<int> century);
+CalendarDate calendarDate(int month, int day, int year, std::optional<int> century);
 
 // YYYY-MM-DD; the write form puts it at `at` (kIsoDateSize bytes) and returns its end.
 inline constexpr size_t kIsoDateSize = 10;

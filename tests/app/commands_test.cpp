@@ -64,6 +64,8 @@ TEST_F(Commands, BadUsageIsStatusTwoAndOneLine) {
   const std::vector<std::vector<std::string>> usages = {
       {"export", "--century", "1950"},
       {"export", "--century", "x"},
+      {"export", "--commodity", "EUR\n"},
+      {"export", "--commodity", "-1"},
       {"export", "--format", "pdf"},
       {"export", "--output", "CHECK1.DAT"},
       {"export", "--output", "out/Unpaid.dat"},
@@ -93,6 +95,9 @@ TEST_F(Commands, BadUsageIsStatusTwoAndOneLine) {
   EXPECT_EQ(snapshot(box.directory), before);
   EXPECT_EQ(box.runRaw({"export", "--century", "1950"}).standardError,
             "quillbay export: --century wants a multiple of 100 from 1000 to 9900, not 1950\n");
+  EXPECT_EQ(box.runRaw({"export", "--commodity", "EUR;"}).standardError,
+            "quillbay export: --commodity 'EUR;' holds ';', which would break the journal's "
+            "syntax: it wants letters, '$' and single blanks between words\n");
   EXPECT_EQ(box.runRaw({"check", "--drive", "Q=somewhere"}).standardError,
             "quillbay check: --drive wants X=DIR with a drive letter A-F, not 'Q=somewhere'\n");
 }
@@ -121,7 +126,7 @@ TEST_F(Commands, CenturiesAreDecimalDigits) {
 
 TEST_F(Commands, EachSubcommandHasHelp) {
   const std::map<std::string, std::vector<std::string>> options = {
-      {"export", {"--drive", "--data-drive", "--format", "--output", "--century"}},
+      {"export", {"--drive", "--data-drive", "--format", "--output", "--century", "--commodity"}},
       {"dump", {"FILE", "--raw", "--drive"}},
       {"check", {"--drive", "--data-drive"}}};
   for (const auto& [command, names] : options) {

@@ -81,6 +81,60 @@ TEST(CsvStatement, AmountsAsBanksWriteThem) {
   }
 }
 
+// A thousands mark counts only where it groups digits in threes, and a decimal mark stands
+// once with at most two digits after it, so that no text is read into an amount other than the
+// one a person reads in it; a text the other mark reads names the rule that would read it.
+TEST(CsvStatement, AnAmountIsReadOnlyAsItsMarksGroupIt) {
+  constexpr const char* kRead = "read";  // the amount is read with its rules' mark
+  const struct {
+    const char* written;
+    char decimal;
+    double amount;      // as read, or as the other mark reads it
+    const char* other;  // kRead; "": no mark reads it; else the other mark, which reads it
+  } cases[] = {
+      {"1,234.56", '.', 1234.56, kRead},
+      {"1,234.56", ',', 1234.56, "."},
+      {"1.234,56", '.', 1234.56, ","},
+      {"1.234,56", ',', 1234.56, kRead},
+      {"-12,5", '.', -12.5, ","},
+      {"-12,5", ',', -12.5, kRead},
+      {"-12.50", '.', -12.5, kRead},
+      {"-12.50", ',', -12.5, "."},
+      {"12,345,67", '.', 0, ""},
+      {"12,345,67", ',', 0, ""},
+      {"1,2345.00", '.', 0, ""},
+      {"1,2345.00", ',', 0, ""},
+      {"1,234,567.89", '.', 1234567.89, kRead},
+      {"1,234", '.', 1234, kRead},
+      {"1,234", ',', 1234, "."},
+      {"12.345", '.', 12345, ","},
+      {"1 234.5", '.', 1234.5, kRead},
+      {"1,234 567", '.', 0, ""},  // two kinds of grouping
+      {",234", '.', 0, ""},
+      {"1.5.0", ',', 0, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string rules = std::string("date 1 MM/DD/YYYY\npayee 2\namount 3\ndecimal ") +
+                              c.decimal + "\nseparator ;\n";
+    const std::string csv = std::string("01/05/2024;X;") + c.written + "\n";
+    SCOPED_TRACE(std::string(c.written) + " with decimal " + c.decimal);
+    if (c.other == kRead) {
+      const Statement s = read(csv, rules);
+      ASSERT_EQ(s.transactions.size(), 1u);
+      EXPECT_EQ(s.transactions[0].amount, c.amount);
+      continue;
+    }
+    std::string error = std::string("bank.csv:1: the amount '") + c.written +
+                        "' in column 3 is not an amount written with the decimal mark '" +
+                        c.decimal + "'";
+    if (*c.other != 0) {
+      error += std::string("; 'decimal ") + c.other + "' in the rules would read it as " +
+               decimalText(c.amount);
+    }
+    EXPECT_EQ(errorOf(csv, rules), error);
+  }
+}
+
 TEST(CsvStatement, DebitAndCreditColumns) {
   const std::string rules = "date 1 YYYY-MM-DD\npayee 2 3\ndebit 4\ncredit 5\n";
   const Statement s = read(
@@ -97,6 +151,35 @@ TEST(CsvStatement, DebitAndCreditColumns) {
   EXPECT_EQ(errorOf("2024-01-05,A,,1,2\n", rules), "bank.csv:1: both a debit and a credit");
   EXPECT_EQ(errorOf("2024-01-05,A,,,\n", rules),
             "bank.csv:1: neither a debit (column 4) nor a credit (column 5)");
+}
+
+// Unsigned amounts with a column that says which way the money went.
+TEST(CsvStatement, ADirectionColumnGivesTheAmountItsSign) {
+  const std::string csv =
+      "2024-01-05,SHOP,12.00,Debit\n"
+      "2024-01-06,SALARY,900,Credit\n"
+      "2024-01-07,FEE,-3.00,DR\n"
+      "2024-01-08,REFUND,-4.00,cr\n";
+  const std::string oneWay = "date 1 YYYY-MM-DD\npayee 2\namount 3\ndirection 4 D*\n";
+  const Statement s = read(csv, oneWay);
+  ASSERT_EQ(s.transactions.size(), 4u);
+  EXPECT_EQ(s.transactions[0].amount, -12.0);
+  EXPECT_EQ(s.transactions[1].amount, 900.0);
+  EXPECT_EQ(s.transactions[2].amount, -3.0);
+  EXPECT_EQ(s.transactions[3].amount, 4.0);  // the written sign is the direction's to give
+  const std::string bothWays = "date 1 YYYY-MM-DD\npayee 2\namount 3\ndirection 4 D* C*\n";
+  EXPECT_EQ(read(csv, bothWays).transactions[3].amount, 4.0);
+  EXPECT_EQ(errorOf("2024-01-05,SHOP,12.00,Pending\n", bothWays),
+            "bank.csv:1: the direction 'Pending' in column 4 matches neither 'D*' (money out) nor "
+            "'C*' (money in)");
+  EXPECT_EQ(errorOf("2024-01-05,SHOP,12.00,\n", oneWay), "bank.csv:1: no direction in column 4");
+  EXPECT_EQ(errorOf("2024-01-05,SHOP,12.00,,\n",
+                    "date 1 YYYY-MM-DD\npayee 2\ndebit 3\ncredit 4\ndirection 5 D*\n"),
+            "bank.rules: 'direction' says which way an 'amount' went: give 'amount', not "
+            "'debit'/'credit'");
+  EXPECT_EQ(errorOf("x\n", "date 1 YYYY-MM-DD\npayee 2\namount 3\ndirection 4\n"),
+            "bank.rules:4: 'direction' wants the pattern of the debits after its column, such as "
+            "'direction 5 D*'");
 }
 
 TEST(CsvStatement, ALineThatDoesNotFitIsRefusedWithItsLine) {
@@ -133,6 +216,17 @@ TEST(CsvStatement, Windows1252TextAndOtherSeparators) {
   ASSERT_EQ(s.transactions.size(), 1u);
   EXPECT_EQ(s.transactions[0].payee, "Café €");
   EXPECT_EQ(s.transactions[0].amount, -1.5);
+  EXPECT_TRUE(s.notes.empty());
+  // Rules that say Windows-1252 over a file of UTF-8: read as UTF-8, and said.
+  const Statement utf8 = read(
+      "05.01.2024\tCR\xC3\x89"
+      "DITO \xC2\xA6\t-1,50\n",
+      "encoding windows-1252\nseparator tab\ndecimal ,\n"
+      "date 1 DD.MM.YYYY\npayee 2\namount 3\n");
+  ASSERT_EQ(utf8.transactions.size(), 1u);
+  EXPECT_EQ(utf8.transactions[0].payee, "CRÉDITO ¦");
+  EXPECT_EQ(utf8.notes, std::vector<std::string>{"bank.csv: the rules say 'encoding windows-1252' "
+                                                 "but its text is UTF-8: read as UTF-8"});
 }
 
 }  // namespace

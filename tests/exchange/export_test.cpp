@@ -117,7 +117,8 @@ TEST_F(Export, DescriptionsKeepTheirTextWithoutTakingItForAStatusOrCode) {
 
 TEST(CalendarDates, TwoDigitYearsInTheirCentury) {
   struct Case {
-    int month, day, year, century;
+    int month, day, year;
+    std::optional<int> century;
     const char* iso;
     bool adjusted, damaged;
   };
@@ -132,6 +133,15 @@ TEST(CalendarDates, TwoDigitYearsInTheirCentury) {
       {13, 1, 86, 1900, "1986-12-01", false, true},
       {5, 0, 86, 1900, "1986-05-01", false, true},
       {6, 32, 86, 1900, "1986-06-30", false, true},
+      {1, 5, 24, 1900, "1924-01-05", false, false},
+      // No century given: 00-49 in the 2000s, 50-99 in the 1900s, 100 on 1900 plus the year.
+      {1, 5, 24, std::nullopt, "2024-01-05", false, false},
+      {1, 5, 0, std::nullopt, "2000-01-05", false, false},
+      {12, 31, 49, std::nullopt, "2049-12-31", false, false},
+      {1, 1, 50, std::nullopt, "1950-01-01", false, false},
+      {3, 15, 86, std::nullopt, "1986-03-15", false, false},
+      {12, 1, 100, std::nullopt, "2000-12-01", false, false},
+      {12, 1, 101, std::nullopt, "2001-12-01", false, false},
   };
   for (const Case& c : cases) {
     const CalendarDate d = calendarDate(c.month, c.day, c.year, c.century);
@@ -153,6 +163,69 @@ TEST_F(Export, AnAdjustedDateKeepsTheStoredOneBesideIt) {
   EXPECT_NE(r.text.find("; Two-digit years are years 1900-1999; a year of 100 (a bill moved on "
                         "from 99) is 2000.\n"),
             std::string::npos);
+}
+
+// Without --century a record typed today (year 26) is of this century, one of 86 of the last.
+TEST_F(Export, WithoutACenturyTwoDigitYearsAreTheNearest) {
+  put("CHECK1.DAT", recordsFile({txn("D", 1, 5, 26, 5, 0, 0, "TODAY", " "),
+                                 txn("D", 3, 15, 86, 5, 0, 0, "THEN", " ")},
+                                10));
+  const ExportResult r = exportJournal(readDrive(), ExportOptions{});
+  EXPECT_NE(r.text.find("2026-01-05 TODAY\n"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("1986-03-15 THEN\n"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("; Two-digit years 00-49 are years 2000-2049 and 50-99 are 1950-1999; "
+                        "a year of 100 or more\n; (a bill moved on from 99) is 1900 plus it: 100 "
+                        "is 2000.\n"),
+            std::string::npos)
+      << r.text;
+  ExportOptions csv;
+  csv.format = ExportFormat::Csv;
+  EXPECT_NE(exportDrive(readDrive(), csv).text.find(",2026-01-05,"), std::string::npos);
+}
+
+// Every amount of the journal is in the commodity given, quoted where the tools want it.
+TEST_F(Export, TheJournalIsInTheCommodityGiven) {
+  put("CHECK1.DAT", recordsFile({txn("W", 3, 15, 86, 12.5, 0, 1, "SHOP")}, -12.5));
+  const struct {
+    const char* commodity;
+    const char* head;
+    const char* posting;  // of the checking account
+  } cases[] = {
+      {"$", "commodity $\n    format $1000.00\n", "Assets:Checking:Account 1  $-12.5\n"},
+      {"EUR", "commodity EUR\n    format EUR 1000.00\n", "Assets:Checking:Account 1  EUR -12.5\n"},
+      {"€", "commodity €\n    format €1000.00\n", "Assets:Checking:Account 1  €-12.5\n"},
+      {"US$", "commodity \"US$\"\n    format \"US$\" 1000.00\n",
+       "Assets:Checking:Account 1  \"US$\" -12.5\n"},
+      {"Swiss franc", "commodity \"Swiss franc\"\n    format \"Swiss franc\" 1000.00\n",
+       "Assets:Checking:Account 1  \"Swiss franc\" -12.5\n"},
+  };
+  for (const auto& c : cases) {
+    ExportOptions options;
+    options.commodity = c.commodity;
+    const std::string text = exportJournal(readDrive(), options).text;
+    EXPECT_NE(text.find(c.head), std::string::npos) << c.commodity << "\n" << text;
+    EXPECT_NE(text.find(c.posting), std::string::npos) << c.commodity << "\n" << text;
+  }
+  for (const char* fine : {"$", "EUR", "€", "US$", "Swiss franc", "Złoty"}) {
+    EXPECT_EQ(commodityFault(fine), std::nullopt) << fine;
+  }
+  const struct {
+    std::string text, fault;
+  } refused[] = {
+      {"", "is empty"},
+      {"EUR\n", "holds a control character"},
+      {"E\tUR", "holds a control character"},
+      {"EUR1", "holds '1', which would break the journal's syntax"},
+      {"-", "holds '-', which would break the journal's syntax"},
+      {"EUR;", "holds ';', which would break the journal's syntax"},
+      {"E\"R", "holds '\"', which would break the journal's syntax"},
+      {"E.R", "holds '.', which would break the journal's syntax"},
+      {" EUR", "has a blank at its start or end, or two together"},
+      {"A  B", "has a blank at its start or end, or two together"},
+      {"\xE9", "is not UTF-8 text"},
+      {"\xC2\x85", "holds a control character"},
+  };
+  for (const auto& c : refused) EXPECT_EQ(commodityFault(c.text), c.fault) << c.text;
 }
 
 TEST_F(Export, BillsBecomePeriodicTransactionsByTheirRecurrence) {

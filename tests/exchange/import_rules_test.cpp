@@ -151,6 +151,10 @@ TEST(ImportRules, DatesByTheirFormat) {
       {" 1/5/2024 ", "M/D/YYYY", 2024, 1, 5},
       {"15.01.24", "DD.MM.YY", 2024, 1, 15},
       {"31.12.85", "DD.MM.YY", 1985, 12, 31},
+      // Two-digit years as the export takes a stored one: 00-49 of the 2000s, 50-99 of the 1900s.
+      {"31.12.49", "DD.MM.YY", 2049, 12, 31},
+      {"01.01.50", "DD.MM.YY", 1950, 1, 1},
+      {"01.01.69", "DD.MM.YY", 1969, 1, 1},
       {"2024-02-29", "YYYY-MM-DD", 2024, 2, 29},
       {"20240115", "YYYYMMDD", 2024, 1, 15},
       {"15 Jan 2024", "DD MMM YYYY", 2024, 1, 15},

@@ -16,8 +16,8 @@
 #include "foundation/files/records.h"
 #include "platform/cp437.h"
 #include "platform/file_storage.h"
-#include "tests/exchange/statements.h"
 #include "tests/checking/entry_keys.h"
+#include "tests/exchange/statements.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"
@@ -319,12 +319,12 @@ TEST_F(Import, EachBadInputIsOneLineAndLeavesEveryFileAsItWas) {
        {1, 1, false},
        "bank.ofx:46: the date 01/05/2000 cannot be stored: a register's two-digit years run from "
        "01 to 99"},
-      {with({"CHECK", "20240105", "-1", "Y1", "BIG", "40000"}),
+      {with({"DEBIT", "20600105", "-1", "Y1", "FUTURE"}),
        "",
        "bank.ofx",
        {1, 1, false},
-       "bank.ofx:46: the check number '40000' cannot be stored: a register's check numbers run "
-       "from 1 to 32767"},
+       "bank.ofx:46: the date 01/05/2060 cannot be stored: the two-digit year 60 is read back as "
+       "1960 (a register's years stand for 1950-2049)"},
       {with({"DEBIT", "20240105", "-1e39", "Y1", "HUGE"}),
        "",
        "bank.ofx",
@@ -363,6 +363,154 @@ TEST_F(Import, EachBadInputIsOneLineAndLeavesEveryFileAsItWas) {
     ADD_FAILURE();
   } catch (const ImportError& e) {
     EXPECT_STREQ(e.what(), "missing.ofx: cannot be read: No such file or directory");
+  }
+}
+
+// Only a TRNTYPE of CHECK with a number the field holds makes a check; any other number (a
+// bank's reference, one too large) is kept after the payee where there is room, and the
+// transaction is a withdrawal or deposit.
+TEST_F(Import, OnlyACheckWithANumberThatFitsIsACheck) {
+  const std::vector<OfxTxn> statement = {
+      {"CHECK", "20240105", "-1", "K1", "RENT", "001234"},
+      {"CHECK", "20240105", "-2", "K2", "BIG", "40000"},
+      {"CHECK", "20240105", "-3", "K3", "REF", "5IIWR0X"},
+      {"DEBIT", "20240105", "-4", "K4", "SHOP", "77"},
+      {"CREDIT", "20240105", "5", "K5", "PAY", "20190918001"},
+      {"DEBIT", "20240105", "-6", "K6", "A PAYEE OF TWENTY CHARS", "5IIWR0X"},
+  };
+  const Outcome o = run(test::ofxSgml(statement), "", {1, 1, true});
+  ASSERT_EQ(o.error, "");
+  EXPECT_EQ(o.out,
+            "add   01/05/24  C 1234  RENT                             1.00  record 3, group 1\n"
+            "add   01/05/24  W       BIG 40000                        2.00  record 4, group 1\n"
+            "add   01/05/24  W       REF 5IIWR0X                      3.00  record 5, group 1\n"
+            "add   01/05/24  W       SHOP 77                          4.00  record 6, group 1\n"
+            "add   01/05/24  D       PAY 20190918001                  5.00  record 7\n"
+            "add   01/05/24  W       A PAYEE OF TWENTY CHARS          6.00  record 8, group 1\n"
+            "dry run, nothing written: account 1, 6 to be added, 0 skipped as already in the "
+            "register\n");
+  // Imported, and then once more without the ids: each is found again, by its remarks.
+  ASSERT_EQ(run(test::ofxSgml(statement)).error, "");
+  fs::remove(dir_ / "CHECK1.IDS");
+  EXPECT_EQ(run(test::ofxSgml(statement)).out,
+            "account 1: 0 added, 6 skipped as already in the register\n");
+  // A record typed with the payee alone answers for the bank's entry with its reference.
+  FileHeaderRecord h;
+  h.nextRecord = 3;
+  h.balance = -3.0;
+  put("CHECK1.DAT",
+      test::transactionFile(h, {test::recordOf(test::txn("W", 1, 5, 24, 3.0, 0, 1, "REF")),
+                                test::recordOf(test::txn("W", 1, 5, 24, 9.0, 0, 1, "X"))}));
+  fs::remove(dir_ / "CHECK1.IDS");
+  EXPECT_EQ(run(test::ofxSgml({statement[2]}), "", {1, 1, true}).out,
+            "skip  01/05/24  W       REF 5IIWR0X                      3.00  already in the "
+            "register (record 1)\n"
+            "dry run, nothing written: account 1, 0 to be added, 1 skipped as already in the "
+            "register\n");
+}
+
+// A correction of a transaction never imported is added (a replacement) or passed over (a
+// deletion); one of a transaction of the same statement passes that one over; one of a
+// transaction in the register is refused with its record, and nothing is written.
+TEST_F(Import, CorrectionsOfTransactionsTheRegisterDoesNotHoldAreCarriedOut) {
+  // The statement with CORRECTFITID and CORRECTACTION put into the transaction of each id.
+  auto correcting = [](std::string ofx, const std::vector<std::vector<std::string>>& fixes) {
+    for (const auto& fix : fixes) {  // the id, the one it corrects, the action
+      const std::string fitid = "<FITID>" + fix[0] + "\n";
+      ofx.insert(ofx.find(fitid) + fitid.size(),
+                 "<CORRECTFITID>" + fix[1] + "\n<CORRECTACTION>" + fix[2] + "\n");
+    }
+    return ofx;
+  };
+  const std::string statement = correcting(test::ofxSgml({
+                                               {"DEBIT", "20240110", "-10.00", "R1", "SHOP"},
+                                               {"DEBIT", "20240110", "-12.00", "R2", "SHOP"},
+                                               {"DEBIT", "20240111", "-7.00", "R3", "CAFE"},
+                                               {"DEBIT", "20240111", "-7.00", "R4", "CAFE"},
+                                               {"DEBIT", "20240112", "-5.00", "R5", "LATE"},
+                                               {"DEBIT", "20240112", "-6.00", "R6", "GONE"},
+                                           }),
+                                           {{"R2", "R1", "REPLACE"},
+                                            {"R4", "R3", "DELETE"},
+                                            {"R5", "Q1", "REPLACE"},
+                                            {"R6", "Q2", "DELETE"}});
+  const Outcome o = run(statement, "", {1, 1, true});
+  ASSERT_EQ(o.error, "");
+  EXPECT_EQ(o.out,
+            "pass  01/10/24  W       SHOP                            10.00  corrected by the "
+            "transaction of line 46\n"
+            "add   01/10/24  W       SHOP                            12.00  record 3, group 1; "
+            "replaces the transaction R1 of line 39\n"
+            "pass  01/11/24  W       CAFE                             7.00  corrected by the "
+            "transaction of line 62\n"
+            "pass  01/11/24  W       CAFE                             7.00  deletes the "
+            "transaction R3 of line 55\n"
+            "add   01/12/24  W       LATE                             5.00  record 4, group 1; "
+            "replaces the transaction Q1, which was never imported\n"
+            "pass  01/12/24  W       GONE                             6.00  deletes the "
+            "transaction Q2, which was never imported\n"
+            "dry run, nothing written: account 1, 2 to be added, 0 skipped as already in the "
+            "register, 4 passed over for corrections\n");
+  ASSERT_EQ(run(statement).error, "");
+  EXPECT_EQ(unpackFileHeader(reinterpret_cast<const uint8_t*>(get("CHECK1.DAT").data())).balance,
+            1200.0 - 12.0 - 5.0);
+
+  // R2 is record 3 now: a correction of it cannot be carried out by an import; nor can one of
+  // a transaction of the statement that the register holds.
+  const auto before = dataFiles();
+  EXPECT_EQ(
+      run(correcting(test::ofxSgml({{"DEBIT", "20240110", "-13.00", "R7", "SHOP"}}),
+                     {{"R7", "R2", "REPLACE"}}))
+          .error,
+      "bank.ofx:39: replaces the transaction R2, which is record 3 of the register: an import "
+      "changes no record; correct it in the register");
+  EXPECT_EQ(run(correcting(test::ofxSgml({{"CREDIT", "20240103", "2000.00", "S1", "PAYROLL"},
+                                          {"CREDIT", "20240103", "2000.00", "S2", "PAYROLL"}}),
+                           {{"S2", "S1", "DELETE"}}))
+                .error,
+            "bank.ofx:46: deletes the transaction S1, which is record 2 of the register: an import "
+            "changes no record; correct it in the register");
+  EXPECT_EQ(dataFiles(), before);
+}
+
+// A statement of UTF-8 that declares Windows-1252 is read as UTF-8, and the dry run says so.
+TEST_F(Import, ADryRunSaysWhenTheTextIsNotInTheEncodingDeclared) {
+  const Outcome o = run(test::ofxSgml({{"CREDIT", "20240105", "1.00", "E1",
+                                        "CR\xC3\x89"
+                                        "DITO"}}),
+                        "", {1, 1, true});
+  EXPECT_EQ(o.out,
+            (dir_ / "in/bank.ofx").string() +
+                ": declares ENCODING:USASCII, CHARSET:1252 but its text is UTF-8: read as "
+                "UTF-8\n"
+                "add   01/05/24  D       CRÉDITO                          1.00  record 3\n"
+                "dry run, nothing written: account 1, 1 to be added, 0 skipped as already in the "
+                "register\n");
+}
+
+// A statement cut at any byte is refused, and writes nothing, unless it still holds the whole
+// statement (a cut in what follows its </OFX>): then it imports as the whole file does.
+TEST_F(Import, AStatementCutAtAnyByteIsRefusedOrImportsWhole) {
+  const std::vector<OfxTxn> statement = {kStatement[2], kStatement[3]};
+  const std::string old = get("CHECK1.DAT");
+  for (const std::string& whole : {test::ofxSgml(statement), test::ofxXml(statement)}) {
+    ASSERT_EQ(run(whole).error, "");
+    const auto complete = dataFiles();
+    const size_t end = whole.rfind("</OFX>") + 6;
+    for (size_t length = 0; length < whole.size(); ++length) {
+      SCOPED_TRACE("cut after " + std::to_string(length) + " bytes");
+      put("CHECK1.DAT", old);
+      fs::remove(dir_ / "CHECK1.IDS");
+      const auto before = dataFiles();
+      const Outcome o = run(whole.substr(0, length));
+      if (length < end) {
+        EXPECT_NE(o.error, "");
+        EXPECT_EQ(dataFiles(), before);
+      } else {
+        EXPECT_EQ(o.error, "");
+        EXPECT_EQ(dataFiles(), complete);
+      }
+    }
   }
 }
 

@@ -332,6 +332,40 @@ TEST_F(LedgerAcceptance, InvestmentAccountsHoldWhatTheSummaryOfInvestmentsShows)
   }
 }
 
+// In another commodity, quoted or not, both tools read the journal alike: each checking
+// account has its header's balance in that commodity, and `hledger check` passes.
+TEST_F(LedgerAcceptance, AJournalInAnotherCommodityReadsAlike) {
+  const std::string path = box_.root + "/other.journal";
+  for (const std::string commodity : {"EUR", "€", "US$", "Swiss franc"}) {
+    const BinaryResult r =
+        box_.runRaw({"export", "--commodity", commodity, "--output", "../other.journal"});
+    ASSERT_EQ(r.status, 0) << r.standardError;
+    for (const std::string tool : {"ledger", "hledger"}) {
+      SCOPED_TRACE(tool + " in " + commodity);
+      const ShellResult out = runShell("LC_ALL=C.UTF-8 " + tool + " -f " + shellQuoted(path) +
+                                       " balance --flat --no-total Assets:Checking 2>&1");
+      ASSERT_EQ(out.status, 0) << out.output;
+      for (size_t a = 0; a < std::size(kAccounts); ++a) {
+        const std::string account = std::string("  Assets:Checking:") + kAccountParts[a];
+        std::string amount;
+        for (const std::string& line : linesOf(out.output)) {
+          if (line.ends_with(account)) amount = line.substr(0, line.size() - account.size());
+        }
+        // The amount with its commodity, which is taken off (and its quotes, if any).
+        const size_t at = amount.find(commodity);
+        ASSERT_NE(at, std::string::npos) << out.output;
+        amount.erase(at, commodity.size());
+        std::erase(amount, '"');
+        EXPECT_NEAR(std::stod(amount), headerBalance(drive_.checking[kAccounts[a]]), 0.005)
+            << account;
+      }
+    }
+    const ShellResult check =
+        runShell("LC_ALL=C.UTF-8 hledger -f " + shellQuoted(path) + " check 2>&1");
+    EXPECT_EQ(check.status, 0) << commodity << ": " << check.output;
+  }
+}
+
 TEST_F(LedgerAcceptance, HledgerChecksPassAndTheBillsForecast) {
   const ShellResult check =
       runShell("LC_ALL=C.UTF-8 hledger -f " + shellQuoted(journal_) + " check 2>&1");

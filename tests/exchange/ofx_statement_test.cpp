@@ -115,6 +115,93 @@ TEST_F(OfxStatement, WhatCannotBeImportedIsRefused) {
   EXPECT_EQ(errorOf(badDate), "statement.ofx:39: the date '2024' (DTPOSTED) is not a date");
 }
 
+// What banks write that is no payee or no check: the payee stands in from the memo, or says what
+// the transaction is; a CHECKNUM is kept whole, and only a TRNTYPE of CHECK calls it a check.
+TEST_F(OfxStatement, PayeesAndCheckNumbersAsBanksWriteThem) {
+  const Statement s = read(test::ofxSgml({
+      {"DEBIT", "20240105", "-1", "P1", "", "", "CARD PAYMENT"},
+      {"POS", "20240105", "-2", "P2", ""},
+      {"CHECK", "20240105", "-3", "P3", "RENT", "0001234"},
+      {"DEBIT", "20240105", "-4", "P4", "SHOP", "5IIWR0X"},
+      {"CREDIT", "20240105", "5", "P5", "PAY", "20190918001123456"},
+  }));
+  ASSERT_EQ(s.transactions.size(), 5u);
+  EXPECT_EQ(s.transactions[0].payee, "CARD PAYMENT");
+  EXPECT_EQ(s.transactions[1].payee, "POS P2");
+  EXPECT_EQ(s.transactions[2].checkNumber, "0001234");
+  EXPECT_TRUE(s.transactions[2].isCheck);
+  EXPECT_EQ(s.transactions[3].checkNumber, "5IIWR0X");
+  EXPECT_FALSE(s.transactions[3].isCheck);
+  EXPECT_EQ(s.transactions[4].checkNumber, "20190918001123456");  // LibOFX keeps 12 of them
+  // An empty NAME element, which LibOFX reports as a name.
+  std::string emptyName = test::ofxSgml({{"DEBIT", "20240105", "-1", "P1", "X", "", "MEMO"}});
+  emptyName.replace(emptyName.find("<NAME>X"), 7, "<NAME>");
+  EXPECT_EQ(read(emptyName).transactions.at(0).payee, "MEMO");
+}
+
+// A correction is read as such (the import decides what becomes of it).
+TEST_F(OfxStatement, ACorrectionSaysWhatItCorrects) {
+  std::string ofx = test::ofxSgml(
+      {{"DEBIT", "20240105", "-1", "C1", "X"}, {"DEBIT", "20240105", "-2", "C2", "Y"}});
+  ofx.insert(ofx.find("<NAME>X"), "<CORRECTFITID>A0\n<CORRECTACTION>REPLACE\n");
+  ofx.insert(ofx.find("<NAME>Y"), "<CORRECTFITID>A9\n<CORRECTACTION>DELETE\n");
+  const Statement s = read(ofx);
+  ASSERT_EQ(s.transactions.size(), 2u);
+  EXPECT_EQ(s.transactions[0].correction, Correction::Replace);
+  EXPECT_EQ(s.transactions[0].corrects, "A0");
+  EXPECT_EQ(s.transactions[1].correction, Correction::Delete);
+  EXPECT_EQ(s.transactions[1].corrects, "A9");
+}
+
+// A file that declares Windows-1252 but holds UTF-8 is read as UTF-8, and says so; one that
+// holds Windows-1252 is read as that, in OFX 1 and OFX 2 alike.
+TEST_F(OfxStatement, Utf8TextIsReadAsUtf8WhateverTheFileDeclares) {
+  const std::string utf8Name =
+      "CR\xC3\x89"
+      "DITO \xC2\xA6 \xC3\x81gua";
+  const Statement sgml = read(test::ofxSgml({{"CREDIT", "20240105", "1", "U1", utf8Name}}));
+  ASSERT_EQ(sgml.transactions.size(), 1u);
+  EXPECT_EQ(sgml.transactions[0].payee, "CRÉDITO ¦ Água");
+  EXPECT_EQ(sgml.notes, std::vector<std::string>{"statement.ofx: declares ENCODING:USASCII, "
+                                                 "CHARSET:1252 but its text is UTF-8: read as "
+                                                 "UTF-8"});
+  std::string xml = test::ofxXml({{"CREDIT", "20240105", "1", "U1", utf8Name}});
+  xml.replace(xml.find("UTF-8"), 5, "windows-1252");
+  const Statement x = read(xml);
+  EXPECT_EQ(x.transactions.at(0).payee, "CRÉDITO ¦ Água");
+  EXPECT_EQ(x.notes, std::vector<std::string>{"statement.ofx: declares "
+                                              "encoding=\"windows-1252\" but its text is UTF-8: "
+                                              "read as UTF-8"});
+  const Statement cp1252 = read(test::ofxSgml({{"CREDIT", "20240105", "1", "U1", "Caf\xE9"}}));
+  EXPECT_EQ(cp1252.transactions.at(0).payee, "Café");
+  EXPECT_TRUE(cp1252.notes.empty());
+}
+
+TEST_F(OfxStatement, AFileWithoutABankOrCardAccountSaysWhatItHolds) {
+  const std::string signOnOnly =
+      "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n"
+      "<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n<DTSERVER>20240131\n<LANGUAGE>ENG\n"
+      "</SONRS>\n</SIGNONMSGSRSV1>\n<SIGNUPMSGSRSV1>\n<ACCTINFOTRNRS>\n<TRNUID>1\n"
+      "</ACCTINFOTRNRS>\n</SIGNUPMSGSRSV1>\n</OFX>\n";
+  EXPECT_EQ(errorOf(signOnOnly),
+            "statement.ofx: holds no bank or card account (BANKACCTFROM or CCACCTFROM), only a "
+            "sign-on (SIGNONMSGSRSV1) and a list of accounts (SIGNUPMSGSRSV1)");
+}
+
+// A file cut short is refused, whatever LibOFX makes of the part it holds.
+TEST_F(OfxStatement, AStatementCutShortIsRefused) {
+  for (const std::string& whole : {test::ofxSgml(kTxns), test::ofxXml(kTxns)}) {
+    for (const size_t at :
+         {whole.find("<BANKTRANLIST>"), whole.find("<TRNAMT>-0.10"), whole.find("</OFX>") + 3}) {
+      const std::string cut = whole.substr(0, at);
+      EXPECT_EQ(errorOf(cut),
+                "statement.ofx:" + std::to_string(1 + std::count(cut.begin(), cut.end(), '\n')) +
+                    ": the statement ends before its end (no closing </OFX>): the "
+                    "file was cut short; download it again");
+    }
+  }
+}
+
 // LibOFX reads any text as a number; the file's own text decides what is an amount, and a
 // refusal names the line of its transaction.
 TEST_F(OfxStatement, AnAmountThatIsNoNumberIsRefusedWithItsLine) {
