@@ -50,6 +50,10 @@ constexpr std::string_view kClosing =
     "  current directory. Drive X is the directory X inside the current directory\n"
     "  unless --drive names another. The settings (config.qw) and CHAIN.qw are in the\n"
     "  current directory. File names match in any case.\n"
+    "  PRINTER.LOG, on the data drive, holds what a |command printer wrote to its\n"
+    "  output and error: the reason for a PRINTER ERROR (sh: 1: lp: not found).\n"
+    "  Started by the source tree's scripts/run, the current directory is the data\n"
+    "  directory $QUILLBAY_DATA, else ~/.local/share/quillbay.\n"
     "\n"
     "Environment:\n"
     "  NO_COLOR   when set and not empty, show the screens without colours\n"
@@ -112,8 +116,8 @@ std::string helpText() {
     }
     out +=
         "\nEach command also takes --drive X=DIR and --data-drive X (the drive to read, in\n"
-        "place of the one config.qw or CHAIN.qw names) and has its own --help. The\n"
-        "commands only read the data drive.\n";
+        "place of the one config.qw or CHAIN.qw names) and has its own --help. export,\n"
+        "dump and check only read the data drive; import adds to one of its registers.\n";
   }
   out += kClosing;
   return out;

@@ -165,6 +165,9 @@ void pagePrompt(Session& s) {
       currentReport(s).endPage.showTotals(s);  // ends with its own first piece of the prompt
       useTextColors(s);
     } else {
+      // A print job's end is known before "Done." is shown: a printer that failed it says so
+      // here, not at the next key.
+      if (atLast && !screen) endPrinterJob(s);
       locate(s, kPromptRow, 1);
       writeText(s, !atLast ? kNextPagePrompt : hasTotalsPage(s) ? kSummaryPrompt : kDonePrompt);
     }
@@ -529,6 +532,7 @@ void writeTotalsPage(Session& s) {
   channelWrite(s, "\r");
   channelEndLine(s);
 
+  endPrinterJob(s);  // the report is complete, and its job's end shows before "Done."
   locate(s, kPromptRow, 1);
   writeText(s, kDonePrompt);
 }

@@ -148,6 +148,7 @@ ListingAnswer writeTotalsListing(Session& s, int nextNameRecord) {
     channelEndLine(s);
   }
 
+  endPrinterJob(s);  // the listing is complete: a failed print job shows before the prompt
   writeAt(s, kClosingPrompt);
   // The whole listing is in the file before the user is asked.
   flushReportChannel(s, true);

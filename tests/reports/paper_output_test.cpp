@@ -9,6 +9,7 @@
 #include "foundation/files/records.h"
 #include "platform/devices.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
 
 namespace qb::test {
@@ -90,16 +91,18 @@ TEST(ReportPaperOutput, PrinterGetsBytesAsWrittenAndPortAddsLineFeeds) {
 }
 
 // A report to a command printer is one job, and the job ends with the report: a spooler has
-// the whole report while the program is still on its menus, not only once the program ends.
+// the whole report while the program is still on its menus, not only once the program ends. A
+// further copy of the totals asked for at the final prompt is a job of its own.
 TEST(ReportPaperOutput, AReportToACommandPrinterIsOneJobEndedWithTheReport) {
-  const std::string keys = "1{Enter}" + rangeKeys("", "P", "1") + "{Enter}{Esc}";
-  const std::string report = depositReport(3, "\r") + paperTotals(depositFigures(3), "\r");
+  const std::string keys = "1{Enter}" + rangeKeys("", "P", "1");
+  const std::string report = depositReport(3, "\r");
 
-  ReportRun recorded(keys, deposits(3));
+  ReportRun recorded(keys + "{Enter}{Esc}", deposits(3));
   recorded.run();
-  EXPECT_EQ(recorded.h.printers.jobs[1], std::vector<std::string>{report});
+  EXPECT_EQ(recorded.h.printers.jobs[1],
+            (std::vector<std::string>{report, paperTotals(depositFigures(3), "\r")}));
 
-  ReportRun real(keys, deposits(3));
+  ReportRun real(keys + "{Esc}", deposits(3));
   // The file appears only once the command has read its input to the end.
   const std::string out = real.h.directory + "/lpt1.txt";
   PortPrinters ports({{1, "|cat > '" + out + ".part' && mv '" + out + ".part' '" + out + "'"}});
@@ -115,6 +118,31 @@ TEST(ReportPaperOutput, AReportToACommandPrinterIsOneJobEndedWithTheReport) {
   }
   ASSERT_TRUE(real.h.fileExists("lpt1.txt"));
   EXPECT_EQ(real.h.readFile("lpt1.txt"), withLineFeeds);
+}
+
+// The end of the job is known before the report says it is done: a command that fails the job
+// (one the shell cannot find, one that exits with 3) shows PRINTER ERROR in place of the final
+// prompt, with no key pressed after the report, on each kind of report end: the totals page,
+// a list's last page and a group summary's totals listing.
+TEST(ReportPaperOutput, AFailedPrintJobShowsBeforeDone) {
+  const std::vector<Txn> txns = {txn("C", 1, 2, 90, 12.5, 101, 1, "GROCER", "Y"),
+                                 txn("D", 1, 3, 90, 100)};
+  for (const char* target : {"|no-such-printer-command", "|exit 3"}) {
+    for (const char* report : {"1", "3", "4"}) {
+      SCOPED_TRACE(std::string(target) + " report " + report);
+      ReportRun run(std::string(report) + "{Enter}" + rangeKeys("", "P", "1"), txns);
+      run.h.writeFile("group1.dat", namesFileBytes({"FOOD"}));
+      PortPrinters ports({{1, target}}, 5000, [&] { return run.h.directory; });
+      Session s(Platform{run.h.screen, run.h.keyboard, run.h.speaker, run.h.clock, run.h.storage,
+                         ports, run.h.launcher});
+      s.shell.accountName = "HOUSE";
+      run.run(s);
+      EXPECT_EQ(run.h.rowText(9).substr(29, 13), "PRINTER ERROR");
+      for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(run.h.rowText(row).find("Home for Main Menu"), std::string::npos) << row;
+      }
+    }
+  }
 }
 
 // A printer that does not answer, or whose command fails, stops the report with the message and
