@@ -1,0 +1,3 @@
+quillbay export --output books.journal
+hledger -f books.journal balance
+quillbay check
