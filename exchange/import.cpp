@@ -402,6 +402,8 @@ class Planner {
   std::map<std::string, int> originalRecord_;  // ids of the statement found in the register
 };
 
+// One line of the dry run. Its record numbers are those the register report shows and the
+// change screen takes, one less than the file's own, which the ids file keeps.
 std::string entryLine(const PlannedEntry& e) {
   static constexpr std::string_view kFateWords[] = {"add  ", "skip ", "skip ", "leave", "pass "};
   const TransactionRecord& r = e.record;
@@ -413,14 +415,15 @@ std::string entryLine(const PlannedEntry& e) {
   line += std::string(amount.size() < 12 ? 12 - amount.size() : 1, ' ') + amount;
   switch (e.fate) {
     case EntryFate::Added:
-      line += "  record " + std::to_string(e.recordNumber - 1);
+      line += "  report's record " + std::to_string(e.recordNumber - 1);
       if (r.group != 0) line += ", group " + std::to_string(r.group);
       break;
     case EntryFate::Imported:
       line += "  imported before (its id " + e.source.id + ")";
       break;
     case EntryFate::InRegister:
-      line += "  already in the register (record " + std::to_string(e.recordNumber - 1) + ")";
+      line +=
+          "  already in the register (report's record " + std::to_string(e.recordNumber - 1) + ")";
       break;
     case EntryFate::NoAmount:
       line += "  amount 0, which no entry takes";

@@ -51,11 +51,12 @@ struct DriveRefused : Failure {
   std::string message;
 };
 
-// Another program holds the drive; the message names it.
+// Another program holds the drive; the message names it, and that this one wrote nothing there.
 struct DriveInUse : DriveRefused {
   DriveInUse(const std::string& directory, long holderPid)
       : DriveRefused("the data directory '" + directory + "' is in use by " +
-                     (holderPid > 0 ? "process " + std::to_string(holderPid) : "another process")),
+                     (holderPid > 0 ? "process " + std::to_string(holderPid) : "another process") +
+                     "; nothing was written"),
         holder(holderPid) {}
   long holder;  // its process id; 0 when it could not be told
 };

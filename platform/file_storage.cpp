@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -138,8 +139,18 @@ long lockHolder(int fd) {
   return end != text && pid > 0 ? pid : 0;
 }
 
+// A directory or file as a refusal names it: whole from the root, so that "." or "./A" tells
+// the user where to look.
+std::string shownPath(const std::string& path) {
+  std::error_code ignored;
+  std::string shown = std::filesystem::absolute(path, ignored).lexically_normal().string();
+  if (shown.empty()) return path;
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return shown;
+}
+
 std::string unusableLockFile(const std::string& path, const std::string& why) {
-  return "the lock file '" + path + "' cannot be used: " + why;
+  return "the lock file '" + shownPath(path) + "' cannot be used: " + why;
 }
 
 std::string errorText(int err) {
@@ -179,7 +190,7 @@ void lockDrive(int fd, const std::string& path, const std::string& directory) {
     if (err == EWOULDBLOCK) {
       const long holder = lockHolder(fd);
       ::close(fd);
-      throw DriveInUse(directory, holder);
+      throw DriveInUse(shownPath(directory), holder);
     }
     refusal = unusableLockFile(path, "it cannot be locked: " + errorText(err));
   }
@@ -338,7 +349,7 @@ Storage::HeldDrive DirectoryStorage::holdDrive(const std::string& drive) {
     return {};  // a drive not ready or no drive at all: its files fail on their own
   }
   const bool readOnly = holdDirectory(directory) != 0;
-  return {directory, readOnly};
+  return {shownPath(directory), readOnly};
 }
 
 std::string DirectoryStorage::heldDirectory() const {

@@ -167,7 +167,7 @@ class Storage {
 
   // What holding a drive came to.
   struct HeldDrive {
-    std::string directory;  // its host directory; "" when the drive is not there (not ready)
+    std::string directory;  // its host directory from the root; "" when the drive is not there
     bool readOnly = false;  // held without a lock: nothing can be written there
   };
   // Makes `drive` ("" the current directory, "B:" drive B) the data drive this program holds

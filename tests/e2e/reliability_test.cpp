@@ -51,8 +51,9 @@ TEST(ProgramDriveLock, ASecondCopyOnTheSameDriveIsTurnedAway) {
 
   const BinaryResult second = box.run("x1{Enter}{Dump}", {"--today", kToday});
   EXPECT_EQ(second.status, 1);
-  EXPECT_EQ(second.standardError,
-            "quillbay: the data directory '.' is in use by process " + std::to_string(pid) + "\n");
+  EXPECT_EQ(second.standardError, "quillbay: the data directory '" + box.directory +
+                                      "' is in use by process " + std::to_string(pid) +
+                                      "; nothing was written\n");
   EXPECT_TRUE(second.dumps.empty());
   EXPECT_EQ(box.readFile("CHECK1.DAT"), before);
 

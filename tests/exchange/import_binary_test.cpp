@@ -56,7 +56,7 @@ TEST_F(ImportCommand, TheImportedEntriesAreInTheRegisterReportAndPassCheck) {
   const BinaryResult dry = import({"--dry-run"});
   ASSERT_EQ(dry.status, 0) << dry.standardError;
   EXPECT_NE(dry.standardOutput.find("add   01/05/24  C 1234  Café Müller EUR Restauran       "
-                                    "45.67  record 3, group 3\n"),
+                                    "45.67  report's record 3, group 3\n"),
             std::string::npos)
       << dry.standardOutput;
   EXPECT_EQ(box.readFile("A/CHECK1.DAT"), before);
@@ -191,8 +191,9 @@ TEST_F(ImportCommand, ADriveHeldByAnotherProgramIsNotWritten) {
   other.holdDrive("A:");
   const BinaryResult r = import();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.standardError, "quillbay import: the data directory './A' is in use by process " +
-                                 std::to_string(getpid()) + "\n");
+  EXPECT_EQ(r.standardError, "quillbay import: the data directory '" + box.directory +
+                                 "/A' is in use by process " + std::to_string(getpid()) +
+                                 "; nothing was written\n");
   EXPECT_EQ(box.readFile("A/CHECK1.DAT"), before);
   EXPECT_EQ(import({"--dry-run"}).status, 0);
 }
@@ -213,13 +214,12 @@ TEST_P(ImportOnUnusableLockFile, IsRefusedAndTheDriveIsNotWritten) {
   const BinaryResult r = import();
   EXPECT_EQ(r.status, 1);
   if (c.readOnlyDrive()) {
-    EXPECT_EQ(r.standardError,
-              "quillbay import: the data directory './A' is read-only; nothing can be saved "
-              "there\n");
+    EXPECT_EQ(r.standardError, "quillbay import: the data directory '" + drive +
+                                   "' is read-only; nothing can be saved there\n");
   } else {
-    EXPECT_EQ(r.standardError,
-              "quillbay import: the lock file './A/QUILLBAY.LCK' cannot be used: " +
-                  std::string(c.reason) + "\n");
+    EXPECT_EQ(r.standardError, "quillbay import: the lock file '" + drive +
+                                   "/QUILLBAY.LCK' cannot be used: " + std::string(c.reason) +
+                                   "\n");
   }
   EXPECT_EQ(directoryContents(drive), before);
   EXPECT_EQ(import({"--dry-run"}).status, 0);

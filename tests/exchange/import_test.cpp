@@ -233,11 +233,11 @@ TEST_F(Import, TransactionsAlreadyInTheRegisterAreSkippedOnceEach) {
   EXPECT_EQ(
       o.out,
       "skip  01/03/24  D       payroll                       2000.00  already in the register "
-      "(record 1)\n"
+      "(report's record 1)\n"
       "skip  01/04/24  W       COFFEE                           3.50  already in the register "
-      "(record 2)\n"
-      "add   01/04/24  W       COFFEE                           3.50  record 4, group 1\n"
-      "add   01/04/24  D       COFFEE                           3.50  record 5\n"
+      "(report's record 2)\n"
+      "add   01/04/24  W       COFFEE                           3.50  report's record 4, group 1\n"
+      "add   01/04/24  D       COFFEE                           3.50  report's record 5\n"
       "dry run, nothing written: account 1, 2 to be added, 2 skipped as already in the "
       "register\n");
 
@@ -262,17 +262,19 @@ TEST_F(Import, ADryRunListsEveryTransactionAndWritesNothing) {
   const auto before = dataFiles();
   const Outcome o = run(test::ofxSgml(statement), kRules, {1, 1, true});
   ASSERT_EQ(o.error, "");
-  EXPECT_EQ(o.out,
-            "add   01/04/24  W       COFFEE                           3.50  record 1, group 1\n"
-            "add   01/05/24  C 1234  " +
-                cp437ToUtf8(kCutPayee) +
-                "       45.67  record 2, group 3\n"
-                "add   01/06/24  D       Payroll                       1500.10  record 3\n"
-                "add   01/07/24  W       ATM WITHDRAWAL                  20.00  record 4, group 1\n"
-                "leave 01/08/24  W       INFO                             0.00  amount 0, which no "
-                "entry takes\n"
-                "dry run, nothing written: account 1, 4 to be added, 0 skipped as already in the "
-                "register, 1 of amount 0 left out\n");
+  EXPECT_EQ(
+      o.out,
+      "add   01/04/24  W       COFFEE                           3.50  report's record 1, group 1\n"
+      "add   01/05/24  C 1234  " +
+          cp437ToUtf8(kCutPayee) +
+          "       45.67  report's record 2, group 3\n"
+          "add   01/06/24  D       Payroll                       1500.10  report's record 3\n"
+          "add   01/07/24  W       ATM WITHDRAWAL                  20.00  report's record 4, "
+          "group 1\n"
+          "leave 01/08/24  W       INFO                             0.00  amount 0, which no "
+          "entry takes\n"
+          "dry run, nothing written: account 1, 4 to be added, 0 skipped as already in the "
+          "register, 1 of amount 0 left out\n");
   EXPECT_EQ(dataFiles(), before);
 }
 
@@ -380,15 +382,16 @@ TEST_F(Import, OnlyACheckWithANumberThatFitsIsACheck) {
   };
   const Outcome o = run(test::ofxSgml(statement), "", {1, 1, true});
   ASSERT_EQ(o.error, "");
-  EXPECT_EQ(o.out,
-            "add   01/05/24  C 1234  RENT                             1.00  record 3, group 1\n"
-            "add   01/05/24  W       BIG 40000                        2.00  record 4, group 1\n"
-            "add   01/05/24  W       REF 5IIWR0X                      3.00  record 5, group 1\n"
-            "add   01/05/24  W       SHOP 77                          4.00  record 6, group 1\n"
-            "add   01/05/24  D       PAY 20190918001                  5.00  record 7\n"
-            "add   01/05/24  W       A PAYEE OF TWENTY CHARS          6.00  record 8, group 1\n"
-            "dry run, nothing written: account 1, 6 to be added, 0 skipped as already in the "
-            "register\n");
+  EXPECT_EQ(
+      o.out,
+      "add   01/05/24  C 1234  RENT                             1.00  report's record 3, group 1\n"
+      "add   01/05/24  W       BIG 40000                        2.00  report's record 4, group 1\n"
+      "add   01/05/24  W       REF 5IIWR0X                      3.00  report's record 5, group 1\n"
+      "add   01/05/24  W       SHOP 77                          4.00  report's record 6, group 1\n"
+      "add   01/05/24  D       PAY 20190918001                  5.00  report's record 7\n"
+      "add   01/05/24  W       A PAYEE OF TWENTY CHARS          6.00  report's record 8, group 1\n"
+      "dry run, nothing written: account 1, 6 to be added, 0 skipped as already in the "
+      "register\n");
   // Imported, and then once more without the ids: each is found again, by its remarks.
   ASSERT_EQ(run(test::ofxSgml(statement)).error, "");
   fs::remove(dir_ / "CHECK1.IDS");
@@ -404,7 +407,7 @@ TEST_F(Import, OnlyACheckWithANumberThatFitsIsACheck) {
   fs::remove(dir_ / "CHECK1.IDS");
   EXPECT_EQ(run(test::ofxSgml({statement[2]}), "", {1, 1, true}).out,
             "skip  01/05/24  W       REF 5IIWR0X                      3.00  already in the "
-            "register (record 1)\n"
+            "register (report's record 1)\n"
             "dry run, nothing written: account 1, 0 to be added, 1 skipped as already in the "
             "register\n");
 }
@@ -436,21 +439,22 @@ TEST_F(Import, CorrectionsOfTransactionsTheRegisterDoesNotHoldAreCarriedOut) {
                                             {"R6", "Q2", "DELETE"}});
   const Outcome o = run(statement, "", {1, 1, true});
   ASSERT_EQ(o.error, "");
-  EXPECT_EQ(o.out,
-            "pass  01/10/24  W       SHOP                            10.00  corrected by the "
-            "transaction of line 46\n"
-            "add   01/10/24  W       SHOP                            12.00  record 3, group 1; "
-            "replaces the transaction R1 of line 39\n"
-            "pass  01/11/24  W       CAFE                             7.00  corrected by the "
-            "transaction of line 62\n"
-            "pass  01/11/24  W       CAFE                             7.00  deletes the "
-            "transaction R3 of line 55\n"
-            "add   01/12/24  W       LATE                             5.00  record 4, group 1; "
-            "replaces the transaction Q1, which was never imported\n"
-            "pass  01/12/24  W       GONE                             6.00  deletes the "
-            "transaction Q2, which was never imported\n"
-            "dry run, nothing written: account 1, 2 to be added, 0 skipped as already in the "
-            "register, 4 passed over for corrections\n");
+  EXPECT_EQ(
+      o.out,
+      "pass  01/10/24  W       SHOP                            10.00  corrected by the "
+      "transaction of line 46\n"
+      "add   01/10/24  W       SHOP                            12.00  report's record 3, group 1; "
+      "replaces the transaction R1 of line 39\n"
+      "pass  01/11/24  W       CAFE                             7.00  corrected by the "
+      "transaction of line 62\n"
+      "pass  01/11/24  W       CAFE                             7.00  deletes the "
+      "transaction R3 of line 55\n"
+      "add   01/12/24  W       LATE                             5.00  report's record 4, group 1; "
+      "replaces the transaction Q1, which was never imported\n"
+      "pass  01/12/24  W       GONE                             6.00  deletes the "
+      "transaction Q2, which was never imported\n"
+      "dry run, nothing written: account 1, 2 to be added, 0 skipped as already in the "
+      "register, 4 passed over for corrections\n");
   ASSERT_EQ(run(statement).error, "");
   EXPECT_EQ(unpackFileHeader(reinterpret_cast<const uint8_t*>(get("CHECK1.DAT").data())).balance,
             1200.0 - 12.0 - 5.0);
@@ -483,7 +487,7 @@ TEST_F(Import, ADryRunSaysWhenTheTextIsNotInTheEncodingDeclared) {
             (dir_ / "in/bank.ofx").string() +
                 ": declares ENCODING:USASCII, CHARSET:1252 but its text is UTF-8: read as "
                 "UTF-8\n"
-                "add   01/05/24  D       CRÉDITO                          1.00  record 3\n"
+                "add   01/05/24  D       CRÉDITO                          1.00  report's record 3\n"
                 "dry run, nothing written: account 1, 1 to be added, 0 skipped as already in the "
                 "register\n");
 }

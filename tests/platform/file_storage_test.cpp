@@ -384,8 +384,8 @@ TEST(DriveLock, OneProgramAtATimeHoldsADrive) {
   auto first = std::make_unique<DirectoryStorage>(std::map<char, std::string>{}, dir.path);
   DirectoryStorage second({}, dir.path);
   const std::string pid = std::to_string(::getpid());
-  const std::string message =
-      "the data directory '" + (dir / "B").string() + "' is in use by process " + pid;
+  const std::string message = "the data directory '" + (dir / "B").string() +
+                              "' is in use by process " + pid + "; nothing was written";
 
   first->holdDrive("B:");
   EXPECT_EQ(dir.get("B/QUILLBAY.LCK"), pid + "\n");

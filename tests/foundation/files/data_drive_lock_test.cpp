@@ -75,14 +75,15 @@ TEST_P(UnusableLockFileAtStartUp, EndsNamingTheFileOrRunsSayingTheDriveIsReadOnl
   const BinaryResult r = box.run("x{Dump}", {"--today", "01-02-1991"});
   if (c.readOnlyDrive()) {
     EXPECT_EQ(r.status, 0) << r.standardError;
-    EXPECT_EQ(r.standardError,
-              "quillbay: the data directory './A' is read-only; nothing can be saved there\n");
+    EXPECT_EQ(r.standardError, "quillbay: the data directory '" + drive +
+                                   "' is read-only; nothing can be saved there\n");
     ASSERT_FALSE(r.dumps.empty());
     EXPECT_EQ(r.dumps[0].rows.at(5).substr(28, 17), "        MAIN MENU");
   } else {
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.standardError, "quillbay: the lock file './A/QUILLBAY.LCK' cannot be used: " +
-                                   std::string(c.reason) + "\n");
+    EXPECT_EQ(r.standardError, "quillbay: the lock file '" + drive +
+                                   "/QUILLBAY.LCK' cannot be used: " + std::string(c.reason) +
+                                   "\n");
     EXPECT_TRUE(r.dumps.empty());
   }
   EXPECT_EQ(directoryContents(drive), before);
