@@ -1,0 +1,164 @@
+// The charts reached from the graphing menu: each on the screen, and on disk as an SVG file
+// whose amounts are, to the cent, the totals of the matching report over the same records;
+// a period without records, and records the reports count nowhere.
+#include "graphs/charts.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/reports/report_fixture.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace qb::test {
+namespace {
+
+const std::string kToSpending = "4{Enter}2{Enter}";  // from the main menu
+
+std::string stripped(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? ""
+                                    : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> groupNames(int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back("GROUP " + std::to_string(i));
+  return names;
+}
+
+// Records of several kinds, groups and years, the same for every run of a seed.
+std::vector<Txn> generated(unsigned seed, int count, int groups) {
+  std::mt19937 random(seed);
+  const char* kinds[] = {"C", "R", "D", "I", "W", "P", "B", "Z"};
+  std::vector<Txn> txns;
+  for (int i = 0; i < count; ++i) {
+    const std::string kind = kinds[random() % 8];
+    const double amount = static_cast<double>(random() % 500000) / 100.0;
+    txns.push_back(txn(kind, 1 + static_cast<int>(random() % 12),
+                       1 + static_cast<int>(random() % 28), 88 + static_cast<int>(random() % 4),
+                       amount, 0, static_cast<int>(random() % (groups + 1)), "GEN"));
+  }
+  return txns;
+}
+
+// A program run on drive A with account 1 (HOUSE) holding `txns` and its purchase groups.
+struct ChartRun {
+  Harness h;
+  ChartRun(const std::string& keys, const std::vector<Txn>& txns, int groups) : h(keys) {
+    h.makeDrive('A');
+    h.writeFile("config.qw", quotedItems({"A:"}));
+    h.writeFile("A:account.qw", quotedItems({"HOUSE"}));
+    h.writeFile("A:check1.dat", checkingFile(txns));
+    h.writeFile("A:group1.dat", namesFileBytes(groupNames(groups), "PAT OWNER"));
+    h.runProgram();
+  }
+};
+
+// name -> amount of the totals listing of a report file.
+std::map<std::string, std::string> listingTotals(const std::string& file) {
+  std::map<std::string, std::string> totals;
+  static const std::regex entry(R"((..) (.{21})  \$ *(-?[0-9]+\.[0-9][0-9]))");
+  for (auto it = std::sregex_iterator(file.begin(), file.end(), entry);
+       it != std::sregex_iterator(); ++it) {
+    std::string name = (*it)[2];
+    name.erase(name.find_last_not_of(' ') + 1);
+    if ((*it)[1] != "**") totals[name] = (*it)[3];
+  }
+  return totals;
+}
+
+// label -> amount of every bar's <title> of an SVG file with one value per item.
+std::map<std::string, std::string> svgTitles(const std::string& svg) {
+  std::map<std::string, std::string> titles;
+  static const std::regex title(R"(<title>([^<:]*): (-?[0-9]+\.[0-9][0-9])</title>)");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), title); it != std::sregex_iterator();
+       ++it) {
+    titles[(*it)[1]] = (*it)[2];
+  }
+  return titles;
+}
+
+// The listed totals other than zero: the groups a chart draws.
+std::map<std::string, std::string> withoutZeros(std::map<std::string, std::string> totals) {
+  std::erase_if(totals, [](const auto& t) { return t.second == "0.00" || t.second == "-0.00"; });
+  return totals;
+}
+
+TEST(SpendingChart, SvgAmountsAreThoseOfTheSummaryOfPurchases) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const std::vector<Txn> txns = generated(seed, 400, 12);
+    const std::string period = "010189123190";
+    ChartRun run("x1{Enter}6{Enter}4{Enter}" + toDisk("SUM", period) + "{Esc}{Esc}{Esc}" +
+                     kToSpending + "1{Enter}" + toDisk("SPEND", period) + "{Enter}",
+                 txns, 12);
+    const std::string svg = run.h.readFile("A:SPEND.SVG");
+    const auto chart = svgTitles(svg);
+    ASSERT_FALSE(chart.empty());
+    const auto expected = listingTotals(run.h.readFile("A:SUM.QWP"));
+    ASSERT_EQ(expected.size(), 12u);
+    for (const auto& [name, amount] : chart) {
+      ASSERT_TRUE(expected.contains(name)) << name;
+      EXPECT_EQ(expected.at(name), amount) << name;
+    }
+    // Only groups with nothing in the period are left out.
+    for (const auto& [name, amount] : withoutZeros(expected))
+      EXPECT_TRUE(chart.contains(name)) << name;
+    EXPECT_NE(svg.find("Spending by Purchase Group For HOUSE"), std::string::npos);
+    EXPECT_NE(svg.find("01/01/89 to 12/31/90"), std::string::npos);
+  }
+}
+
+TEST(SpendingChart, LargestSpendingFirstOnTheScreenWithItsAmounts) {
+  const std::vector<Txn> txns = {
+      txn("C", 1, 5, 90, 12.50, 101, 2), txn("R", 1, 6, 90, 2.50, 0, 2),
+      txn("P", 1, 8, 90, 30.00, 0, 1),   txn("W", 2, 1, 90, 5.25, 0, 3),
+      txn("B", 1, 7, 90, 100.00, 0, 3),  // a budget amount is not spending
+  };
+  ChartRun run("x" + kToSpending + "1{Enter}{Enter}{Dump}{Esc}{Dump}", txns, 3);
+  ASSERT_EQ(run.h.dumps.size(), 2u);
+  const std::vector<std::string> rows = dumpRows(run.h.dumps[0]);
+  EXPECT_NE(rows[3].find("Spending by Purchase Group For HOUSE"), std::string::npos);
+  EXPECT_EQ(stripped(columns(rows[5], 1, 16)), "GROUP 1");
+  EXPECT_EQ(stripped(columns(rows[5], 66, 79)), "-30.00");
+  EXPECT_EQ(stripped(columns(rows[6], 1, 16)), "GROUP 2");
+  EXPECT_EQ(stripped(columns(rows[6], 66, 79)), "-10.00");
+  EXPECT_EQ(stripped(columns(rows[7], 1, 16)), "GROUP 3");
+  EXPECT_EQ(stripped(columns(rows[7], 66, 79)), "-5.25");
+  EXPECT_NE(rows[21].find("Total -45.25"), std::string::npos);
+  // The longest bar is the largest spending: negative amounts run left from the zero column.
+  const auto blocks = [](const std::string& row) {
+    return std::count(row.begin(), row.end(), '\xDB');
+  };
+  EXPECT_GT(blocks(rows[5]), blocks(rows[6]));
+  EXPECT_GT(blocks(rows[6]), blocks(rows[7]));
+  EXPECT_NE(dumpRows(run.h.dumps[1])[5].find("GRAPHING & ADDITIONAL UTILITIES"), std::string::npos);
+}
+
+TEST(SpendingChart, AnEmptyPeriodSaysSoAndDamagedGroupsAreCountedNowhere) {
+  const std::vector<Txn> txns = {txn("C", 1, 5, 90, 12.50, 101, 120),
+                                 txn("C", 1, 5, 90, 1.00, 101, -3)};
+  ChartRun run("x" + kToSpending + "1{Enter}{Enter}{Dump}{Esc}" + "2{Enter}1{Enter}" +
+                   toDisk("NONE") + "{Enter}",
+               txns, 3);
+  ASSERT_EQ(run.h.dumps.size(), 1u);
+  EXPECT_NE(run.h.dumps[0].find("No transactions in this period"), std::string::npos);
+  const std::string svg = run.h.readFile("A:NONE.SVG");
+  EXPECT_NE(svg.find("No transactions in this period"), std::string::npos);
+  EXPECT_EQ(svg.find("<rect x"), std::string::npos) << "no bar drawn";
+}
+
+TEST(SpendingChart, AccountZeroShowsTheListAndEscGoesBackToTheMenu) {
+  ChartRun run("x" + kToSpending + "0{Enter}{Dump}{Esc}{Dump}", {}, 1);
+  ASSERT_EQ(run.h.dumps.size(), 2u);
+  EXPECT_NE(run.h.dumps[0].find("ACCOUNT # 1: HOUSE"), std::string::npos);
+  EXPECT_NE(dumpRows(run.h.dumps[1])[5].find("GRAPHING & ADDITIONAL UTILITIES"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qb::test
