@@ -253,7 +253,8 @@ ChartSeries balanceSeries(FileState& files, int account, std::string_view accoun
   const float end = dateKey(range.endMonth, range.endDay, range.endYear);
   // The points: each day, or the end of each month (the last one the end date itself).
   std::vector<Day> points;
-  if (underTwoMonths(range)) {
+  const bool daily = underTwoMonths(range);
+  if (daily) {
     Day d{range.startMonth, range.startDay, range.startYear};
     while (d.key() <= end && points.size() < 400) {
       points.push_back(d);
@@ -273,7 +274,8 @@ ChartSeries balanceSeries(FileState& files, int account, std::string_view accoun
   for (const Day& d : points) keys.push_back(d.key());
   // Each record goes to the first point on or after its date; the balances are the sums so far.
   std::vector<double> added(points.size());
-  float firstInPeriod = end + 1, lastInPeriod = start - 1;
+  float firstInPeriod = end + 1, lastInPeriod = start - 1;  // live records dated in the period
+  float firstLive = end + 1, lastLive = start - 1;          // and in the whole file
   forEachRecord(files, [&](const TransactionRecord& record, float key) {
     const TransactionKind* kind = findKind(record.kind);
     if (kind == nullptr || kind->effect == BalanceEffect::None) return;
@@ -282,6 +284,8 @@ ChartSeries balanceSeries(FileState& files, int account, std::string_view accoun
       firstInPeriod = std::min(firstInPeriod, key);
       lastInPeriod = std::max(lastInPeriod, key);
     }
+    firstLive = std::min(firstLive, key);
+    lastLive = std::max(lastLive, key);
     const auto at = std::lower_bound(keys.begin(), keys.end(), key);
     if (at == keys.end()) return;
     added[static_cast<size_t>(at - keys.begin())] += amount;
@@ -294,17 +298,16 @@ ChartSeries balanceSeries(FileState& files, int account, std::string_view accoun
   series.line = static_cast<double>(files.minimumBalance);
   series.lineName = "Minimum balance";
   if (firstInPeriod > end) return series;  // nothing dated in the period
+  // Month ends before the file's first record and after its last would only repeat a balance
+  // (the start-up period spans a century); each day of a short period is shown.
   double balance = 0.0;
   for (size_t i = 0; i < points.size(); ++i) {
     balance += added[i];
-    // Points before the first record of the period, and after the last, add nothing new.
-    if (keys[i] < firstInPeriod) continue;
-    if (i > 0 && keys[i - 1] >= lastInPeriod) break;
+    if (!daily && i + 1 < points.size() && keys[i + 1] <= firstLive) continue;
+    if (!daily && i > 0 && keys[i - 1] >= lastLive) break;
     const Day& d = points[i];
     series.items.push_back(
-        ChartItem{underTwoMonths(range) ? dayLabel(d) : monthLabel(d.month, d.year),
-                  {balance},
-                  std::nullopt});
+        ChartItem{daily ? dayLabel(d) : monthLabel(d.month, d.year), {balance}, std::nullopt});
   }
   return series;
 }

@@ -106,11 +106,16 @@ ChartSeries spending(Session& s, int account) {
   return spendingSeries(s.files, account, accountNameOf(s, account), s.report.range);
 }
 
+ChartSeries balance(Session& s, int account) {
+  return balanceSeries(s.files, account, accountNameOf(s, account), s.report.range);
+}
+
 const Chart kSpendingChart{"SPENDING BY PURCHASE GROUP", true, spending};
+const Chart kBalanceChart{"BALANCE OF A CHECKING ACCOUNT", true, balance};
 
 }  // namespace
 
-Next showBalanceChart(Session& s) { return choiceNotAvailable(s, Next::GraphingMenu); }
+Next showBalanceChart(Session& s) { return runChart(s, kBalanceChart); }
 Next showSpendingChart(Session& s) { return runChart(s, kSpendingChart); }
 Next showIncomeChart(Session& s) { return choiceNotAvailable(s, Next::GraphingMenu); }
 Next showBudgetChart(Session& s) { return choiceNotAvailable(s, Next::GraphingMenu); }

@@ -140,6 +140,25 @@ TEST(SpendingChart, LargestSpendingFirstOnTheScreenWithItsAmounts) {
   EXPECT_NE(dumpRows(run.h.dumps[1])[5].find("GRAPHING & ADDITIONAL UTILITIES"), std::string::npos);
 }
 
+TEST(SpendingChart, PrintedAsTheTextLinesOfTheScreen) {
+  const std::vector<Txn> txns = {txn("C", 1, 5, 90, 12.50, 101, 2),
+                                 txn("P", 1, 8, 90, 30.00, 0, 1)};
+  ChartRun run("x" + kToSpending + "1{Enter}" + rangeKeys("", "P", "2") + "{Enter}", txns, 2);
+  ASSERT_TRUE(run.h.printers.output.contains(2));
+  const std::string printed = run.h.printers.output[2];
+  EXPECT_EQ(printed.rfind("Spending by Purchase Group For HOUSE  01/01/01 to 12/31/99\r", 0), 0u);
+  // Each bar is a line of code page 437 blocks with its label and amount, largest first.
+  const size_t first = printed.find("GROUP 1   "), second = printed.find("GROUP 2   ");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  const std::string line = printed.substr(first, printed.find('\r', first) - first);
+  EXPECT_EQ(line.size(), 79u);
+  EXPECT_NE(line.find('\xDB'), std::string::npos);
+  EXPECT_EQ(line.substr(65), "        -30.00");
+  EXPECT_NE(printed.find("Total -42.50"), std::string::npos);
+}
+
 TEST(SpendingChart, AnEmptyPeriodSaysSoAndDamagedGroupsAreCountedNowhere) {
   const std::vector<Txn> txns = {txn("C", 1, 5, 90, 12.50, 101, 120),
                                  txn("C", 1, 5, 90, 1.00, 101, -3)};
@@ -158,6 +177,93 @@ TEST(SpendingChart, AccountZeroShowsTheListAndEscGoesBackToTheMenu) {
   ASSERT_EQ(run.h.dumps.size(), 2u);
   EXPECT_NE(run.h.dumps[0].find("ACCOUNT # 1: HOUSE"), std::string::npos);
   EXPECT_NE(dumpRows(run.h.dumps[1])[5].find("GRAPHING & ADDITIONAL UTILITIES"), std::string::npos);
+}
+
+// ---- the balance chart
+const std::string kToBalance = "4{Enter}1{Enter}";
+
+// What a record does to the balance: deposits, interest and credits add, checks and
+// withdrawals subtract, the rest (cash purchases, budgets, deleted records) nothing.
+double signedLive(const Txn& t) {
+  if (t.kind == "D" || t.kind == "I" || t.kind == "R") return t.amount;
+  if (t.kind == "C" || t.kind == "W") return -t.amount;
+  return 0.0;
+}
+double dateNumber(const Txn& t) { return t.year * 10000 + t.month * 100 + t.day; }
+
+std::string cents(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
+}
+
+// label, amount of every point of an SVG point chart, in order.
+std::vector<std::pair<std::string, std::string>> svgPoints(const std::string& svg) {
+  std::vector<std::pair<std::string, std::string>> points;
+  static const std::regex point(R"(<circle[^>]*><title>([^<:]*): (-?[0-9]+\.[0-9][0-9])</title>)");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), point); it != std::sregex_iterator();
+       ++it) {
+    points.emplace_back((*it)[1], (*it)[2]);
+  }
+  return points;
+}
+
+TEST(BalanceChart, TheLastPointIsTheSumOfTheLiveRecordsUpToTheLastDate) {
+  for (unsigned seed : {4u, 5u}) {
+    SCOPED_TRACE(seed);
+    const std::vector<Txn> txns = generated(seed, 300, 5);
+    ChartRun run("x" + kToBalance + "1{Enter}" + toDisk("BAL", "031589063091") + "{Enter}", txns,
+                 5);
+    const auto points = svgPoints(run.h.readFile("A:BAL.SVG"));
+    ASSERT_EQ(points.size(), 28u) << "the ends of March 1989 to June 1991";
+    EXPECT_EQ(points.front().first, "03/89");
+    EXPECT_EQ(points.back().first, "06/91");
+    double upToEnd = 0.0, upToFirst = 0.0;
+    for (const Txn& t : txns) {
+      if (dateNumber(t) <= 910630) upToEnd += signedLive(t);
+      if (dateNumber(t) <= 890331) upToFirst += signedLive(t);
+    }
+    EXPECT_EQ(points.back().second, cents(upToEnd));
+    EXPECT_EQ(points.front().second, cents(upToFirst));
+  }
+}
+
+TEST(BalanceChart, OverTheWholeFileItEndsAtTheHeaderBalance) {
+  const std::vector<Txn> txns = generated(6, 200, 5);
+  double balance = 0.0;
+  for (const Txn& t : txns) balance += signedLive(t);
+  ChartRun run("x" + kToBalance + "1{Enter}" + toDisk("ALL") + "{Enter}", {}, 5);
+  run.h.writeFile("A:check1.dat", checkingFile(txns, 150, balance));
+  run.h.type("4{Enter}1{Enter}1{Enter}" + toDisk("ALL") + "{Enter}");
+  run.h.runProgram();
+  const std::string svg = run.h.readFile("A:ALL.SVG");
+  const auto points = svgPoints(svg);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.back().second, cents(balance));
+  EXPECT_NE(svg.find("<title>Minimum balance: 150.00</title>"), std::string::npos);
+}
+
+TEST(BalanceChart, DailyUnderTwoMonthsAndANegativeBalanceLeftOfTheZeroColumn) {
+  const std::vector<Txn> txns = {txn("D", 1, 3, 90, 100.00), txn("C", 1, 10, 90, 250.00, 101, 1),
+                                 txn("Z", 1, 11, 90, 999.00), txn("D", 2, 20, 90, 500.00)};
+  ChartRun run("x" + kToBalance + "1{Enter}" + rangeKeys("010190011290", "S") + "{Dump}{Esc}", txns,
+               1);
+  ASSERT_EQ(run.h.dumps.size(), 1u);
+  const std::vector<std::string> rows = dumpRows(run.h.dumps[0]);
+  EXPECT_EQ(stripped(columns(rows[5], 1, 16)), "01/01/90");
+  EXPECT_EQ(stripped(columns(rows[5], 66, 79)), "0.00");
+  EXPECT_EQ(stripped(columns(rows[7], 1, 16)), "01/03/90");
+  EXPECT_EQ(stripped(columns(rows[7], 66, 79)), "100.00");
+  EXPECT_EQ(stripped(columns(rows[14], 1, 16)), "01/10/90");
+  EXPECT_EQ(stripped(columns(rows[14], 66, 79)), "-150.00");
+  EXPECT_EQ(stripped(columns(rows[16], 66, 79)), "-150.00") << "the deleted record counts nowhere";
+  EXPECT_NE(rows[21].find("Page 1 of 1"), std::string::npos) << "12 days on one page";
+  EXPECT_NE(rows[4].find("Minimum balance 0.00"), std::string::npos);
+  // The positive bar starts where the negative one ends.
+  const std::string blocks = "\xDB\xDD\xDE";
+  const size_t positiveStart = columns(rows[7], 17, 64).find_first_of(blocks);
+  const size_t negativeEnd = columns(rows[14], 17, 64).find_last_of(blocks);
+  EXPECT_EQ(positiveStart, negativeEnd + 1);
 }
 
 }  // namespace
