@@ -111,19 +111,15 @@ std::vector<ChartRow> chartRows(const ChartSeries& series) {
     for (size_t v = 0; v < item.values.size(); ++v) {
       std::string label = v == 0 ? item.label : "";
       if (v == 1 && item.total) {
+        // The item's figure under its label, named when the name fits beside it.
         const std::string total = chartMoney(*item.total);
-        const size_t room =
-            kChartLabelWidth - 2 - std::min<size_t>(total.size(), kChartLabelWidth - 2);
-        label = " " + cut(series.totalName, room > 0 ? room - 1 : 0) + " " + total;
+        label = series.totalName + " " + total;
+        if (label.size() > kChartLabelWidth - 1) label = "= " + total;
       }
       rows.push_back(ChartRow{leftIn(cut(label, kChartLabelWidth - 1), kChartLabelWidth),
                               barOf(scale, item.values[v], static_cast<int>(v), series.line),
                               static_cast<int>(v),
                               rightIn(chartMoney(item.values[v]), kChartAmountWidth)});
-    }
-    if (item.values.size() == 1 && item.total) {
-      rows.back().label =
-          leftIn(cut(item.label, 6) + " " + chartMoney(*item.total), kChartLabelWidth);
     }
   }
   return rows;

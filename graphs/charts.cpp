@@ -13,7 +13,6 @@
 #include "foundation/files/records.h"
 #include "foundation/kit/form.h"
 #include "foundation/kit/lists.h"
-#include "foundation/kit/menu.h"
 #include "foundation/kit/screen.h"
 #include "foundation/reporting/report_channel.h"
 #include "foundation/reporting/report_framework.h"
@@ -110,15 +109,26 @@ ChartSeries balance(Session& s, int account) {
   return balanceSeries(s.files, account, accountNameOf(s, account), s.report.range);
 }
 
-const Chart kSpendingChart{"SPENDING BY PURCHASE GROUP", true, spending};
+ChartSeries income(Session& s, int account) {
+  return incomeSeries(s.files, account, accountNameOf(s, account), s.report.range);
+}
+ChartSeries budget(Session& s, int account) {
+  return budgetSeries(s.files, account, accountNameOf(s, account), s.report.range);
+}
+ChartSeries holdings(Session& s, int) { return holdingsSeries(s.files, s.report.range); }
+
 const Chart kBalanceChart{"BALANCE OF A CHECKING ACCOUNT", true, balance};
+const Chart kSpendingChart{"SPENDING BY PURCHASE GROUP", true, spending};
+const Chart kIncomeChart{"INCOME AND SPENDING BY MONTH", true, income};
+const Chart kBudgetChart{"BUDGET AND SPENDING BY GROUP", true, budget};
+const Chart kHoldingsChart{"INVESTMENT HOLDINGS", false, holdings};
 
 }  // namespace
 
 Next showBalanceChart(Session& s) { return runChart(s, kBalanceChart); }
 Next showSpendingChart(Session& s) { return runChart(s, kSpendingChart); }
-Next showIncomeChart(Session& s) { return choiceNotAvailable(s, Next::GraphingMenu); }
-Next showBudgetChart(Session& s) { return choiceNotAvailable(s, Next::GraphingMenu); }
-Next showHoldingsChart(Session& s) { return choiceNotAvailable(s, Next::GraphingMenu); }
+Next showIncomeChart(Session& s) { return runChart(s, kIncomeChart); }
+Next showBudgetChart(Session& s) { return runChart(s, kBudgetChart); }
+Next showHoldingsChart(Session& s) { return runChart(s, kHoldingsChart); }
 
 }  // namespace qb

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/investments/investment_fixture.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -49,12 +50,16 @@ std::vector<Txn> generated(unsigned seed, int count, int groups) {
 // A program run on drive A with account 1 (HOUSE) holding `txns` and its purchase groups.
 struct ChartRun {
   Harness h;
-  ChartRun(const std::string& keys, const std::vector<Txn>& txns, int groups) : h(keys) {
+  // `files` are written after the others (and may replace them).
+  ChartRun(const std::string& keys, const std::vector<Txn>& txns, int groups,
+           const std::map<std::string, std::string>& files = {})
+      : h(keys) {
     h.makeDrive('A');
     h.writeFile("config.qw", quotedItems({"A:"}));
     h.writeFile("A:account.qw", quotedItems({"HOUSE"}));
     h.writeFile("A:check1.dat", checkingFile(txns));
     h.writeFile("A:group1.dat", namesFileBytes(groupNames(groups), "PAT OWNER"));
+    for (const auto& [name, bytes] : files) h.writeFile(name, bytes);
     h.runProgram();
   }
 };
@@ -232,10 +237,8 @@ TEST(BalanceChart, OverTheWholeFileItEndsAtTheHeaderBalance) {
   const std::vector<Txn> txns = generated(6, 200, 5);
   double balance = 0.0;
   for (const Txn& t : txns) balance += signedLive(t);
-  ChartRun run("x" + kToBalance + "1{Enter}" + toDisk("ALL") + "{Enter}", {}, 5);
-  run.h.writeFile("A:check1.dat", checkingFile(txns, 150, balance));
-  run.h.type("4{Enter}1{Enter}1{Enter}" + toDisk("ALL") + "{Enter}");
-  run.h.runProgram();
+  ChartRun run("x" + kToBalance + "1{Enter}" + toDisk("ALL") + "{Enter}", {}, 5,
+               {{"A:check1.dat", checkingFile(txns, 150, balance)}});
   const std::string svg = run.h.readFile("A:ALL.SVG");
   const auto points = svgPoints(svg);
   ASSERT_FALSE(points.empty());
@@ -264,6 +267,92 @@ TEST(BalanceChart, DailyUnderTwoMonthsAndANegativeBalanceLeftOfTheZeroColumn) {
   const size_t positiveStart = columns(rows[7], 17, 64).find_first_of(blocks);
   const size_t negativeEnd = columns(rows[14], 17, 64).find_last_of(blocks);
   EXPECT_EQ(positiveStart, negativeEnd + 1);
+}
+
+// ---- budget, income and holdings
+
+TEST(BudgetChart, WhatIsLeftIsTheBudgetSummaryTotal) {
+  for (unsigned seed : {7u, 8u}) {
+    SCOPED_TRACE(seed);
+    const std::vector<Txn> txns = generated(seed, 400, 10);
+    const std::string period = "070189063091";
+    ChartRun run("x1{Enter}6{Enter}7{Enter}" + toDisk("BUD", period) + "{Esc}{Esc}{Esc}" +
+                     "4{Enter}4{Enter}1{Enter}" + toDisk("BUDGET", period) + "{Enter}",
+                 txns, 10);
+    const std::string svg = run.h.readFile("A:BUDGET.SVG");
+    const auto expected = listingTotals(run.h.readFile("A:BUD.QWP"));
+    ASSERT_EQ(expected.size(), 10u);
+    static const std::regex left(R"(<title>([^<:]*): Left (-?[0-9]+\.[0-9][0-9])</title>)");
+    int groups = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), left); it != std::sregex_iterator();
+         ++it, ++groups) {
+      ASSERT_TRUE(expected.contains((*it)[1])) << (*it)[1];
+      EXPECT_EQ(expected.at((*it)[1]), (*it)[2]) << (*it)[1];
+    }
+    EXPECT_EQ(groups, static_cast<int>(withoutZeros(expected).size()));
+  }
+}
+
+TEST(BudgetChart, ABudgetBesideItsSpendingOnTheScreen) {
+  const std::vector<Txn> txns = {txn("B", 12, 1, 89, 200.00, 0, 1), txn("B", 1, 2, 90, 50.00, 0, 1),
+                                 txn("P", 1, 8, 90, 30.00, 0, 1)};
+  ChartRun run("x4{Enter}4{Enter}1{Enter}" + rangeKeys("010190123190", "S") + "{Dump}{Esc}", txns,
+               1);
+  ASSERT_EQ(run.h.dumps.size(), 1u);
+  const std::vector<std::string> rows = dumpRows(run.h.dumps[0]);
+  EXPECT_EQ(stripped(columns(rows[5], 1, 16)), "GROUP 1");
+  EXPECT_EQ(stripped(columns(rows[5], 66, 79)), "250.00") << "the opening budget and the period's";
+  EXPECT_EQ(stripped(columns(rows[6], 1, 16)), "Left 220.00");
+  EXPECT_EQ(stripped(columns(rows[6], 66, 79)), "-30.00");
+  EXPECT_NE(columns(rows[6], 17, 64).find('\xB1'), std::string::npos) << "the second value shaded";
+}
+
+TEST(IncomeChart, InAndOutOfEachMonthWithTheDifference) {
+  const std::vector<Txn> txns = {
+      txn("D", 1, 3, 90, 1000.00),      txn("C", 1, 10, 90, 250.00, 101, 1),
+      txn("P", 1, 11, 90, 99.00, 0, 1),  // cash never leaves the account
+      txn("W", 3, 2, 90, 40.00, 0, 1),  txn("I", 3, 31, 90, 1.25),
+      txn("D", 5, 1, 90, 7.00)};
+  ChartRun run("x4{Enter}3{Enter}1{Enter}" + rangeKeys("010190043090", "S") + "{Dump}{Esc}", txns,
+               1);
+  ASSERT_EQ(run.h.dumps.size(), 1u);
+  const std::vector<std::string> rows = dumpRows(run.h.dumps[0]);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"01/90", "1000.00"},        {"= 750.00", "250.00"}, {"02/90", "0.00"},
+      {"Difference 0.00", "0.00"}, {"03/90", "1.25"},      {"= -38.75", "40.00"}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(stripped(columns(rows[5 + i], 1, 16)), expected[i].first) << i;
+    EXPECT_EQ(stripped(columns(rows[5 + i], 66, 79)), expected[i].second) << i;
+  }
+  EXPECT_EQ(stripped(rows[11]), "") << "May is outside the period";
+}
+
+TEST(HoldingsChart, EachAccountIsTheSummaryOfInvestmentsTotal) {
+  std::mt19937 random(9);
+  const char* kinds[] = {"P", "R", "S", "F", "I", "Z"};
+  std::vector<Txn> txns;
+  for (int i = 0; i < 300; ++i) {
+    txns.push_back(inv(kinds[random() % 6], 1 + static_cast<int>(random() % 12), 1,
+                       85 + static_cast<int>(random() % 6),
+                       static_cast<double>(random() % 900000) / 100.0,
+                       1 + static_cast<int>(random() % 8)));
+  }
+  txns.push_back(inv("P", 1, 1, 90, 5.00, 140));  // a damaged account number: counted nowhere
+  ChartRun run(
+      "x2{Enter}4{Enter}" + toDisk("INV") + "{Esc}{Esc}4{Enter}5{Enter}" + toDisk("HOLD") +
+          "{Enter}",
+      {}, 1,
+      {{"A:INVCAT.DAT", namesFileBytes(accountNames(8))}, {"A:INVEST.DAT", investFile(txns)}});
+  const std::string report = run.h.readFile("A:INV.QWP");
+  const auto expected = listingTotals(report);
+  ASSERT_EQ(expected.size(), 8u);
+  const std::string svg = run.h.readFile("A:HOLD.SVG");
+  const auto chart = svgTitles(svg);
+  EXPECT_EQ(chart, withoutZeros(expected));
+  static const std::regex grand(R"(\*\* Grand Total +\$ *(-?[0-9]+\.[0-9][0-9]))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(report, m, grand));
+  EXPECT_NE(svg.find("Total " + m[1].str()), std::string::npos);
 }
 
 }  // namespace
