@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "foundation/files/group_totals.h"
@@ -22,8 +21,9 @@ constexpr int kRunRecords = 4096;
 constexpr int kHighestNextNameRecord = kHighestGroup + 3;
 constexpr std::string_view kMoneyTemplate = "##########.##";
 
-void forEachRecord(FileState& files,
-                   const std::function<void(const TransactionRecord&, float key)>& add) {
+// `add(record, dateKey)` for every record of the open transaction file, in file order.
+template <class Add>
+void forEachRecord(FileState& files, const Add& add) {
   const int last = files.nextRecord - 1;
   std::vector<uint8_t> bytes(static_cast<size_t>(kRunRecords) * kTransactionRecordSize);
   TransactionRecord record;
