@@ -35,6 +35,9 @@ const Form kPromptForm = formFromNumbers<kPromptNumbers>();
 constexpr ScreenText kEmptyNotice{12, 26, kNoTransactionsNotice, ColorRole::Highlight};
 constexpr int kScreenWidth = 78;
 
+// ---- paper
+constexpr int kPaperTitleLines = 2, kPaperBodyLines = 50, kPaperPageLines = 66;
+
 struct Scale {
   double low = 0.0, high = 0.0;
   int zero = 0;  // in half columns, even
@@ -204,22 +207,30 @@ void showChartOnScreen(Session& s, const ChartSeries& series) {
 }
 
 void writeChartText(Session& s, const ChartSeries& series) {
+  std::vector<std::string> body;
+  if (series.items.empty()) {
+    body.emplace_back(kNoTransactionsNotice);
+  } else {
+    body.push_back(chartLegend(series));
+    body.emplace_back();
+    for (const ChartRow& row : chartRows(series)) body.push_back(rowText(row));
+    body.push_back(chartAxis(series));
+    body.push_back(chartAxisAmounts(series));
+    if (series.grandTotal) body.push_back("Total " + chartMoney(*series.grandTotal));
+  }
+  // Pages as a report's: the title and an empty line, up to 50 lines, filled up to 66.
   const auto line = [&](const std::string& text) {
     channelWrite(s, text);
     channelEndLine(s);
   };
-  line(series.title + "  " + series.period);
-  line("");
-  if (series.items.empty()) {
-    line(std::string(kNoTransactionsNotice));
-    return;
+  for (size_t first = 0; first < body.size(); first += kPaperBodyLines) {
+    if (first > 0) {
+      for (int n = kPaperTitleLines + kPaperBodyLines; n < kPaperPageLines; ++n) line("");
+    }
+    line(series.title + "  " + series.period);
+    line("");
+    for (size_t i = first; i < body.size() && i < first + kPaperBodyLines; ++i) line(body[i]);
   }
-  line(chartLegend(series));
-  line("");
-  for (const ChartRow& row : chartRows(series)) line(rowText(row));
-  line(chartAxis(series));
-  line(chartAxisAmounts(series));
-  if (series.grandTotal) line("Total " + chartMoney(*series.grandTotal));
 }
 
 }  // namespace qb

@@ -145,6 +145,27 @@ TEST(SpendingChart, LargestSpendingFirstOnTheScreenWithItsAmounts) {
   EXPECT_NE(dumpRows(run.h.dumps[1])[5].find("GRAPHING & ADDITIONAL UTILITIES"), std::string::npos);
 }
 
+TEST(SpendingChart, MoreBarsThanFitArePagedWithPgDnAndPgUp) {
+  std::vector<Txn> txns;
+  for (int g = 1; g <= 20; ++g) txns.push_back(txn("C", 1, 5, 90, 100.0 * g, 100 + g, g));
+  ChartRun run("x" + kToSpending + "1{Enter}{Enter}{Dump}{PgDn}{Dump}{PgDn}{Dump}{PgUp}{Dump}{Esc}",
+               txns, 20);
+  ASSERT_EQ(run.h.dumps.size(), 4u);
+  const auto labelAt = [&](size_t dump, size_t row) {
+    return stripped(columns(dumpRows(run.h.dumps[dump])[row], 1, 16));
+  };
+  EXPECT_EQ(labelAt(0, 5), "GROUP 20");
+  EXPECT_EQ(labelAt(0, 18), "GROUP 7");
+  EXPECT_NE(dumpRows(run.h.dumps[0])[21].find("Page 1 of 2"), std::string::npos);
+  EXPECT_EQ(labelAt(1, 5), "GROUP 6");
+  EXPECT_EQ(labelAt(1, 10), "GROUP 1");
+  EXPECT_EQ(labelAt(1, 11), "");
+  EXPECT_NE(dumpRows(run.h.dumps[1])[21].find("Page 2 of 2"), std::string::npos);
+  EXPECT_EQ(dumpRows(run.h.dumps[2]), dumpRows(run.h.dumps[1]))
+      << "PgDn on the last page stays there";
+  EXPECT_EQ(dumpRows(run.h.dumps[3]), dumpRows(run.h.dumps[0]));
+}
+
 TEST(SpendingChart, PrintedAsTheTextLinesOfTheScreen) {
   const std::vector<Txn> txns = {txn("C", 1, 5, 90, 12.50, 101, 2),
                                  txn("P", 1, 8, 90, 30.00, 0, 1)};
@@ -162,6 +183,23 @@ TEST(SpendingChart, PrintedAsTheTextLinesOfTheScreen) {
   EXPECT_NE(line.find('\xDB'), std::string::npos);
   EXPECT_EQ(line.substr(65), "        -30.00");
   EXPECT_NE(printed.find("Total -42.50"), std::string::npos);
+}
+
+TEST(SpendingChart, APrintedChartLongerThanAPageGoesOnOnTheNext) {
+  std::vector<Txn> txns;
+  for (int g = 1; g <= 60; ++g) txns.push_back(txn("C", 1, 5, 90, 1.0 * g, 100 + g, g));
+  ChartRun run("x" + kToSpending + "1{Enter}" + rangeKeys("", "P", "1") + "{Enter}", txns, 60);
+  const std::string printed = run.h.printers.output[1];
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = printed.find('\r', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(printed.substr(at, end - at));
+  }
+  ASSERT_GT(lines.size(), 66u);
+  EXPECT_EQ(lines[0].substr(0, 26), "Spending by Purchase Group");
+  EXPECT_EQ(lines[66], lines[0]) << "the second page starts with the title again, 66 lines on";
+  EXPECT_EQ(lines[65], "");
+  EXPECT_EQ(stripped(lines[4].substr(0, 16)), "GROUP 60");
+  EXPECT_EQ(stripped(lines[68].substr(0, 16)), "GROUP 12");
 }
 
 TEST(SpendingChart, AnEmptyPeriodSaysSoAndDamagedGroupsAreCountedNowhere) {
