@@ -307,6 +307,37 @@ TEST(BalanceChart, DailyUnderTwoMonthsAndANegativeBalanceLeftOfTheZeroColumn) {
   EXPECT_EQ(positiveStart, negativeEnd + 1);
 }
 
+TEST(Charts, EveryChartOnTheScreenInOneRunAndBackToTheMainMenu) {
+  const std::vector<Txn> txns = generated(10, 200, 6);
+  std::vector<Txn> investments;
+  for (int i = 0; i < 30; ++i)
+    investments.push_back(inv("P", 1 + i % 12, 1, 90, 10.0 * (i + 1), 1 + i % 3));
+  std::string keys = "x";
+  for (const char* chart : {"1", "2", "3", "4"})
+    keys += "4{Enter}" + std::string(chart) + "{Enter}1{Enter}{Enter}{Dump}{Esc}{Esc}";
+  keys += "4{Enter}5{Enter}{Enter}{Dump}{Esc}{Esc}{Dump}";
+  ChartRun run(keys, txns, 6,
+               {{"A:INVCAT.DAT", namesFileBytes(accountNames(3))},
+                {"A:INVEST.DAT", investFile(investments)}});
+  ASSERT_EQ(run.h.dumps.size(), 6u);
+  const char* titles[] = {"Balance For HOUSE", "Spending by Purchase Group For HOUSE",
+                          "Income and Spending by Month For HOUSE",
+                          "Budget and Spending by Group For HOUSE", "Investment Holdings"};
+  for (size_t c = 0; c < 5; ++c) {
+    const std::vector<std::string> rows = dumpRows(run.h.dumps[c]);
+    EXPECT_NE(rows[3].find(titles[c]), std::string::npos) << c;
+    // The blocks of the bars (full, half and shaded) on the chart's rows.
+    const bool bars = std::any_of(rows.begin() + 5, rows.begin() + 19, [](const std::string& row) {
+      return row.find_first_of("\xDB\xDD\xDE\xB1") != std::string::npos;
+    });
+    EXPECT_TRUE(bars) << c;
+    EXPECT_EQ(run.h.dumps[c].find("No transactions"), std::string::npos) << c;
+  }
+  EXPECT_EQ(columns(dumpRows(run.h.dumps[5])[5], 29, 45), "        MAIN MENU");
+  EXPECT_FALSE(run.h.fileExists("CHAIN.qw"));
+  EXPECT_EQ(run.h.session.files.dataDrive, "A:");
+}
+
 // ---- budget, income and holdings
 
 TEST(BudgetChart, WhatIsLeftIsTheBudgetSummaryTotal) {
