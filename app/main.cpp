@@ -96,6 +96,7 @@ int run(int argc, char** argv) {
   });
 
   qb::Session session(qb::Platform{screen, keyboard, speaker, *clock, storage, printers, launcher});
+  session.shell.graphingProgram = options.graphingProgram;
   session.screen.colorDisplay = !options.mono && (!terminal || terminal->hasColors());
   const auto tellStartUpNotice = [&session] {
     if (!session.shell.startUpNotice.empty())

@@ -11,6 +11,8 @@
 #include "foundation/failure/error_handler.h"
 #include "foundation/kit/menu.h"
 #include "foundation/kit/navigation.h"
+#include "graphs/charts.h"
+#include "graphs/graphing_menu.h"
 #include "investments/bulk_delete.h"
 #include "investments/investment_change.h"
 #include "investments/investment_entry.h"
@@ -50,6 +52,12 @@ constexpr Route kRoutes[] = {
     {Next::ExitScreen, exitRoutine},
     {Next::FailureTest, runFailureTest},
     {Next::GraphingProgram, startGraphingProgram},
+    {Next::GraphingMenu, graphingMenu},
+    {Next::BalanceChart, showBalanceChart},
+    {Next::SpendingChart, showSpendingChart},
+    {Next::IncomeChart, showIncomeChart},
+    {Next::BudgetChart, showBudgetChart},
+    {Next::HoldingsChart, showHoldingsChart},
     {Next::InvestmentEntry, enterInvestments},
     {Next::InvestmentChange, changeInvestments},
     {Next::InvestmentDelete, deleteInvestments},

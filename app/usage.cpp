@@ -27,6 +27,8 @@ constexpr OptionHelp kOptions[] = {
     {"--printer", "N=TARGET", "printer port LPTn (1-3) writes to TARGET: a file (appended to)"},
     {"", "", "or |command (piped to sh -c command); repeatable"},
     {"--printer-timeout", "S", "a printer write or job may wait S seconds (default 10)"},
+    {"--graphing-program", "PATH", "start the program PATH for the graphing choice in place"},
+    {"", "", "of the charts built in"},
     {"--mono", "", "behave as a monochrome display: no colours, no page flipping"},
     {"--help", "", "display this help and exit"},
     {"--version", "", "output version information and exit"},

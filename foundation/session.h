@@ -81,6 +81,8 @@ struct ShellState {
   // What the start-up has to tell the user (a read-only data drive), written on standard error
   // as the program ends, once the screen is given back.
   std::string startUpNotice;
+  // An outside graphing program started in place of the program's own (--graphing-program).
+  std::optional<std::string> graphingProgram;
 };
 
 // ------------------------------------------------------------ help lists below the forms

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "foundation/files/investment_kinds.h"
+#include "foundation/files/group_totals.h"
 #include "foundation/files/records.h"
 #include "foundation/reporting/report_framework.h"
 #include "foundation/reporting/totals_listing.h"
@@ -18,12 +18,7 @@ namespace {
 
 constexpr std::string_view kTitle = "          SUMMARY OF INVESTMENTS";
 
-void addHoldings(Session& s) {
-  const TransactionRecord& record = s.files.currentRecord;
-  const InvestmentKind* kind = findInvestmentKind(record.kind);
-  if (kind == nullptr || kind->holdings == BalanceEffect::None) return;
-  addToGroupTotal(s, record.group, signedAmount(kind->holdings, record.amount));
-}
+void addHoldings(Session& s) { applyGroupAddition(s, holdingsAddition(s.files.currentRecord)); }
 
 const ReportDefinition kInvestmentSummaryReport = groupSummaryReport({
     .title = kTitle,

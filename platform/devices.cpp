@@ -249,9 +249,14 @@ std::optional<std::string> findProgram(const std::string& directory, const std::
 }
 
 void ExecLauncher::replaceWith(const std::string& program) {
-  const auto name = findProgram(directory_, program);
+  // A program named with its folder is looked for there, a bare name in the program's folder.
+  const size_t slash = program.rfind('/');
+  const std::string directory = slash == std::string::npos ? directory_
+                                : slash == 0               ? std::string("/")
+                                                           : program.substr(0, slash);
+  const auto name = findProgram(directory, program.substr(slash + 1));
   if (!name) throw Failure(code::FileNotFound);
-  const std::string path = directory_ + "/" + *name;
+  const std::string path = directory + "/" + *name;
   if (access(path.c_str(), X_OK) != 0) throw Failure(code::PathFileAccess);
   if (beforeExec_) beforeExec_();
   // The new program starts with the signal handling a program normally starts with.

@@ -70,6 +70,12 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.dumpTones = true;
     } else if (name == "--sound-log") {
       o.soundLog = value();
+    } else if (name == "--graphing-program") {
+      const std::string& v = value();
+      if (v.empty() || v.back() == '/') {
+        throw UsageError("--graphing-program wants the path of a program, not '" + v + "'");
+      }
+      o.graphingProgram = v;
     } else if (name == "--mono") {
       o.mono = true;
     } else if (name == "--today") {

@@ -29,6 +29,7 @@ struct Options {
   // How long a printer may keep a write or a job's end waiting (--printer-timeout S, seconds).
   int printerTimeoutMs = 10000;
   bool mono = false;
+  std::optional<std::string> graphingProgram;  // an outside program for main-menu choice 4
 };
 
 // Parses the arguments after the program name; raises UsageError.

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "foundation/failure/error_handler.h"
-#include "foundation/files/kinds.h"
+#include "foundation/files/group_totals.h"
 #include "foundation/values/locations.h"
 #include "foundation/files/records.h"
 #include "foundation/reporting/totals_listing.h"
@@ -20,20 +20,11 @@ namespace {
 
 constexpr std::string_view kPurchaseTitle = "Summary of Purchases For ";
 constexpr std::string_view kBudgetTitle = "   Budget Summary For ";
-constexpr std::string_view kPurchaseKinds = "PCWR";  // budget amounts are not purchases
-constexpr std::string_view kBudgetKinds = "BPCWR";
-
 void addPurchase(Session& s) {
   const ReportState& r = s.report;
-  const TransactionRecord& record = s.files.currentRecord;
-  const TransactionKind* kind = findKind(record.kind);
-  if (kind == nullptr || !kindListed(s)) return;
-  if (currentReport(s).budgetMode && kind->letter == 'B' && r.currentDateKey <= r.rangeStartKey) {
-    setOpeningBudget(s, record.group, record.amount);
-    return;
-  }
-  if (!recordInPeriod(s)) return;
-  addToGroupTotal(s, record.group, signedAmount(kind->groupEffect, record.amount));
+  applyGroupAddition(s, purchaseAddition(s.files.currentRecord, r.currentDateKey,
+                                         KeyRange{r.rangeStartKey, r.rangeEndKey},
+                                         currentReport(s).budgetMode));
 }
 
 void openAccount(Session& s) {

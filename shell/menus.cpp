@@ -48,9 +48,6 @@ constexpr MenuRow<Next> kCheckingRows[] = {
 constexpr std::string_view kFailurePrompt = "Error:  ";
 constexpr int kFailurePromptRow = 12, kFailurePromptColumn = 35;
 
-// Hand-off.
-constexpr std::string_view kGraphingProgram = "plotaux.exe";
-
 // A whole number typed on its own: optional blanks, an optional sign, digits, optional blanks.
 bool parseWholeNumber(std::string_view text, int& value) {
   const size_t first = text.find_first_not_of(' ');
@@ -109,9 +106,10 @@ Next startGraphingProgram(Session& s) {
   clearScreen(s);
   closeAllOutputs(s, Location::GraphingCloseFiles);  // a report file left open is completed too
   runStep(s, Location::WriteChain, [&] { writeChainFile(s); });
+  if (!s.shell.graphingProgram) return Next::GraphingMenu;  // the program's own, in this run
   runStep(s, Location::StartGraphingProgram,
-          [&] { s.platform.launcher.replaceWith(std::string(kGraphingProgram)); });
-  return Next::Quit;  // the graphing program runs in this program's place
+          [&] { s.platform.launcher.replaceWith(*s.shell.graphingProgram); });
+  return Next::Quit;  // the outside program runs in this program's place
 }
 
 Next runFailureTest(Session& s) {

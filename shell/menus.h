@@ -9,8 +9,10 @@ namespace qb {
 
 Next mainMenu(Session& s);
 Next checkingMenu(Session& s);
-// Main-menu choice 4: writes CHAIN.qw and hands over to plotaux.exe. Returns Next::Quit when
-// the hand-off has happened; a missing program restarts the system through the handler.
+// Main-menu choice 4: closes every file and writes CHAIN.qw, then goes on to the graphing
+// menu, whose Esc restarts the program as a return from the graphing program does. With an
+// outside graphing program named, hands over to it instead: Next::Quit when the hand-off has
+// happened; a program that cannot be started restarts the system through the handler.
 Next startGraphingProgram(Session& s);
 
 // The hidden "e" choice of the main menu: asks for a failure number and raises it.

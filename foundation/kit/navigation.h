@@ -20,6 +20,13 @@ enum class Next {
   ExitScreen,
   FailureTest,  // the hidden failure test of the main menu
   GraphingProgram,
+  // The graphing program's menu and its charts.
+  GraphingMenu,
+  BalanceChart,
+  SpendingChart,
+  IncomeChart,
+  BudgetChart,
+  HoldingsChart,
   // The programs of the investment accounts menu.
   InvestmentEntry,
   InvestmentChange,

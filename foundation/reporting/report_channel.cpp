@@ -15,7 +15,6 @@
 namespace qb {
 namespace {
 
-constexpr std::string_view kReportFileSuffix = ".QWP";
 constexpr std::string_view kDiskLineEnd = "\r\n";
 constexpr std::string_view kLineEnd = "\r";
 // Gathered disk output is handed to the file once it reaches this size.

@@ -26,6 +26,11 @@
 
 namespace qb {
 
+// The name endings of the files on the data drive: NAME.QWP for a report, NAME.SVG for a chart;
+// a disk file name is the name typed and one of these.
+inline constexpr std::string_view kReportFileSuffix = ".QWP";
+inline constexpr std::string_view kChartFileSuffix = ".SVG";
+
 // Closes the previous channel (if any) and opens `destination`: the screen, printer port 1-3,
 // or a DOS file name such as "A:JAN.QWP", created empty. A file name without a name before
 // ".QWP" is refused as a bad file name.

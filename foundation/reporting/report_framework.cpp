@@ -55,7 +55,6 @@ constexpr ScreenText kFileNamePrompt{18, 29, "Enter Disk File Name: [        ]"}
 constexpr std::string_view kStartDateTemplate = "Start date: ##/##/##  [MM/DD/YY]";
 constexpr std::string_view kEndDateTemplate = "End date:   ##/##/##";
 constexpr int kStartRow = 10, kEndRow = 11, kDateColumn = 29;
-constexpr std::string_view kReportFileSuffix = ".QWP";
 
 // ---- page heading
 constexpr std::string_view kTitleTemplate =
@@ -256,7 +255,7 @@ Next runReportSteps(Session& s, const ReportDefinition& report) {
 
 // ------------------------------------------------------------------ the range form
 
-bool askReportRange(Session& s) {
+bool askReportRange(Session& s, std::string_view diskSuffix) {
   using F = RangeField;
   ReportState& r = s.report;
   drawRangeForm(s);
@@ -293,7 +292,7 @@ bool askReportRange(Session& s) {
     writeAt(s, kFileNamePrompt);
     if (endedWithEsc(editForm(s, kFileNameForm), v)) return false;
     destination.kind = ChannelKind::Disk;
-    destination.fileName = dataFileName(s.files, trimRight(v[1]) + std::string(kReportFileSuffix));
+    destination.fileName = dataFileName(s.files, trimRight(v[1]) + std::string(diskSuffix));
   }
   openReportChannel(s, destination);
   return true;

@@ -26,6 +26,7 @@
 
 #include "foundation/kit/form.h"
 #include "foundation/kit/navigation.h"
+#include "foundation/reporting/report_channel.h"
 #include "foundation/session.h"
 #include "foundation/values/templates.h"
 
@@ -105,8 +106,9 @@ inline constexpr int kPaperPadLimit = 60;
 
 // The period and destination form. False when the user left with Esc (on the form or at the
 // disk file name): the report then goes to the main menu. True when the range is set, the
-// keys are computed and the channel is open.
-bool askReportRange(Session& s);
+// keys are computed and the channel is open. A disk file is named with `diskSuffix`: reports
+// are NAME.QWP, charts NAME.SVG.
+bool askReportRange(Session& s, std::string_view diskSuffix = kReportFileSuffix);
 
 // Record n of the open transaction file into s.files.currentRecord, with its date key in
 // s.report.currentDateKey. The records up to lastTransaction are read ahead in runs, so a scan

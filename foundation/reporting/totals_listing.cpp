@@ -11,6 +11,7 @@
 #include "foundation/failure/error_handler.h"
 #include "foundation/kit/form.h"
 #include "foundation/values/locations.h"
+#include "foundation/files/group_totals.h"
 #include "foundation/files/records.h"
 #include "foundation/reporting/report_channel.h"
 #include "foundation/kit/editor.h"
@@ -41,7 +42,6 @@ constexpr int kRecordsPerPage = 40;
 constexpr int kLastBlankedRow = 24;
 constexpr int kBlankWidth = 79;
 
-constexpr int kHighestGroup = 99;
 // Records 3 to 101 hold names 1 to 99.
 constexpr int kHighestNextNameRecord = kHighestGroup + 3;
 
@@ -50,8 +50,6 @@ struct GroupSummaryState {
   std::array<double, 100> openingBudget{};  // by group number 0-99; slot 0 is never listed
   double grandTotal = 0.0;
 };
-
-bool groupCounted(int group) { return group >= 0 && group <= kHighestGroup; }
 
 std::string twoCharacterNumber(int n) {
   std::string digits = std::to_string(n);
@@ -88,6 +86,19 @@ void addToGroupTotal(Session& s, int group, double amount) {
 void setOpeningBudget(Session& s, int group, double amount) {
   if (groupCounted(group)) {
     reportValues<GroupSummaryState>(s).openingBudget[static_cast<size_t>(group)] = amount;
+  }
+}
+
+void applyGroupAddition(Session& s, const GroupAddition& addition) {
+  switch (addition.kind) {
+    case GroupAddition::Kind::None:
+      return;
+    case GroupAddition::Kind::Total:
+      addToGroupTotal(s, addition.group, addition.amount);
+      return;
+    case GroupAddition::Kind::OpeningBudget:
+      setOpeningBudget(s, addition.group, addition.amount);
+      return;
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include <string_view>
 
+#include "foundation/files/group_totals.h"
 #include "foundation/kit/navigation.h"
 #include "foundation/reporting/report_framework.h"
 #include "foundation/session.h"
@@ -67,6 +68,9 @@ constexpr ReportDefinition groupSummaryReport(const GroupSummaryMode& mode) {
 void addToGroupTotal(Session& s, int group, double amount);
 // The opening budget of `group` becomes `amount`; a group outside 0-99 has none.
 void setOpeningBudget(Session& s, int group, double amount);
+
+// What one record adds (foundation/files/group_totals.h), into the totals or the opening budgets.
+void applyGroupAddition(Session& s, const GroupAddition& addition);
 
 // The names file's nextNameRecord as the listing uses it: read from record 1 of the open names
 // file, at most 102 (names 1-99); below 3 when the file holds no names.

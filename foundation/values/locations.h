@@ -136,6 +136,11 @@ enum class Location : int {
   MinimumBalanceOpen = 6008,
   MinimumBalanceCheck = 6009,
   MinimumBalanceWrite = 6010,
+
+  // Graphs: 7000-7999.
+  ChartAccountList = 7000,
+  ChartRead = 7001,
+  ChartWrite = 7002,
 };
 
 // A failure claimed by a step.

@@ -51,7 +51,8 @@ std::string quoted(const std::vector<std::string>& items) {
 TEST(ShellEndToEnd, ScriptedRunThroughTheMenusAndAMissingGraphingProgram) {
   BinarySandbox box;
   const BinaryResult r =
-      box.run("x{Dump}4{Enter}{Dump}6{Enter}y{Enter}", {"--today", "01-02-2027", "--dump-tones"});
+      box.run("x{Dump}4{Enter}{Dump}6{Enter}y{Enter}",
+              {"--today", "01-02-2027", "--dump-tones", "--graphing-program", "plotaux.exe"});
   EXPECT_EQ(r.status, 0) << r.standardError;
   ASSERT_GE(r.dumps.size(), 3u);
   EXPECT_EQ(r.dumps[0].rows, kMainMenuScreen);
@@ -77,10 +78,35 @@ TEST(ShellEndToEnd, GraphingProgramReceivesTheDataDrive) {
                 "echo started > started.txt\n");
   std::filesystem::permissions(box.directory + "/plotaux.exe", std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add);
-  const BinaryResult r = box.run("x5{Enter}b{Enter}4{Enter}", {"--today", "01-02-2027"});
+  const BinaryResult r = box.run("x5{Enter}b{Enter}4{Enter}",
+                                 {"--today", "01-02-2027", "--graphing-program", "plotaux.exe"});
   EXPECT_EQ(r.status, 0) << r.standardError;
   ASSERT_TRUE(box.fileExists("started.txt"));
   EXPECT_EQ(box.readFile("recorded.qw"), quoted({"B:"}));
+}
+
+TEST(ShellEndToEnd, TheGraphingMenuRunsInsideTheRunAndComesBackToTheMainMenu) {
+  BinarySandbox box;
+  std::filesystem::create_directories(box.directory + "/B");
+  const BinaryResult r = box.run("x5{Enter}b{Enter}4{Enter}{Dump}{Esc}{Dump}6{Enter}y{Enter}",
+                                 {"--today", "01-02-2027"});
+  EXPECT_EQ(r.status, 0) << r.standardError;
+  ASSERT_EQ(r.dumps.size(), 2u);
+  EXPECT_EQ(r.dumps[0].rows[5].substr(28, 31), "GRAPHING & ADDITIONAL UTILITIES");
+  EXPECT_EQ(r.dumps[1].rows[5], kMainMenuScreen[5]);
+  EXPECT_NE(r.dumps[1].rows[24].find("Data Drive is B:"), std::string::npos);
+  EXPECT_FALSE(box.fileExists("CHAIN.qw"));
+}
+
+TEST(ShellEndToEnd, AGraphingProgramNamedByPathThatIsMissingIsNotFound) {
+  BinarySandbox box;
+  const BinaryResult r =
+      box.run("x4{Enter}{Dump}6{Enter}y{Enter}",
+              {"--today", "01-02-2027", "--dump-tones", "--graphing-program", "tools/plot"});
+  EXPECT_EQ(r.status, 0) << r.standardError;
+  ASSERT_GE(r.dumps.size(), 1u);
+  EXPECT_EQ(r.dumps[0].rows[8].substr(31, 17), "Program not found");
+  EXPECT_FALSE(box.fileExists("CHAIN.qw"));
 }
 
 TEST(ShellEndToEnd, ReturnFromTheGraphingProgramSkipsTheTitle) {

@@ -17,7 +17,8 @@ TEST(PlatformOptions, EveryOption) {
                                   "--printer",    "1=out.prn",
                                   "--printer",    "3=|lpr -P x",
                                   "--mono",       "--printer-timeout",
-                                  "2.5"});
+                                  "2.5",          "--graphing-program",
+                                  "tools/plot"});
   EXPECT_EQ(o.keysFile, "k.txt");
   EXPECT_EQ(o.dumpFile, "d.txt");
   EXPECT_TRUE(o.dumpAttrs);
@@ -28,11 +29,13 @@ TEST(PlatformOptions, EveryOption) {
   EXPECT_EQ(o.printers, (std::map<int, std::string>{{1, "out.prn"}, {3, "|lpr -P x"}}));
   EXPECT_TRUE(o.mono);
   EXPECT_EQ(o.printerTimeoutMs, 2500);
+  EXPECT_EQ(o.graphingProgram, "tools/plot");
   EXPECT_EQ(parseOptions({"--printer-timeout", "30"}).printerTimeoutMs, 30000);
   EXPECT_EQ(parseOptions({"--printer-timeout", ".25"}).printerTimeoutMs, 250);
 
   const Options none = parseOptions({});
-  EXPECT_FALSE(none.keysFile || none.dumpFile || none.soundLog || none.today);
+  EXPECT_FALSE(none.keysFile || none.dumpFile || none.soundLog || none.today ||
+               none.graphingProgram);
   EXPECT_FALSE(none.dumpAttrs || none.dumpTones || none.mono);
   EXPECT_TRUE(none.drives.empty() && none.printers.empty());
   EXPECT_EQ(none.printerTimeoutMs, 10000);
@@ -41,6 +44,9 @@ TEST(PlatformOptions, EveryOption) {
 TEST(PlatformOptions, BadUsage) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frobnicate"},
+      {"--graphing-program"},
+      {"--graphing-program", ""},
+      {"--graphing-program", "tools/"},
       {"file.txt"},
       {"--keys"},
       {"--dump"},

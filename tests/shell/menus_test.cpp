@@ -189,6 +189,7 @@ TEST(ShellCheckingMenu, WrongChoicesReEditAndEscGoesBack) {
 TEST(ShellGraphing, MissingProgramPausesAndRestartsWithoutTheTitle) {
   Harness h("x5{Enter}b{Enter}4{Enter}{Dump}");
   h.makeDrive('B');
+  h.session.shell.graphingProgram = "plotaux.exe";
   h.runProgram();
   EXPECT_EQ(h.speaker.tones, (std::vector<Tone>{{30000, 30}, {30000, 30}}));
   EXPECT_EQ(h.launcher.requested, std::vector<std::string>{"plotaux.exe"});
@@ -213,6 +214,7 @@ TEST(ShellGraphing, MissingProgramShowsItsMessageDuringThePause) {
     }
   } watch(h, shownDuringPause);
   Session s(Platform{h.screen, h.keyboard, watch, h.clock, h.storage, h.printers, h.launcher});
+  s.shell.graphingProgram = "plotaux.exe";
   h.run([&](Session&) { runProgram(s); });
   EXPECT_TRUE(shownDuringPause);
 }
@@ -221,6 +223,7 @@ TEST(ShellGraphing, HandOffWritesTheDriveToChainFirst) {
   Harness h("x5{Enter}b{Enter}4{Enter}");
   h.makeDrive('B');
   h.writeFile("plotaux.exe", "#!/bin/sh\n");
+  h.session.shell.graphingProgram = "plotaux.exe";
   EXPECT_EQ(h.runProgram(), RunEnd::ProgramReplaced);
   EXPECT_EQ(h.readFile("CHAIN.qw"), quotedItems({"B:"}));
   EXPECT_FALSE(h.session.files.transactionHandle.has_value());
@@ -233,6 +236,7 @@ TEST(ShellGraphing, HandOffClosesAReportFileLeftOpen) {
   Harness h("x1{Enter}6{Enter}2{Enter}" + toDisk("SUM") + "{Home}4{Enter}");
   h.writeFile("check1.dat", checkingFile(deposits(2)));
   h.writeFile("plotaux.exe", "#!/bin/sh\n");
+  h.session.shell.graphingProgram = "plotaux.exe";
   EXPECT_EQ(h.runProgram(), RunEnd::ProgramReplaced);
   EXPECT_FALSE(h.session.report.channel.diskHandle.has_value());
   EXPECT_EQ(h.session.report.channel.kind, ChannelKind::None);

@@ -1,0 +1,17 @@
+// A chart as a standalone SVG file: the chart's title and period as text, every bar or point
+// an element with a <title> child that holds its label and amount as the chart shows them, and
+// nothing from outside the file (no script, no link, no outside font or picture). Texts of the
+// data files are code page 437 and come out as UTF-8. The colours are of a palette that stays
+// apart for colour-blind readers, and the second value of a bar chart is hatched as well, so
+// the two stay apart on a grey printout too.
+#pragma once
+
+#include <string>
+
+#include "exchange/chart_series.h"
+
+namespace qb {
+
+std::string chartSvg(const ChartSeries& series);
+
+}  // namespace qb
