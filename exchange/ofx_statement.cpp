@@ -64,10 +64,11 @@ const Libofx& libofx(const std::string& file) {
       []() -> std::variant<Libofx, std::string> {
     void* library = dlopen(QUILLBAY_LIBOFX_SONAME, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
-      const char* why = dlerror();
-      return std::string("cannot be read: LibOFX (" QUILLBAY_LIBOFX_SONAME
-                         "), which reads OFX and QFX statements, cannot be loaded") +
-             (why != nullptr ? std::string(" (") + why + ")" : std::string());
+      const char* why = dlerror();  // names the library
+      return std::string(
+                 "cannot be read: LibOFX, which reads OFX and QFX statements, cannot be "
+                 "loaded (") +
+             (why != nullptr ? why : QUILLBAY_LIBOFX_SONAME) + ")";
     }
     std::string missing;
     auto find = [&](auto& pointer, const char* name) {
