@@ -101,17 +101,22 @@ LiveRecords readLiveRecords(FileState& files, RewriteFile file) {
   LiveRecords out;
   out.table.reserve(static_cast<size_t>(
       std::clamp(files.nextRecord - kFirstTransactionRecord, 0, kSortTableEntries)));
-  out.records.reserve(static_cast<size_t>(std::max(files.nextRecord - kFirstTransactionRecord, 0)) *
-                      kTransactionRecordSize);
+  out.records.resize(static_cast<size_t>(std::max(files.nextRecord - kFirstTransactionRecord, 0)) *
+                     kTransactionRecordSize);
+  auto* const records = reinterpret_cast<uint8_t*>(out.records.data());
   for (int r = kFirstTransactionRecord; r < files.nextRecord; ++r) {
-    const auto bytes = readTransactionBytes(files, r);
-    out.records.append(bytes.begin(), bytes.end());
+    uint8_t* const bytes =
+        records + static_cast<size_t>(r - kFirstTransactionRecord) * kTransactionRecordSize;
+    // Read a block of records at a time as the walk reaches it.
+    if ((r - kFirstTransactionRecord) % kCopyBlockRecords == 0) {
+      readTransactionRun(files, r, std::min(kCopyBlockRecords, files.nextRecord - r), bytes);
+    }
     if (bytes[txn::kind.offset] == kDeletedKind) {
       out.dropped = true;
       continue;
     }
-    if (int16At(bytes.data(), txn::year) == 0 || int16At(bytes.data(), txn::month) == 0 ||
-        int16At(bytes.data(), txn::day) == 0) {
+    if (int16At(bytes, txn::year) == 0 || int16At(bytes, txn::month) == 0 ||
+        int16At(bytes, txn::day) == 0) {
       out.invalidPosition = r;
       return out;
     }
@@ -119,7 +124,7 @@ LiveRecords readLiveRecords(FileState& files, RewriteFile file) {
       out.full = true;
       return out;
     }
-    out.table.push_back(SortEntry{sortKey(bytes.data(), file), static_cast<int16_t>(r)});
+    out.table.push_back(SortEntry{sortKey(bytes, file), static_cast<int16_t>(r)});
   }
   return out;
 }
