@@ -1,7 +1,7 @@
 // What the benchmarks that time whole programs share: the data files they write, running a
-// program in a directory with its output to a file (best wall time of a few rounds, peak
-// memory), the floor of plain buffered I/O to set it against, the comparison tools installed
-// when missing, and one line of results per program.
+// program in a directory with its output to a file (once, or the best wall time of a few rounds,
+// peak memory), medians of rounds, the floor of plain buffered I/O to set it against, the
+// comparison tools installed when missing, and one line of results per program.
 #pragma once
 
 #include <fcntl.h>
@@ -62,36 +62,62 @@ struct Measure {
   bool ok = true;
 };
 
+// The program the benchmarks run: the one built beside them, or QUILLBAY_BENCH_PROGRAM when set
+// (another build of it, to set two builds side by side on one machine at one time).
+inline std::string programUnderTest() {
+  const char* other = std::getenv("QUILLBAY_BENCH_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : QUILLBAY_BINARY;
+}
+
+// Runs argv once in `dir` with stdout to `out`: its wall time and peak RSS.
+inline Measure runOnce(const std::vector<std::string>& argv, const fs::path& dir,
+                       const fs::path& out) {
+  Measure m;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const auto start = Clock::now();
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    m.ok = false;
+    return m;
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  m.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  m.peakKb = usage.ru_maxrss;
+  return m;
+}
+
 // Runs argv in `dir` with stdout to `out`; best wall time of kRounds and the largest peak RSS.
 inline Measure runProgram(const std::vector<std::string>& argv, const fs::path& dir,
                           const fs::path& out) {
-  Measure m;
+  Measure best;
   for (int round = 0; round < kRounds; ++round) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const auto start = Clock::now();
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-      m.ok = false;
-      return m;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) m.ok = false;
-    m.ms = std::min(m.ms, ms);
-    m.peakKb = std::max(m.peakKb, usage.ru_maxrss);
+    const Measure m = runOnce(argv, dir, out);
+    best.ok = best.ok && m.ok;
+    best.ms = std::min(best.ms, m.ms);
+    best.peakKb = std::max(best.peakKb, m.peakKb);
   }
-  return m;
+  return best;
+}
+
+// The middle of `times` (the mean of the two middle ones for an even count). On a machine busy
+// with other work a median of rounds taken in turn with the floor's is steadier than the best.
+inline double median(std::vector<double> times) {
+  if (times.empty()) return 0.0;
+  std::sort(times.begin(), times.end());
+  const size_t n = times.size();
+  return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
 }
 
 // The floor: a transaction file read with stdio, an output of `size` bytes written with stdio

@@ -126,7 +126,7 @@ int passesFor(const std::string& bytes, int count) {
     table.push_back(
         qb::SortEntry{qb::sortKey(record, qb::RewriteFile::Checking), static_cast<int16_t>(r)});
   }
-  return qb::exchangeSort(table).passes;
+  return qb::sortTable(table).passes;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "exchange/check.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "exchange/output_values.h"
@@ -25,7 +26,16 @@ int highestGroup(const NamesFileData* names) {
 
 class Checker {
  public:
-  explicit Checker(const DriveFiles& drive) : drive_(drive) {}
+  // The highest group of every account and of the investment register, worked out once: a
+  // drive's records are many and its names files few.
+  explicit Checker(const DriveFiles& drive)
+      : drive_(drive),
+        highestInvestmentAccount_(
+            highestGroup(drive_.investmentAccounts ? &*drive_.investmentAccounts : nullptr)) {
+    for (int account = 1; account <= kHighestAccount; ++account) {
+      highestGroups_[static_cast<size_t>(account)] = highestGroup(drive_.groupsOf(account));
+    }
+  }
 
   CheckReport run() {
     for (int account = 1; account <= kHighestAccount; ++account) {
@@ -60,6 +70,9 @@ class Checker {
 
   void transactions(const TransactionFileData& file) {
     if (file.size() == 0) return;  // a new file
+    // Which kind letters the file holds, for each of its records to look up.
+    for (int b = 0; b < 256; ++b)
+      kindsHeld_[static_cast<size_t>(b)] = kindHeld(file.kind, static_cast<char>(b));
     if (file.size() % kTransactionRecordSize != 0) {
       find(file.name, std::to_string(file.size()) + " bytes is not a whole number of " +
                           std::to_string(kTransactionRecordSize) + "-byte records");
@@ -95,7 +108,7 @@ class Checker {
 
   void record(const TransactionFileData& file, int n, RecordView r) {
     const char kind = r.kind();
-    if (!kindHeld(file.kind, kind)) {
+    if (!kindsHeld_[static_cast<uint8_t>(kind)]) {
       find(file.name, n,
            "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one " + holderWords(file.kind) +
                " holds");
@@ -115,13 +128,11 @@ class Checker {
     }
 
     const int group = r.group();
-    int lowest = 1, highest = 0;
-    std::string list;
+    int lowest = 1, highest = 0, account = 0;
     if (file.kind == DataFileKind::Investments) {
-      highest = highestGroup(drive_.investmentAccounts ? &*drive_.investmentAccounts : nullptr);
-      list = "the investment accounts";
+      highest = highestInvestmentAccount_;
     } else {
-      int account = file.account;
+      account = file.account;
       if (bill) {
         account = r.checkNumber();
         // Accounts 11-16 pay the bills entered while they were the active account.
@@ -131,11 +142,13 @@ class Checker {
                    std::to_string(kHighestAccount));
         }
       }
-      highest = highestGroup(drive_.groupsOf(account));
-      list = "the purchase groups of account " + std::to_string(account);
+      highest = highestGroupOf(account);
       if (kind == 'D' || kind == 'I' || kind == 'T') lowest = 0;
     }
     if (group < lowest || group > highest) {
+      const std::string list = file.kind == DataFileKind::Investments
+                                   ? std::string("the investment accounts")
+                                   : "the purchase groups of account " + std::to_string(account);
       find(file.name, n,
            "group " + std::to_string(group) + " is outside " + std::to_string(lowest) + "-" +
                std::to_string(highest) + " (" + list + ", and the next number)");
@@ -160,7 +173,15 @@ class Checker {
     }
   }
 
+  int highestGroupOf(int account) const {
+    if (account < 1 || account > kHighestAccount) return highestGroup(drive_.groupsOf(account));
+    return highestGroups_[static_cast<size_t>(account)];
+  }
+
   const DriveFiles& drive_;
+  const int highestInvestmentAccount_;
+  std::array<int, kHighestAccount + 1> highestGroups_{};  // by account, 1 on
+  std::array<bool, 256> kindsHeld_{};  // by kind byte, for the file being checked
   CheckReport report_;
 };
 

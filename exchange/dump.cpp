@@ -63,21 +63,36 @@ constexpr DumpField kOtherHeaderFields[] = {
     {"formatMarker", hdr::formatMarker, Type::Integer},
 };
 
+// About what the line of one transaction record takes, its payee and raw amounts included.
+constexpr size_t kDumpedRecordBytes = 160;
+
+bool escaped(char c) {
+  const auto b = static_cast<uint8_t>(c);
+  return c == '"' || c == '\\' || b < 0x20 || b == 0x7F;
+}
+
+// The text between quotes: each run of bytes shown as themselves converted at once (most of a
+// file's text), the escaped bytes between them one by one.
 void quoted(std::string& out, std::string_view cp437) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char c : cp437) {
+  size_t at = 0;
+  while (at < cp437.size()) {
+    size_t end = at;
+    while (end < cp437.size() && !escaped(cp437[end])) ++end;
+    if (end > at) appendCp437AsUtf8(out, cp437.substr(at, end - at));
+    if (end == cp437.size()) break;
+    const char c = cp437[end];
     const auto b = static_cast<uint8_t>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (b < 0x20 || b == 0x7F) {
+    } else {
       out += "\\x";
       out += kHex[b >> 4];
       out += kHex[b & 15];
-    } else {
-      appendCp437AsUtf8(out, std::string_view(&c, 1));
     }
+    at = end + 1;
   }
   out += '"';
 }
@@ -187,6 +202,7 @@ std::string dumpTransactionFile(const std::string& name, DataFileName what,
 
   const int held =
       static_cast<int>((file.size() + kTransactionRecordSize - 1) / kTransactionRecordSize);
+  out.reserve(out.size() + static_cast<size_t>(held) * kDumpedRecordBytes);  // grown once
   for (int n = kFirstTransactionRecord; n <= held; ++n) {
     const auto record = file.record(n);
     out += "record " + std::to_string(n);

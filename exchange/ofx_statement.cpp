@@ -3,11 +3,17 @@
 // or read as a whole. LibOFX's messages on standard error are switched off (its own switches,
 // which its header does not declare): the one line the import prints says what went wrong.
 //
+// LibOFX, with OpenSP and the shared C++ runtime it brings, is loaded only when a statement is
+// read (dlopen): every other run of the program, most of them a fraction of the time loading
+// it would take, is spared it. Only the header's types are compiled in; the few functions and
+// switches used are looked up by name, once.
+//
 // Before LibOFX sees a file its elements are counted as they nest: the SGML parser under LibOFX
 // slows down with the square of the elements it holds open, so that a file of a few thousand
 // elements that never close (a repeated or unknown one) would keep it busy for minutes.
 #include "exchange/ofx_statement.h"
 
+#include <dlfcn.h>
 #include <libofx/libofx.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -23,6 +29,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "exchange/import_rules.h"
@@ -33,12 +41,60 @@
 #include "platform/failure.h"
 #include "platform/transliterate.h"
 
-// LibOFX's message switches (messages.cpp of the library); 0 silences a kind of message.
-extern int ofx_PARSER_msg, ofx_DEBUG_msg, ofx_DEBUG1_msg, ofx_DEBUG2_msg, ofx_DEBUG3_msg,
-    ofx_DEBUG4_msg, ofx_DEBUG5_msg, ofx_STATUS_msg, ofx_INFO_msg, ofx_WARNING_msg, ofx_ERROR_msg;
-
 namespace qb {
 namespace {
+
+// ------------------------------------------------------------------ LibOFX, loaded on demand
+// The parts of LibOFX the import calls, looked up in the library once it is loaded.
+struct Libofx {
+  decltype(&libofx_get_new_context) getNewContext = nullptr;
+  decltype(&libofx_free_context) freeContext = nullptr;
+  decltype(&ofx_set_account_cb) setAccountCallback = nullptr;
+  decltype(&ofx_set_statement_cb) setStatementCallback = nullptr;
+  decltype(&ofx_set_transaction_cb) setTransactionCallback = nullptr;
+  decltype(&libofx_proc_file) processFile = nullptr;
+  // Its message switches (messages.cpp of the library); 0 silences a kind of message.
+  std::vector<int*> messageSwitches;
+};
+
+// The loaded library, or the one line that says why it could not be had. A library that is
+// missing stays missing for the run: the first answer is kept.
+const Libofx& libofx(const std::string& file) {
+  static const std::variant<Libofx, std::string> loaded =
+      []() -> std::variant<Libofx, std::string> {
+    void* library = dlopen(QUILLBAY_LIBOFX_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* why = dlerror();  // names the library
+      return std::string(
+                 "cannot be read: LibOFX, which reads OFX and QFX statements, cannot be "
+                 "loaded (") +
+             (why != nullptr ? why : QUILLBAY_LIBOFX_SONAME) + ")";
+    }
+    std::string missing;
+    auto find = [&](auto& pointer, const char* name) {
+      pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(dlsym(library, name));
+      if (pointer == nullptr) missing += missing.empty() ? name : std::string(", ") + name;
+    };
+    Libofx l;
+    find(l.getNewContext, "libofx_get_new_context");
+    find(l.freeContext, "libofx_free_context");
+    find(l.setAccountCallback, "ofx_set_account_cb");
+    find(l.setStatementCallback, "ofx_set_statement_cb");
+    find(l.setTransactionCallback, "ofx_set_transaction_cb");
+    find(l.processFile, "libofx_proc_file");
+    for (const char* name : {"ofx_PARSER_msg", "ofx_DEBUG_msg", "ofx_DEBUG1_msg", "ofx_DEBUG2_msg",
+                             "ofx_DEBUG3_msg", "ofx_DEBUG4_msg", "ofx_DEBUG5_msg", "ofx_STATUS_msg",
+                             "ofx_INFO_msg", "ofx_WARNING_msg", "ofx_ERROR_msg"}) {
+      find(l.messageSwitches.emplace_back(), name);
+    }
+    if (!missing.empty()) {
+      return std::string("cannot be read: LibOFX (" QUILLBAY_LIBOFX_SONAME ") lacks ") + missing;
+    }
+    return l;
+  }();
+  if (const auto* why = std::get_if<std::string>(&loaded)) throw importErrorAt(file, 0, *why);
+  return std::get<Libofx>(loaded);
+}
 
 constexpr size_t kHeaderSearch = 4096;  // how far into a file its OFX header is looked for
 // Elements open at once, far beyond a real statement's: with OFX 1's elements that are never
@@ -326,17 +382,9 @@ int onTransaction(const struct OfxTransactionData data, void* user) {
   return 0;
 }
 
-void silenceLibofx() {
-  for (int* flag : {&ofx_PARSER_msg, &ofx_DEBUG_msg, &ofx_DEBUG1_msg, &ofx_DEBUG2_msg,
-                    &ofx_DEBUG3_msg, &ofx_DEBUG4_msg, &ofx_DEBUG5_msg, &ofx_STATUS_msg,
-                    &ofx_INFO_msg, &ofx_WARNING_msg, &ofx_ERROR_msg}) {
-    *flag = 0;
-  }
+void silenceLibofx(const Libofx& l) {
+  for (int* flag : l.messageSwitches) *flag = 0;
 }
-
-struct ContextFree {
-  void operator()(void* context) const { libofx_free_context(context); }
-};
 
 // ------------------------------------------------------------------ one transaction
 // LibOFX hands texts on in UTF-8 when the file says what it is written in; a file that says
@@ -457,14 +505,15 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
     if (!declared.starts_with("encoding=")) utf8Copy.emplace(bytes, file);
   }
 
-  silenceLibofx();
+  const Libofx& l = libofx(file);
+  silenceLibofx(l);
   Collected collected;
-  const std::unique_ptr<void, ContextFree> context(libofx_get_new_context());
-  ofx_set_account_cb(context.get(), onAccount, &collected);
-  ofx_set_statement_cb(context.get(), onStatement, &collected);
-  ofx_set_transaction_cb(context.get(), onTransaction, &collected);
+  const std::unique_ptr<void, decltype(l.freeContext)> context(l.getNewContext(), l.freeContext);
+  l.setAccountCallback(context.get(), onAccount, &collected);
+  l.setStatementCallback(context.get(), onStatement, &collected);
+  l.setTransactionCallback(context.get(), onTransaction, &collected);
   const int status =
-      libofx_proc_file(context.get(), (utf8Copy ? utf8Copy->path() : path).c_str(), AUTODETECT);
+      l.processFile(context.get(), (utf8Copy ? utf8Copy->path() : path).c_str(), AUTODETECT);
 
   auto fail = [&](int line, const std::string& what) { throw importErrorAt(file, line, what); };
   if (status < 0) fail(0, "LibOFX cannot read it as an OFX or QFX statement");

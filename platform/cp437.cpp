@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace qb {
@@ -150,12 +151,21 @@ std::optional<char32_t> decodeUtf8(std::string_view& text) {
 }
 
 char* writeCp437AsUtf8(char* at, std::string_view bytes) {
-  for (char ch : bytes) {
-    const auto b = static_cast<uint8_t>(ch);
-    if (b >= 0x20 && b < 0x7F) {
-      *at++ = ch;  // printable ASCII is itself: the common case
-      continue;
+  const char* from = bytes.data();
+  const char* const end = from + bytes.size();
+  while (from != end) {
+    // Printable ASCII is itself, the common case: a run of it is copied whole.
+    const char* plain = from;
+    while (plain != end && static_cast<uint8_t>(*plain) >= 0x20 &&
+           static_cast<uint8_t>(*plain) < 0x7F)
+      ++plain;
+    if (plain != from) {
+      std::memcpy(at, from, static_cast<size_t>(plain - from));
+      at += plain - from;
+      from = plain;
+      if (from == end) break;
     }
+    const auto b = static_cast<uint8_t>(*from++);
     const char32_t c = b == 0 ? U' ' : kGlyphs[b];  // every glyph lies below U+10000
     if (c < 0x80) {
       *at++ = static_cast<char>(c);

@@ -1,7 +1,8 @@
-// The rewrite of a transaction file. Only the sort table is held for the whole file; records
-// travel from the old file to SORT.DAT in blocks of at most 100, as raw bytes, so every byte of
-// a record is carried over. SORT.DAT is written as a fresh file (never over the records of an
-// earlier run), synced once when complete, and only then renamed over the old file.
+// The rewrite of a transaction file. The old file is read once, in order, into the sort table
+// and one copy of its records' bytes; the records travel from that copy to SORT.DAT in blocks
+// of at most 100, as raw bytes, so every byte of a record is carried over. SORT.DAT is written
+// as a fresh file (never over the records of an earlier run), synced once when complete, and
+// only then renamed over the old file.
 #include "foundation/files/rewrite.h"
 
 #include <algorithm>
@@ -54,6 +55,40 @@ SortOutcome exchangeSort(std::vector<SortEntry>& entries,
   }
 }
 
+SortOutcome sortTable(std::vector<SortEntry>& entries,
+                      const std::function<void(int pass)>& startingPass) {
+  const size_t m = entries.size();
+  // The passes that swap: the most keys smaller than an entry's that stand after it, counted
+  // from the end with a Fenwick tree over the keys' ranks (equal keys share a rank).
+  std::vector<double> keys;
+  keys.reserve(m);
+  for (const SortEntry& e : entries) keys.push_back(e.key);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::vector<int> seen(keys.size() + 1, 0);  // seen[r]: entries so far of the ranks it covers
+  int swappingPasses = 0;
+  for (size_t i = m; i-- > 0;) {
+    const size_t rank = static_cast<size_t>(
+        std::lower_bound(keys.begin(), keys.end(), entries[i].key) - keys.begin());
+    int smallerAfter = 0;
+    for (size_t r = rank; r > 0; r -= r & (~r + 1)) smallerAfter += seen[r];
+    swappingPasses = std::max(swappingPasses, smallerAfter);
+    for (size_t r = rank + 1; r < seen.size(); r += r & (~r + 1)) ++seen[r];
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SortEntry& a, const SortEntry& b) { return a.key < b.key; });
+
+  // As exchangeSort ends: after the first pass without a swap, or after pass m - 1, which
+  // leaves the table in order however many swaps it made.
+  SortOutcome outcome;
+  outcome.swapped = swappingPasses > 0;
+  outcome.passes = swappingPasses == 0 ? 1 : std::min(swappingPasses + 1, static_cast<int>(m) - 1);
+  if (startingPass) {
+    for (int pass = 2; pass <= outcome.passes; ++pass) startingPass(pass);
+  }
+  return outcome;
+}
+
 void prepareRewrite(FileState& files, RewriteFile file, void (*open)(FileState&)) {
   open(files);
   const auto header = readHeader(files);
@@ -66,14 +101,22 @@ LiveRecords readLiveRecords(FileState& files, RewriteFile file) {
   LiveRecords out;
   out.table.reserve(static_cast<size_t>(
       std::clamp(files.nextRecord - kFirstTransactionRecord, 0, kSortTableEntries)));
+  out.records.resize(static_cast<size_t>(std::max(files.nextRecord - kFirstTransactionRecord, 0)) *
+                     kTransactionRecordSize);
+  auto* const records = reinterpret_cast<uint8_t*>(out.records.data());
   for (int r = kFirstTransactionRecord; r < files.nextRecord; ++r) {
-    const auto bytes = readTransactionBytes(files, r);
+    uint8_t* const bytes =
+        records + static_cast<size_t>(r - kFirstTransactionRecord) * kTransactionRecordSize;
+    // Read a block of records at a time as the walk reaches it.
+    if ((r - kFirstTransactionRecord) % kCopyBlockRecords == 0) {
+      readTransactionRun(files, r, std::min(kCopyBlockRecords, files.nextRecord - r), bytes);
+    }
     if (bytes[txn::kind.offset] == kDeletedKind) {
       out.dropped = true;
       continue;
     }
-    if (int16At(bytes.data(), txn::year) == 0 || int16At(bytes.data(), txn::month) == 0 ||
-        int16At(bytes.data(), txn::day) == 0) {
+    if (int16At(bytes, txn::year) == 0 || int16At(bytes, txn::month) == 0 ||
+        int16At(bytes, txn::day) == 0) {
       out.invalidPosition = r;
       return out;
     }
@@ -81,12 +124,13 @@ LiveRecords readLiveRecords(FileState& files, RewriteFile file) {
       out.full = true;
       return out;
     }
-    out.table.push_back(SortEntry{sortKey(bytes.data(), file), static_cast<int16_t>(r)});
+    out.table.push_back(SortEntry{sortKey(bytes, file), static_cast<int16_t>(r)});
   }
   return out;
 }
 
-void ScratchFile::write(const std::vector<SortEntry>& table) {
+void ScratchFile::write(const LiveRecords& reading) {
+  const std::vector<SortEntry>& table = reading.table;
   Storage& storage = *files.storage;
   FileHeaderRecord values = headerValues(files);
   values.nextRecord = static_cast<int16_t>(table.size() + 2);
@@ -102,8 +146,9 @@ void ScratchFile::write(const std::vector<SortEntry>& table) {
       storage.append(*handle, block, false);
       block.clear();
     }
-    const auto bytes = readTransactionBytes(files, entry.position);
-    block.append(bytes.begin(), bytes.end());
+    const size_t at =
+        static_cast<size_t>(entry.position - kFirstTransactionRecord) * kTransactionRecordSize;
+    block.append(reading.records, at, kTransactionRecordSize);
   }
   storage.append(*handle, block, false);
 }

@@ -2,8 +2,9 @@
 // unpaid.dat) is rewritten in date order without its deleted records.
 //
 // A run reads the file afresh (prepareRewrite), puts one entry (sort key, record position) per
-// live record into the sort table (readLiveRecords), refusing a record with a zero date field
-// and a file of more live records than the table holds; an exchange sort orders the table; and
+// live record into the sort table and keeps the records' bytes (readLiveRecords), refusing a
+// record with a zero date field and a file of more live records than the table holds; the
+// table is ordered as an exchange sort orders it (sortTable); and
 // when anything has to change (a record was dropped, a swap was made, or the file is the
 // unpaid-bills file) the new file is built in SORT.DAT (ScratchFile: started empty, the header and
 // then the records in blocks, synced) and renamed over the old file in one atomic step
@@ -53,6 +54,14 @@ struct SortOutcome {
 SortOutcome exchangeSort(std::vector<SortEntry>& entries,
                          const std::function<void(int pass)>& startingPass = {});
 
+// What exchangeSort does to `entries`, told and answered the same, in n log n rather than n²:
+// the same order (a stable sort of the same keys), the same passes and `swapped`, and
+// `startingPass` told the same passes in the same order. The passes follow from the keys:
+// each pass moves every entry that has a smaller key after it one place on, so the passes
+// that swap are as many as the most smaller keys any entry has after it.
+SortOutcome sortTable(std::vector<SortEntry>& entries,
+                      const std::function<void(int pass)>& startingPass = {});
+
 // Makes the file the open transaction file with `open` (openAccountFiles, openInvestmentFiles
 // or openUnpaidFile) and reads its nextRecord afresh, and for a checking file its date last
 // balanced.
@@ -61,6 +70,9 @@ void prepareRewrite(FileState& files, RewriteFile file, void (*open)(FileState&)
 // What the reading pass found in the open transaction file.
 struct LiveRecords {
   std::vector<SortEntry> table;
+  // Every record read, as raw bytes, from the first transaction record on: the new file is
+  // built from this copy, so the old file is read once, in order.
+  std::string records;
   bool dropped = false;     // a deleted record was left out
   int invalidPosition = 0;  // the position of a record with a zero date field
   bool full = false;        // more live records than the table holds
@@ -73,8 +85,8 @@ struct ScratchFile {
   std::optional<Storage::Handle> handle;
 
   // Starts SORT.DAT afresh and writes the header as writeHeader makes it, then the records of
-  // the table in its order, read from the open transaction file.
-  void write(const std::vector<SortEntry>& table);
+  // the (sorted) table in its order, taken from the records read.
+  void write(const LiveRecords& reading);
   void sync();
   void close();
 };

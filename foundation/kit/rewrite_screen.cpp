@@ -27,12 +27,12 @@ constexpr std::string_view kInvalidDateBefore = "Invalid Date on Record ";
 constexpr std::string_view kInvalidDateAfter = ".  Correct and Resort.";
 
 // Builds the new file in SORT.DAT. True when SORT.DAT is complete and on disk.
-bool buildScratchFile(Session& s, const std::vector<SortEntry>& table) {
+bool buildScratchFile(Session& s, const LiveRecords& reading) {
   ScratchFile scratch{s.files, std::nullopt};
   // Closed however the build ends. A close that fails here comes after a failure the handler
   // has already shown (or while one is on its way), which is the one that counts: dropped.
   ScopeExit closeScratch(quietly([&] { scratch.close(); }));
-  if (!runStep(s, Location::RewriteWriteScratch, [&] { scratch.write(table); })) return false;
+  if (!runStep(s, Location::RewriteWriteScratch, [&] { scratch.write(reading); })) return false;
   if (!runStep(s, Location::RewriteSyncScratch, [&] { scratch.sync(); })) return false;
   // Synced: the bytes are on disk whatever closing the handle says.
   runStep(s, Location::RewriteCloseScratch, [&] { scratch.close(); });
@@ -52,8 +52,7 @@ bool rewriteOpenFile(Session& s, RewriteFile file, std::string name) {
   showCursor(s, false);
   writeAt(s, kReadingText);
   LiveRecords reading;
-  if (!runStep(s, Location::RewriteReadFile,
-               [&] { reading = readLiveRecords(s.files, file); })) {
+  if (!runStep(s, Location::RewriteReadFile, [&] { reading = readLiveRecords(s.files, file); })) {
     closeAllDataFiles(s);
     return false;
   }
@@ -72,14 +71,14 @@ bool rewriteOpenFile(Session& s, RewriteFile file, std::string name) {
 
   writeAt(s, kSortingText);
   writeAt(s, kPassRow, kPassColumn, numberOnItsOwn(1));
-  const SortOutcome sorted = exchangeSort(
+  const SortOutcome sorted = sortTable(
       reading.table, [&](int pass) { writeAt(s, kPassRow, kPassColumn, numberOnItsOwn(pass)); });
   const bool mustRewrite = reading.dropped || file == RewriteFile::UnpaidBills || sorted.swapped;
 
   bool built = false;
   if (mustRewrite) {
     writeAt(s, kCreatingText);
-    built = buildScratchFile(s, reading.table);
+    built = buildScratchFile(s, reading);
   } else {
     writeAt(s, kNoSortText);
   }

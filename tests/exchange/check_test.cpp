@@ -100,6 +100,16 @@ const Fault kFaults[] = {
       "unpaid.dat record 5: paying account 17 is outside 1-16",
       "INVEST.DAT record 3: group 3 is outside 1-2 (the investment accounts, and the next "
       "number)"}},
+    {"each bill's groups from its paying account's own names file",
+     {{"GROUP2.DAT", namesFileBytes({"A"})},
+      {"GROUP3.DAT", namesFileBytes({"A", "B", "C"})},
+      {"UNPAID.DAT",
+       recordsFile({txn("U", 1, 2, 90, 1, 2, 3, "", "N"), txn("U", 1, 2, 90, 1, 3, 3, "", "N"),
+                    txn("U", 1, 2, 90, 1, 3, 5, "", "N"), txn("U", 1, 2, 90, 1, 2, 2, "", "N")})}},
+     {"unpaid.dat record 2: group 3 is outside 1-2 (the purchase groups of account 2, and the next "
+      "number)",
+      "unpaid.dat record 4: group 5 is outside 1-4 (the purchase groups of account 3, and the next "
+      "number)"}},
     {"names counts a file may not hold",
      {{"GROUP1.DAT", withCount(namesFileBytes({}, "Owner only"), 0)},
       {"GROUP2.DAT", withCount(namesFileBytes({"A"}), 103)},

@@ -133,6 +133,13 @@ TEST(Dump, NamesFilesShowTheirCountAndNames) {
             "records 4-8: counted by nextNameRecord, past the end of the file");
 }
 
+// Escapes between runs of shown text, at either end and side by side.
+TEST(Dump, TextShowsItsGlyphsAndEscapesQuotesBackslashesAndControlBytes) {
+  const auto lines = linesOf(dump("group2.dat", namesFileBytes({"\"A\x01"
+                                                                "Caf\x82\\\x7F\xCD\xCD\""})));
+  EXPECT_EQ(lines[3], R"(record 3 name 1: name="\"A\x01Café\\\x7f══\"        ")");
+}
+
 TEST(Dump, AccountNamesShowTheTenNames) {
   const auto lines = linesOf(dump("account.qw", quotedItems({"Household", "", "Joe, Jr", "4", "5",
                                                              "6", "7", "8", "9", "10", "eleven"})));

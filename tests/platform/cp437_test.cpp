@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace qb {
 namespace {
 
@@ -11,6 +14,26 @@ TEST(PlatformCp437, EveryByteRoundTripsThroughUtf8) {
     EXPECT_EQ(utf8ToCp437(cp437ToUtf8(byte)), byte) << b;
   }
   EXPECT_EQ(cp437ToUtf8(std::string(1, '\0')), " ");
+}
+
+// Whole texts convert as their bytes do one by one, whatever runs of ASCII they hold.
+TEST(PlatformCp437, TextsConvertAsTheirBytesOneByOne) {
+  std::mt19937 random(437);
+  for (int round = 0; round < 500; ++round) {
+    std::string text, expected;
+    const size_t length = random() % 40;
+    for (size_t i = 0; i < length; ++i) {
+      // Mostly printable ASCII, as a payee is, with every other byte now and then.
+      const auto b =
+          static_cast<uint8_t>(random() % 4 != 0 ? 0x20 + random() % 0x5F : random() % 256);
+      text += static_cast<char>(b);
+      expected += encodeUtf8(b == 0 ? U' ' : cp437ToUnicode(b));
+    }
+    EXPECT_EQ(cp437ToUtf8(text), expected);
+    std::string appended = "before ";
+    appendCp437AsUtf8(appended, text);
+    EXPECT_EQ(appended, "before " + expected);
+  }
 }
 
 TEST(PlatformCp437, KnownGlyphs) {

@@ -2,16 +2,18 @@
 // over real files, checked on their bytes, the screen and what is left on the drive, with the
 // replacement's own steps failed one at a time.
 #include "foundation/files/rewrite.h"
-#include "foundation/kit/rewrite_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "foundation/values/locations.h"
-#include "foundation/kit/navigation.h"
 #include "foundation/files/records.h"
+#include "foundation/kit/navigation.h"
+#include "foundation/kit/rewrite_screen.h"
+#include "foundation/values/locations.h"
 #include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -135,6 +137,71 @@ TEST(ExchangeSort, StopsAtTheFirstPassWithoutASwapAndKeepsEqualKeysInOrder) {
     EXPECT_EQ(out.passes, c.passes) << c.keys.size();
     EXPECT_EQ(order, c.order) << c.keys.size();
     EXPECT_EQ(told.size(), static_cast<size_t>(c.passes - 1));
+  }
+}
+
+// sortTable against the exchange sort it stands in for: the order, the passes, `swapped` and
+// the passes told, over tables of every shape the keys can take.
+TEST(SortTable, OrdersTellsAndAnswersAsTheExchangeSortDoes) {
+  std::mt19937 random(20240229);
+  std::vector<std::vector<double>> tables = {{}, {1}, {1, 1}, {2, 1}, {1, 2}};
+  for (int m : {3, 7, 64, 500}) {
+    std::vector<double> ascending(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) ascending[static_cast<size_t>(i)] = 861201 + i;
+    tables.push_back(ascending);
+    tables.push_back({ascending.rbegin(), ascending.rend()});
+    tables.push_back(std::vector<double>(static_cast<size_t>(m), 861215.0001));  // all equal
+    // One record out of place: the last first, the first last, one moved to the middle.
+    std::vector<double> t = ascending;
+    std::rotate(t.begin(), t.end() - 1, t.end());
+    tables.push_back(t);
+    t = ascending;
+    std::rotate(t.begin(), t.begin() + 1, t.end());
+    tables.push_back(t);
+    t = ascending;
+    std::swap(t[0], t[static_cast<size_t>(m / 2)]);
+    tables.push_back(t);
+    // Reverse order in runs of equal keys, and random keys from few values and from many.
+    t.clear();
+    for (int i = 0; i < m; ++i) t.push_back(861201 + (m - i) / 3);
+    tables.push_back(t);
+    for (int distinct : {2, 5, m}) {
+      for (int round = 0; round < 20; ++round) {
+        t.clear();
+        for (int i = 0; i < m; ++i)
+          t.push_back(861201 +
+                      0.0001 * static_cast<double>(random() % static_cast<unsigned>(distinct)));
+        tables.push_back(t);
+      }
+    }
+    // Nearly in order: a few neighbours swapped.
+    t = ascending;
+    for (int k = 0; k < 3; ++k) {
+      const size_t at = random() % static_cast<size_t>(m - 1);
+      std::swap(t[at], t[at + 1]);
+    }
+    tables.push_back(t);
+  }
+  std::vector<double> full(kSortTableEntries);  // the largest table, in reverse order
+  for (int i = 0; i < kSortTableEntries; ++i) full[static_cast<size_t>(i)] = kSortTableEntries - i;
+  tables.push_back(full);
+
+  for (const std::vector<double>& keys : tables) {
+    std::vector<SortEntry> exchanged, sorted;
+    for (size_t i = 0; i < keys.size(); ++i)
+      exchanged.push_back(SortEntry{keys[i], static_cast<int16_t>(i + 2)});
+    sorted = exchanged;
+    std::vector<int> toldExchanged, toldSorted;
+    const SortOutcome a = exchangeSort(exchanged, [&](int p) { toldExchanged.push_back(p); });
+    const SortOutcome b = sortTable(sorted, [&](int p) { toldSorted.push_back(p); });
+    std::vector<int16_t> orderExchanged, orderSorted;
+    for (const SortEntry& e : exchanged) orderExchanged.push_back(e.position);
+    for (const SortEntry& e : sorted) orderSorted.push_back(e.position);
+    SCOPED_TRACE(::testing::Message() << keys.size() << " keys, " << a.passes << " passes");
+    EXPECT_EQ(orderSorted, orderExchanged);
+    EXPECT_EQ(b.passes, a.passes);
+    EXPECT_EQ(b.swapped, a.swapped);
+    EXPECT_EQ(toldSorted, toldExchanged);
   }
 }
 
