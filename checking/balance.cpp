@@ -24,14 +24,14 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
-#include "foundation/kit/form.h"
 #include "foundation/files/kinds.h"
 #include "foundation/files/records.h"
 #include "foundation/kit/editor.h"
+#include "foundation/kit/form.h"
 #include "foundation/kit/saves.h"
 #include "foundation/kit/screen.h"
+#include "foundation/values/dates.h"
 #include "foundation/values/templates.h"
 
 namespace qb {
@@ -319,7 +319,8 @@ bool walk(Session& s, Balances& b) {
   const int end = s.files.nextRecord;
   for (int r = kFirstTransactionRecord; r < end; ++r) {
     // A record that could not be read is neither shown nor counted.
-    if (!runStep(s, Location::BalanceReadTransaction, [&] { readTransaction(s.files, r); })) continue;
+    if (!runStep(s, Location::BalanceReadTransaction, [&] { readTransaction(s.files, r); }))
+      continue;
     TransactionRecord record = s.files.currentRecord;
     const BalanceEffect effect = balancingEffect(record.kind);
     if (effect == BalanceEffect::None) continue;

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
-#include "foundation/kit/form.h"
 #include "foundation/files/investment_kinds.h"
 #include "foundation/files/records.h"
 #include "foundation/kit/editor.h"
+#include "foundation/kit/form.h"
 #include "foundation/kit/screen.h"
+#include "foundation/values/dates.h"
 #include "investments/accounts_list.h"
 
 namespace qb {
@@ -77,7 +77,8 @@ Next deleteInvestmentAccountEntries(Session& s) {
   if (account == 0) return Next::InvestmentMenu;
 
   std::string name;
-  runStep(s, Location::InvestmentBulkDeleteChoice, [&] { name = readNameRecord(s.files, account + 2); });
+  runStep(s, Location::InvestmentBulkDeleteChoice,
+          [&] { name = readNameRecord(s.files, account + 2); });
   writeAt(s, kChosenRow, kChosenColumn, std::string(kChosen) + name);
   if (!confirmed(s)) return Next::InvestmentMenu;
   // Marking a record twice changes nothing, so a retried pass simply starts again.

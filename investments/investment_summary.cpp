@@ -1,5 +1,5 @@
-// The summary of investments, a group summary (foundation/reporting/totals_listing.h) over INVEST.DAT
-// and the investment account names. Each account's total is the money held in it: its
+// The summary of investments, a group summary (foundation/reporting/totals_listing.h) over
+// INVEST.DAT and the investment account names. Each account's total is the money held in it: its
 // purchases and reinvested amounts less its sales, over every record of the file whatever its
 // date (the period asked for only heads the listing); fees, cash income and deleted records
 // leave it alone.

@@ -1,5 +1,6 @@
-// The summary of purchases and the budget summary: group summaries (foundation/reporting/totals_listing.h)
-// over the active account's checking file and purchase groups.
+// The summary of purchases and the budget summary: group summaries
+// (foundation/reporting/totals_listing.h) over the active account's checking file and purchase
+// groups.
 //
 // Each group's total is the period's credits and (in the budget summary) budget amounts, less
 // its checks, withdrawals and cash purchases. In the budget summary the group's latest budget
@@ -11,9 +12,9 @@
 
 #include "foundation/failure/error_handler.h"
 #include "foundation/files/group_totals.h"
-#include "foundation/values/locations.h"
 #include "foundation/files/records.h"
 #include "foundation/reporting/totals_listing.h"
+#include "foundation/values/locations.h"
 
 namespace qb {
 namespace {
@@ -22,9 +23,9 @@ constexpr std::string_view kPurchaseTitle = "Summary of Purchases For ";
 constexpr std::string_view kBudgetTitle = "   Budget Summary For ";
 void addPurchase(Session& s) {
   const ReportState& r = s.report;
-  applyGroupAddition(s, purchaseAddition(s.files.currentRecord, r.currentDateKey,
-                                         KeyRange{r.rangeStartKey, r.rangeEndKey},
-                                         currentReport(s).budgetMode));
+  applyGroupAddition(
+      s, purchaseAddition(s.files.currentRecord, r.currentDateKey,
+                          KeyRange{r.rangeStartKey, r.rangeEndKey}, currentReport(s).budgetMode));
 }
 
 void openAccount(Session& s) {

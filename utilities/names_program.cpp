@@ -13,14 +13,14 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
+#include "foundation/files/records.h"
+#include "foundation/kit/editor.h"
 #include "foundation/kit/form.h"
 #include "foundation/kit/lists.h"
 #include "foundation/kit/menu.h"
-#include "foundation/files/records.h"
-#include "foundation/kit/editor.h"
 #include "foundation/kit/screen.h"
+#include "foundation/values/dates.h"
 #include "foundation/values/templates.h"
 
 namespace qb {
@@ -113,7 +113,8 @@ void addNames(Session& s, const NamesVariant& v) {
   drawFrame(s);
   drawTexts(s, kAddTexts);
   for (;;) {
-    writeAt(s, kAddNumberRow, kAddColumn, str(v.numberLabel) + numberOnItsOwn(nextNameNumber(s.files)));
+    writeAt(s, kAddNumberRow, kAddColumn,
+            str(v.numberLabel) + numberOnItsOwn(nextNameNumber(s.files)));
     writeAt(s, kAddNameRow, kAddColumn, str(kEnter) + str(v.nameLabel) + str(kAddNameField));
     if (editForm(s, kNameAddForm) != EditEnd::Enter) return;
     bool added = false;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/values/locations.h"
 #include "foundation/files/mbf.h"
 #include "foundation/files/scope_guard.h"
+#include "foundation/values/locations.h"
 
 namespace qb {
 
@@ -218,7 +218,8 @@ void openNamesFile(FileState& files, std::string_view name) {
 }
 
 // Opens a transaction file as the open one and returns its header record.
-std::array<uint8_t, kTransactionRecordSize> openTransactionFile(FileState& files, std::string_view name) {
+std::array<uint8_t, kTransactionRecordSize> openTransactionFile(FileState& files,
+                                                                std::string_view name) {
   closeTransactionFile(files);
   const Storage::Handle h = storageOf(files).openRecordFile(dataFileName(files, name));
   files.transactionHandle = h;
@@ -270,7 +271,8 @@ void openUnpaidFile(FileState& files) {
 }
 
 void openInvestmentFiles(FileState& files) {
-  if (isOpenNamesFile(files, kInvestmentNamesFileName) && isOpenTransactionFile(files, kInvestmentFileName))
+  if (isOpenNamesFile(files, kInvestmentNamesFileName) &&
+      isOpenTransactionFile(files, kInvestmentFileName))
     return;
   closeDataFiles(files);
   openNamesFile(files, kInvestmentNamesFileName);
@@ -296,13 +298,14 @@ std::array<uint8_t, kTransactionRecordSize> readTransactionBytes(FileState& file
 
 void writeTransactionBytes(FileState& files, int n, const uint8_t* bytes) {
   const Storage::Handle h = transactionHandle(files);
-  storageOf(files).writeAt(h, recordOffset(n, kTransactionRecordSize), bytes, kTransactionRecordSize);
+  storageOf(files).writeAt(h, recordOffset(n, kTransactionRecordSize), bytes,
+                           kTransactionRecordSize);
 }
 
 void readTransactionRun(FileState& files, int first, int count, uint8_t* bytes) {
   const Storage::Handle h = transactionHandle(files);
   storageOf(files).readAt(h, recordOffset(first, kTransactionRecordSize), bytes,
-                      static_cast<size_t>(count) * kTransactionRecordSize);
+                          static_cast<size_t>(count) * kTransactionRecordSize);
 }
 
 void readTransaction(FileState& files, int n) {
@@ -389,8 +392,8 @@ std::array<uint8_t, kTransactionRecordSize> readHeader(FileState& files) {
 std::string readNameRecord(FileState& files, int n) {
   const Storage::Handle h = namesHandle(files);
   std::string name(kNameRecordSize, '\0');
-  storageOf(files).readAt(h, recordOffset(n, kNameRecordSize), reinterpret_cast<uint8_t*>(name.data()),
-                      name.size());
+  storageOf(files).readAt(h, recordOffset(n, kNameRecordSize),
+                          reinterpret_cast<uint8_t*>(name.data()), name.size());
   return name;
 }
 

@@ -120,7 +120,8 @@ void writeChainFile(Session& s) {
 }
 
 void readAccountNames(Session& s) {
-  const std::string data = s.platform.storage.readTextFile(dataFileName(s.files, kAccountNamesFileName));
+  const std::string data =
+      s.platform.storage.readTextFile(dataFileName(s.files, kAccountNamesFileName));
   TextItemReader reader(data);
   for (size_t i = 1; i <= kNamedAccounts; ++i) {
     if (!reader.readText(s.shell.accountNames[i])) break;
@@ -130,7 +131,8 @@ void readAccountNames(Session& s) {
 void writeAccountNames(Session& s) {
   std::vector<std::string> items(s.shell.accountNames.begin() + 1,
                                  s.shell.accountNames.begin() + 1 + kNamedAccounts);
-  s.platform.storage.writeTextFile(dataFileName(s.files, kAccountNamesFileName), writeTextItems(items));
+  s.platform.storage.writeTextFile(dataFileName(s.files, kAccountNamesFileName),
+                                   writeTextItems(items));
 }
 
 }  // namespace qb

@@ -1,6 +1,7 @@
 // The framed screen: the one way screens draw (their input is the form editor's,
-// foundation/kit/editor.h). Every screen writes through these helpers in the current colours of the session (set with the
-// colour-pair helpers below), so the colour settings of the configuration apply everywhere.
+// foundation/kit/editor.h). Every screen writes through these helpers in the current colours of
+// the session (set with the colour-pair helpers below), so the colour settings of the
+// configuration apply everywhere.
 #pragma once
 
 #include <string>

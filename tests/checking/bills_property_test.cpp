@@ -15,10 +15,10 @@
 
 #include "checking/bills.h"
 #include "checking/entry.h"
-#include "foundation/values/dates.h"
 #include "foundation/files/kinds.h"
 #include "foundation/files/records.h"
 #include "foundation/kit/rewrite_screen.h"
+#include "foundation/values/dates.h"
 #include "tests/checking/entry_keys.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -136,19 +136,20 @@ struct Sequence {
     const std::string account = std::to_string(pick(1, kAccounts));
     std::string keys = std::string(1, kind) + "{Enter}";
     if (kind == 'C') {
-      keys += fillForm(kCheckWidths,
-                   {"", date[0], date[1], date[2], "ENTRY", amount, "N", "1", " " + account, "1"});
+      keys += fillForm(kCheckWidths, {"", date[0], date[1], date[2], "ENTRY", amount, "N", "1",
+                                      " " + account, "1"});
     } else if (kind == 'D') {
-      keys +=
-          fillForm(kDepositWidths, {date[0], date[1], date[2], "ENTRY", amount, " " + account, "1"});
+      keys += fillForm(kDepositWidths,
+                       {date[0], date[1], date[2], "ENTRY", amount, " " + account, "1"});
     } else if (kind == 'U') {
       const Txn t = newBill();
-      keys += fillForm(kGeneralWidths, {twoDigits(t.month), twoDigits(t.day), std::to_string(t.year),
+      keys +=
+          fillForm(kGeneralWidths, {twoDigits(t.month), twoDigits(t.day), std::to_string(t.year),
                                     t.remarks, std::to_string(t.amount).substr(0, 7), t.tax, "1",
                                     " " + std::to_string(t.checkNumber), "1"});
     } else {
       keys += fillForm(kGeneralWidths,
-                   {date[0], date[1], date[2], "ENTRY", amount, "N", "1", " " + account, "1"});
+                       {date[0], date[1], date[2], "ENTRY", amount, "N", "1", " " + account, "1"});
     }
     run(keys + "{Esc}", [](Session& s) {
       openAccountFiles(s.files);

@@ -24,9 +24,9 @@ TEST(Layers, TheProgramsTreePasses) {
 
 TEST(Layers, WrongWayIncludesAreNamedByFileAndLine) {
   TempDir tree;
-  for (const char* folder : {"platform", "foundation/files", "foundation/values", "foundation/kit",
-                             "foundation/reporting", "exchange", "reports", "checking", "shell",
-                             "app"}) {
+  for (const char* folder :
+       {"platform", "foundation/files", "foundation/values", "foundation/kit",
+        "foundation/reporting", "exchange", "reports", "checking", "shell", "app"}) {
     std::filesystem::create_directories(tree / folder);
   }
   tree.put("platform/p.h", "#include \"platform/q.h\"\n#include \"foundation/files/f.h\"\n");
@@ -43,8 +43,9 @@ TEST(Layers, WrongWayIncludesAreNamedByFileAndLine) {
            "#include \"foundation/files/records.h\"\n#include \"foundation/kit/screen.h\"\n"
            "#include \"checking/entry.h\"\n");
   // Screen folders never include one another; they may use the exchange room.
-  tree.put("reports/r.cpp", "// text\n#include \"foundation/kit/form.h\"\n#include \"checking/k.h\"\n"
-                            "#include \"exchange/export.h\"\n");
+  tree.put("reports/r.cpp",
+           "// text\n#include \"foundation/kit/form.h\"\n#include \"checking/k.h\"\n"
+           "#include \"exchange/export.h\"\n");
   tree.put("checking/c.cpp", "#include \"shell/menus.h\"\n");
   tree.put("shell/s.cpp", "#include \"reports/r.h\"\n#include \"app/program.h\"\n");
   tree.put("app/a.cpp", "#include \"shell/s.h\"\n#include \"utilities/u.h\"\n");
