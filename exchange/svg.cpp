@@ -92,7 +92,9 @@ std::string itemTitle(const ChartSeries& series, const ChartItem& item, size_t v
 }
 
 std::string barChart(const ChartSeries& series, int& height) {
-  const auto [low, high] = extent(series);
+  // Named apart, as lambdas below take them (clang 14 captures no structured binding).
+  const std::pair<double, double> range = extent(series);
+  const double low = range.first, high = range.second;
   const auto x = [&](double v) {
     return kBarLeft + (v - low) / (high - low) * (kBarRight - kBarLeft);
   };
@@ -138,7 +140,9 @@ std::string barChart(const ChartSeries& series, int& height) {
 
 std::string overTimeChart(const ChartSeries& series, int& height) {
   constexpr double kLeft = 90, kRight = kWidth - 30, kTop = kMarginTop, kBottom = kMarginTop + 300;
-  const auto [low, high] = extent(series);
+  // Named apart, as lambdas below take them (clang 14 captures no structured binding).
+  const std::pair<double, double> range = extent(series);
+  const double low = range.first, high = range.second;
   const auto y = [&](double v) { return kBottom - (v - low) / (high - low) * (kBottom - kTop); };
   const size_t n = series.items.size();
   const auto x = [&](size_t i) {
