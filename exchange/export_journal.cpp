@@ -172,7 +172,7 @@ class JournalWriter {
       : drive_(drive),
         options_(options),
         labels_(drive, kJournalLabels),
-        prefix_(commodityPrefix(options.commodity)),
+        prefix_(commodityPrefix(options.commodity.value_or(std::string(kJournalCommodity)))),
         accounts_(prefix_),
         cash_(&accounts_.named(roleAccount(JournalRole::Cash, kJournalLabels, {}))),
         outside_(&accounts_.named(std::string(kJournalLabels.outside))),
@@ -485,8 +485,17 @@ ExportResult exportJournal(const DriveFiles& drive, const ExportOptions& options
 }
 
 ExportResult exportDrive(const DriveFiles& drive, const ExportOptions& options) {
-  return options.format == ExportFormat::Csv ? exportCsv(drive, options)
-                                             : exportJournal(drive, options);
+  switch (options.format) {
+    case ExportFormat::Csv:
+      return exportCsv(drive, options);
+    case ExportFormat::Qif:
+      return exportQif(drive, options);
+    case ExportFormat::Beancount:
+      return exportBeancount(drive, options);
+    case ExportFormat::Ledger:
+      break;
+  }
+  return exportJournal(drive, options);
 }
 
 }  // namespace qb
