@@ -160,7 +160,9 @@ CommandRun declared(CLI::App& command) {
 // ------------------------------------------------------------------ export
 
 const std::map<std::string, ExportFormat> kFormats = {{"ledger", ExportFormat::Ledger},
-                                                      {"csv", ExportFormat::Csv}};
+                                                      {"csv", ExportFormat::Csv},
+                                                      {"qif", ExportFormat::Qif},
+                                                      {"beancount", ExportFormat::Beancount}};
 
 struct ExportArgs {
   DriveOptions drive;
@@ -168,14 +170,15 @@ struct ExportArgs {
   std::string output = "-";
   int century = kDefaultCentury;
   const CLI::Option* centuryOption = nullptr;
-  std::string commodity = "$";
+  std::string commodity;
+  const CLI::Option* commodityOption = nullptr;
 };
 
 void exportOptions(CLI::App& command, ExportArgs& a) {
   addDriveOptions(command, a.drive);
-  command.add_option("--format", a.format, "ledger (the default) or csv")
+  command.add_option("--format", a.format, "ledger (the default), csv, qif or beancount")
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"ledger", "csv"}));
+      ->check(CLI::IsMember({"ledger", "csv", "qif", "beancount"}));
   command.add_option("--output", a.output, "Write to FILE, replacing it whole (default -)")
       ->type_name("FILE");
   a.centuryOption =
@@ -185,14 +188,31 @@ void exportOptions(CLI::App& command, ExportArgs& a) {
                       "50-99 are 1950-1999)")
           ->type_name("N")
           ->transform(kDecimalNumber);
-  command.add_option("--commodity", a.commodity, "The journal's commodity (default $)")
-      ->type_name("TEXT");
+  a.commodityOption =
+      command
+          .add_option("--commodity", a.commodity,
+                      "The commodity of a ledger journal (default $) or a beancount ledger "
+                      "(default USD)")
+          ->type_name("TEXT");
 }
 
 void checkExportArgs(const ExportArgs& a) {
-  if (const std::optional<std::string> fault = commodityFault(a.commodity)) {
-    throw badUsage("--commodity '" + a.commodity + "' " + *fault +
-                   ": it wants letters, '$' and single blanks between words");
+  const ExportFormat format = kFormats.at(a.format);
+  if (given(a.commodityOption)) {
+    if (format == ExportFormat::Csv || format == ExportFormat::Qif) {
+      throw badUsage("--commodity is for --format ledger or beancount; " + a.format +
+                     " carries no commodity");
+    }
+    if (format == ExportFormat::Beancount) {
+      if (const std::optional<std::string> fault = beancountCommodityFault(a.commodity)) {
+        throw badUsage("--commodity '" + a.commodity + "' " + *fault +
+                       ": a Beancount commodity is 2 to 24 capital letters, digits and ' . _ -, "
+                       "from a capital letter to a capital letter or digit (USD, EUR)");
+      }
+    } else if (const std::optional<std::string> fault = commodityFault(a.commodity)) {
+      throw badUsage("--commodity '" + a.commodity + "' " + *fault +
+                     ": it wants letters, '$' and single blanks between words");
+    }
   }
   if (a.century < kFirstCentury || a.century > kLastCentury || a.century % 100 != 0) {
     throw badUsage("--century wants a multiple of 100 from 1000 to 9900, not " +
@@ -213,7 +233,7 @@ int runExport(const ExportArgs& a) {
   ExportOptions options;
   options.format = kFormats.at(a.format);
   if (given(a.centuryOption)) options.century = a.century;
-  options.commodity = a.commodity;
+  if (given(a.commodityOption)) options.commodity = a.commodity;
   const ExportResult result = exportDrive(files, options);
   for (const std::string& w : result.warnings) {
     std::cerr << kProgramName << " export: warning: " << w << '\n';
@@ -360,15 +380,21 @@ int runImport(const ImportArgs& a) {
 // A row: {name, summary, listing, footer, declared<its arguments, their options, its run>}.
 constexpr Command kCommands[] = {
     {"export",
-     "Write every file of the data drive as one journal for ledger and hledger, or as CSV.",
+     "Write every file of the data drive as one journal for ledger and hledger, as CSV, as QIF or "
+     "for Beancount.",
      "write every file of the data drive as a journal for ledger and\n"
-     "hledger (--format ledger) in --commodity TEXT ($) or as CSV\n"
-     "(--format csv), to standard output or --output FILE",
+     "hledger (--format ledger) in --commodity TEXT ($), as CSV\n"
+     "(--format csv), as QIF (--format qif) or as a Beancount ledger\n"
+     "(--format beancount) in --commodity TEXT (USD), to standard\n"
+     "output or --output FILE",
      "Cash purchases are paid from Assets:Cash and budget amounts are virtual postings, so\n"
      "the checking accounts keep the balances of their headers. Unpaid bills are periodic\n"
      "transactions. Two-digit years 00-49 are 2000-2049 and 50-99 are 1950-1999, and a bill's\n"
-     "year of 100 is 2000; with --century N a year is N plus its digits. Warnings go to\n"
-     "standard error; the data drive is only read.",
+     "year of 100 is 2000; with --century N a year is N plus its digits. QIF has a Bank\n"
+     "register per checking account (its cash purchases a Cash one) and the investment\n"
+     "register as Invst; Beancount has the journal's accounts with their names cleaned, and\n"
+     "budget amounts, transfers and bills as custom directives. Warnings go to standard\n"
+     "error; the data drive is only read.",
      declared<ExportArgs, exportOptions, runExport>},
     {"dump", "Show the header and every record of one data file, each field as it is read.",
      "show the header and every record of one data file FILE, each field\n"
