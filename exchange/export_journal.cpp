@@ -284,7 +284,7 @@ class JournalWriter {
     for (const TransactionFileData* file : files) noteAccounts(*file);
     writeHead();
     for (const TransactionFileData* file : files) write(*file);
-    return ExportResult{out_.take(), std::move(warnings_)};
+    return ExportResult{out_.take(), std::move(warnings_), records_};
   }
 
  private:
@@ -454,6 +454,7 @@ class JournalWriter {
         sum += signedAmount(findKind(r.kindText())->effect, value);
       }
       const CalendarDate d = recordDate(file, n, r);
+      ++records_;
       if (file.kind == DataFileKind::Bills) {
         writeBill(r, d, *p);
       } else {
@@ -622,6 +623,7 @@ class JournalWriter {
   std::map<int, InvestmentBook> investments_;
   TextBuffer out_;
   std::vector<std::string> warnings_;
+  int records_ = 0;  // written as transactions
 };
 
 }  // namespace
