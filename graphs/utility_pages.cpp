@@ -43,11 +43,18 @@ std::string pageOf(size_t page, size_t pages) {
 std::vector<std::string> screenLines(const std::vector<std::string>& utf8Lines) {
   std::vector<std::string> lines;
   for (const std::string& utf8 : utf8Lines) {
-    const std::string line = transliterateToCp437(utf8);
-    lines.push_back(line.substr(0, kWidth));
-    for (size_t at = kWidth; at < line.size(); at += kWidth - kIndent.size()) {
-      lines.push_back(std::string(kIndent) + line.substr(at, kWidth - kIndent.size()));
+    std::string rest = transliterateToCp437(utf8);
+    std::string_view indent;
+    // Cut at the last blank that fits, or at the width where a word is longer than that.
+    while (indent.size() + rest.size() > kWidth) {
+      const size_t room = kWidth - indent.size();
+      size_t cut = rest.rfind(' ', room);
+      if (cut == std::string::npos || cut == 0) cut = room;
+      lines.push_back(std::string(indent) + rest.substr(0, cut));
+      rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+      indent = kIndent;
     }
+    lines.push_back(std::string(indent) + rest);
   }
   return lines;
 }
