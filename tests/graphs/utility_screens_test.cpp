@@ -28,8 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kToGraphing = "x4{Enter}";
-const std::string kRules = "skip 1\ndate 1 MM/DD/YYYY\ncheck 2\npayee 3\ndebit 4\ncredit 5\n"
-                           "group 2 *RENT*\n";
+const std::string kRules =
+    "skip 1\ndate 1 MM/DD/YYYY\ncheck 2\npayee 3\ndebit 4\ncredit 5\n"
+    "group 2 *RENT*\n";
 const std::string kCsv =
     "Date,Check,Description,Debit,Credit\n01/15/2027,101,Corner Grocery,42.50,\n"
     "01/18/2027,102,City Rent,900.00,\n01/19/2027,,Corner Grocery,12.30,\n"
@@ -274,7 +275,8 @@ TEST(UtilityScreens, ADriveAnotherProgramHoldsIsRefusedWithNothingWritten) {
   using Screen = Next (*)(Session&);
   for (const auto& [keys, screen] :
        {std::pair<std::string, Screen>{"J{Tab}BOOKS{Enter}{Dump}", exportDataDrive},
-        std::pair<std::string, Screen>{"1{Enter}1 {Tab}1 {Enter}Y{Enter}{Dump}", importBankStatement}}) {
+        std::pair<std::string, Screen>{"1{Enter}1 {Tab}1 {Enter}Y{Enter}{Dump}",
+                                       importBankStatement}}) {
     Harness h(keys);
     h.makeDrive('A');
     h.writeFile("A:CHECK1.DAT", checkingFile(generated(1, 20), 0, signedSum(generated(1, 20))));
@@ -289,8 +291,7 @@ TEST(UtilityScreens, ADriveAnotherProgramHoldsIsRefusedWithNothingWritten) {
     ASSERT_EQ(h.dumps.size(), 1u);
     const std::vector<std::string> rows = dumpRows(h.dumps[0]);
     const std::string message = trimmedRow(rows[7]) + " " + trimmedRow(rows[8]);
-    EXPECT_NE(message.find("is in use by process " + std::to_string(getpid())),
-              std::string::npos)
+    EXPECT_NE(message.find("is in use by process " + std::to_string(getpid())), std::string::npos)
         << message;
     EXPECT_TRUE(filesOf(h.directory + "/A") == before);
   }
