@@ -126,16 +126,6 @@ std::string dataDriveOf(Storage& storage, const DriveOptions& o) {
   return isStartUpDataDrive(drive) ? drive : std::string();
 }
 
-std::string driveWords(const std::string& drive) {
-  return drive.empty() ? std::string("the current directory") : "drive " + drive;
-}
-
-DriveFiles readDrive(Storage& storage, const std::string& drive) {
-  DriveFiles files = readDriveFiles(storage, drive);
-  if (files.empty()) throw ToolError(driveWords(drive) + " holds no data file of this system");
-  return files;
-}
-
 void writeStandardOutput(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     throw ToolError("cannot write to standard output");
@@ -229,7 +219,7 @@ int runExport(const ExportArgs& a) {
   checkExportArgs(a);
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
-  const DriveFiles files = readDrive(storage, drive);
+  const DriveFiles files = readDataDrive(storage, drive);
   ExportOptions options;
   options.format = kFormats.at(a.format);
   if (given(a.centuryOption)) options.century = a.century;
@@ -308,14 +298,9 @@ void checkOptions(CLI::App& command, CheckArgs& a) { addDriveOptions(command, a.
 int runCheck(const CheckArgs& a) {
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
-  const CheckReport report = checkDrive(readDrive(storage, drive));
+  const CheckReport report = checkDrive(readDataDrive(storage, drive));
   std::string out;
-  for (const std::string& finding : report.findings) out += finding + '\n';
-  out += std::to_string(report.files) + " files read, " + std::to_string(report.records) +
-         " records in use checked: ";
-  out += report.findings.empty() ? std::string("all holds")
-                                 : std::to_string(report.findings.size()) + " findings";
-  out += '\n';
+  for (const std::string& line : checkReportLines(report)) out += line + '\n';
   writeStandardOutput(out);
   return report.findings.empty() ? 0 : kFailureStatus;
 }

@@ -52,6 +52,7 @@ using ExportError = ToolError;
 struct ExportResult {
   std::string text;
   std::vector<std::string> warnings;  // one line each, naming the file and record
+  int records = 0;                    // the records written: rows, or dated transactions
 };
 
 ExportResult exportDrive(const DriveFiles& drive, const ExportOptions& options);

@@ -78,7 +78,7 @@ class BeancountWriter {
     for (const TransactionFileData* file : files) scan(*file, false);
     writeHead();
     for (const TransactionFileData* file : files) scan(*file, true);
-    return ExportResult{std::move(out_), warnings_.take()};
+    return ExportResult{std::move(out_), warnings_.take(), records_};
   }
 
  private:
@@ -138,6 +138,7 @@ class BeancountWriter {
         note(from, d);
         continue;
       }
+      ++records_;
       if (file.kind == DataFileKind::Bills) {
         writeBill(r, d, to, from);
       } else if (from.empty()) {
@@ -263,6 +264,7 @@ class BeancountWriter {
   std::map<std::string, CalendarDate> opened_;  // by name: the day each account is opened
   std::string out_;
   ExportWarnings warnings_;
+  int records_ = 0;  // written as transactions
 };
 
 }  // namespace

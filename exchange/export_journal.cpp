@@ -183,7 +183,7 @@ class JournalWriter {
     for (const TransactionFileData* file : files) noteAccounts(*file);
     writeHead();
     for (const TransactionFileData* file : files) write(*file);
-    return ExportResult{out_.take(), warnings_.take()};
+    return ExportResult{out_.take(), warnings_.take(), records_};
   }
 
  private:
@@ -317,6 +317,7 @@ class JournalWriter {
         sum += signedAmount(findKind(r.kindText())->effect, value);
       }
       const CalendarDate d = warnings_.recordDate(file, n, r, options_.century);
+      ++records_;
       if (file.kind == DataFileKind::Bills) {
         writeBill(r, d, *p);
       } else {
@@ -450,6 +451,7 @@ class JournalWriter {
   std::map<int, InvestmentBook> investments_;
   TextBuffer out_;
   ExportWarnings warnings_;
+  int records_ = 0;  // written as transactions
 };
 
 }  // namespace

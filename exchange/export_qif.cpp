@@ -93,7 +93,7 @@ class QifWriter {
         writeInvestments(*file);
       }
     }
-    return ExportResult{std::move(out_), warnings_.take()};
+    return ExportResult{std::move(out_), warnings_.take(), records_};
   }
 
  private:
@@ -135,6 +135,7 @@ class QifWriter {
         }
         if (registerOf(*k) != which) continue;
         const CalendarDate d = warnings_.recordDate(file, n, r, options_.century);
+        ++records_;
         if (!opened) {
           account(which == Register::Bank ? name : name + " cash",
                   which == Register::Bank ? "Bank" : "Cash");
@@ -172,6 +173,7 @@ class QifWriter {
         continue;
       }
       const CalendarDate d = warnings_.recordDate(file, n, r, options_.century);
+      ++records_;
       if (!opened) {
         account("Investments", "Invst");
         opened = true;
@@ -192,6 +194,7 @@ class QifWriter {
   DriveLabels labels_;
   std::string out_;
   ExportWarnings warnings_;
+  int records_ = 0;  // written as transactions
 };
 
 }  // namespace

@@ -482,14 +482,19 @@ std::string readHostFile(const std::string& path) {
     bytes.append(chunk, static_cast<size_t>(got));
   }
   if (bytes.size() > kLargestInput) refuse(0, tooLarge);
-  if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
-    refuse(1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
-           "a NUL byte, which no text file holds");
-  }
+  requireText(bytes, path);
   return bytes;
 }
 
 }  // namespace
+
+void requireText(std::string_view bytes, const std::string& file) {
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    throw importErrorAt(file,
+                        1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
+                        "a NUL byte, which no text file holds");
+  }
+}
 
 ImportPlan planImport(const Statement& statement, const ImportRules& rules,
                       const RegisterFiles& files, const ImportOptions& options) {
@@ -530,7 +535,7 @@ RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int 
     try {
       return storage.exists(name) ? storage.readTextFile(name) : std::string();
     } catch (const Failure& f) {
-      throw ImportError(name + ": " + failureText(f.code));
+      throw fileFailure(name + ": " + failureText(f.code), f.code);
     }
   };
   files.checking = transactionFileFrom(checkFileNameFor(account), {DataFileKind::Checking, account},
@@ -549,7 +554,7 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
   files.dataDrive = drive;
   selectAccountFiles(files, account);
   auto failed = [&](const std::string& file, const Failure& f, std::string_view outcome) {
-    return ImportError(file + ": " + failureText(f.code) + "; " + std::string(outcome));
+    return fileFailure(file + ": " + failureText(f.code) + "; " + std::string(outcome), f.code);
   };
   constexpr std::string_view kNothingAdded = "nothing was added";
 
@@ -614,17 +619,28 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
 void importStatement(Storage& storage, const std::string& drive, const std::string& statementPath,
                      const std::optional<std::string>& rulesPath, const ImportOptions& options,
                      std::ostream& out) {
-  ImportRules rules;
+  std::optional<ImportRules> rules;
   if (rulesPath) rules = parseImportRules(readHostFile(*rulesPath), *rulesPath);
-  const std::string bytes = readHostFile(statementPath);
+  importStatementFrom(storage, drive,
+                      StatementFile{statementPath, readHostFile(statementPath), statementPath},
+                      rules, options, out);
+}
+
+void importStatementFrom(Storage& storage, const std::string& drive,
+                         const StatementFile& statementFile,
+                         const std::optional<ImportRules>& readRules, const ImportOptions& options,
+                         std::ostream& out) {
+  const ImportRules rules = readRules.value_or(ImportRules{});
+  const std::string& bytes = statementFile.bytes;
+  const std::string& name = statementFile.name;
   Statement statement;
   if (looksLikeOfx(bytes)) {
-    statement = readOfxStatement(statementPath, bytes, statementPath);
-  } else if (!rulesPath) {
-    throw importErrorAt(statementPath, 0,
+    statement = readOfxStatement(statementFile.path, bytes, name);
+  } else if (!readRules) {
+    throw importErrorAt(name, 0,
                         "not an OFX or QFX statement; a CSV file needs --rules to be read");
   } else {
-    statement = readCsvStatement(bytes, statementPath, rules);
+    statement = readCsvStatement(bytes, name, rules);
   }
   if (!options.dryRun) {
     // Before the register is read: a save that was cut short is written whole.
@@ -633,8 +649,9 @@ void importStatement(Storage& storage, const std::string& drive, const std::stri
     try {
       completePendingSave(pending);
     } catch (const Failure& f) {
-      throw ImportError(drive + std::string(kPendingSaveFileName) + ": " + failureText(f.code) +
-                        "; nothing was added");
+      throw fileFailure(drive + std::string(kPendingSaveFileName) + ": " + failureText(f.code) +
+                            "; nothing was added",
+                        f.code);
     }
   }
   const RegisterFiles files = readRegisterFiles(storage, drive, options.account);

@@ -40,6 +40,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/drive_files.h"
@@ -114,9 +115,29 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
 
 // The whole import of a statement file (a path of this machine) into `drive` ("" or "X:"):
 // read, plan, and a dry run's listing or the writing and its summary on `out`. Raises
-// ImportError.
+// ImportError; one that comes of a file operation of the drive carries its failure code.
 void importStatement(Storage& storage, const std::string& drive, const std::string& statementPath,
                      const std::optional<std::string>& rulesPath, const ImportOptions& options,
                      std::ostream& out);
+
+// Refuses a statement or rules file that holds a NUL byte, as no text file does (ImportError
+// naming `file` and the line).
+void requireText(std::string_view bytes, const std::string& file);
+
+// A statement as read, and where LibOFX can read the same bytes again by name.
+struct StatementFile {
+  std::string name;   // as messages name it: the path given, or its name on the drive
+  std::string bytes;  // the whole file
+  // A path of this machine; none for a file read from a drive, of which the OFX reader makes a
+  // private copy for LibOFX.
+  std::optional<std::string> path;
+};
+
+// importStatement once its files are read (the rules parsed: exchange/import_rules.h), for the
+// statements of a drive that the import screen reads through Storage. A statement that is no
+// OFX or QFX needs rules.
+void importStatementFrom(Storage& storage, const std::string& drive, const StatementFile& statement,
+                         const std::optional<ImportRules>& rules, const ImportOptions& options,
+                         std::ostream& out);
 
 }  // namespace qb

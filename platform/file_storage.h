@@ -82,6 +82,7 @@ class DirectoryStorage : public Storage {
   bool exists(const std::string& dosName) override;
   void remove(const std::string& dosName) override;
   void rename(const std::string& from, const std::string& to) override;
+  std::vector<std::string> fileNames(const std::string& drive) override;
 
   HeldDrive holdDrive(const std::string& drive) override;
   // The host directory of the drive held; the current directory before any is.

@@ -27,6 +27,10 @@ enum class Next {
   IncomeChart,
   BudgetChart,
   HoldingsChart,
+  // The utilities of the graphing menu.
+  ExportDrive,
+  ImportStatement,
+  CheckDrive,
   // The programs of the investment accounts menu.
   InvestmentEntry,
   InvestmentChange,

@@ -51,6 +51,7 @@ class FaultyStorage : public Storage {
     Exists,
     Remove,
     Rename,  // matches on either name
+    List,    // fileNames, by the drive
   };
 
   struct Call {
@@ -186,6 +187,12 @@ class FaultyStorage : public Storage {
     inner_.rename(from, to);
     done(after);
   }
+  std::vector<std::string> fileNames(const std::string& drive) override {
+    check(Op::List, drive);
+    std::vector<std::string> names = inner_.fileNames(drive);
+    done(0);
+    return names;
+  }
   HeldDrive holdDrive(const std::string& drive) override { return inner_.holdDrive(drive); }
 
  private:
@@ -247,6 +254,9 @@ class FaultyStorage : public Storage {
     }
     void rename(const std::string& from, const std::string& to) override {
       if (open) inner.rename(from, to);
+    }
+    std::vector<std::string> fileNames(const std::string& drive) override {
+      return open ? inner.fileNames(drive) : std::vector<std::string>();
     }
     HeldDrive holdDrive(const std::string& drive) override { return inner.holdDrive(drive); }
 
