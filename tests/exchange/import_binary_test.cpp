@@ -103,7 +103,9 @@ TEST_F(ImportCommand, UsageAndFailuresAreOneLine) {
     int status;
     std::string error;  // empty: only checked to be one line
   } cases[] = {
-      {{"import", "jan.ofx"}, 2, "quillbay import: --account is required"},
+      {{"import", "jan.ofx"},
+       2,
+       "quillbay import: --account N or --investment-account N is required"},
       {{"import", "--account", "17", "jan.ofx"}, 2, ""},
       {{"import", "--account", "one", "jan.ofx"}, 2, ""},
       {{"import", "--account", "1"}, 2, "quillbay import: FILE is required"},
@@ -116,8 +118,8 @@ TEST_F(ImportCommand, UsageAndFailuresAreOneLine) {
        "quillbay import: gone.ofx: cannot be read: No such file or directory"},
       {{"import", "--account", "1", "bank.rules"},
        1,
-       "quillbay import: bank.rules: not an OFX or QFX statement; a CSV file needs --rules to be "
-       "read"},
+       "quillbay import: bank.rules: not an OFX, QFX or QIF statement; a CSV file needs --rules "
+       "to be read"},
       {{"import", "--account", "1", "--group", "9", "jan.ofx"},
        1,
        "quillbay import: --group 9: account 1 has no purchase group 9 (groups 1-4 are accepted)"},
