@@ -310,23 +310,49 @@ int runCheck(const CheckArgs& a) {
 struct ImportArgs {
   DriveOptions drive;
   int account = 0;
+  int investmentAccount = 0;
   std::string rules;
   int group = 0;
   bool dryRun = false;
+  std::string qifAccount;
+  std::string dateOrder;
   std::string file;
+  const CLI::Option* accountOption = nullptr;
+  const CLI::Option* investmentAccountOption = nullptr;
   const CLI::Option* rulesOption = nullptr;
   const CLI::Option* groupOption = nullptr;
+  const CLI::Option* qifAccountOption = nullptr;
+  const CLI::Option* dateOrderOption = nullptr;
 };
 
 void importOptions(CLI::App& command, ImportArgs& a) {
-  command.add_option("FILE", a.file, "The statement: an OFX or QFX file, or CSV with --rules")
+  command.add_option("FILE", a.file, "The statement: an OFX, QFX or QIF file, or CSV with --rules")
       ->type_name("")
       ->required();
-  command.add_option("--account", a.account, "The checking account N (1-16) to add to")
-      ->type_name("N")
-      ->required()
-      ->check(CLI::Range(1, kHighestAccount))
-      ->transform(kDecimalNumber);
+  CLI::Option* account =
+      command.add_option("--account", a.account, "The checking account N (1-16) to add to")
+          ->type_name("N")
+          ->check(CLI::Range(1, kHighestAccount))
+          ->transform(kDecimalNumber);
+  a.accountOption = account;
+  a.investmentAccountOption =
+      command
+          .add_option("--investment-account", a.investmentAccount,
+                      "A QIF investment account (!Type:Invst) into investment account N (1-99)")
+          ->type_name("N")
+          ->check(CLI::Range(1, 99))
+          ->transform(kDecimalNumber)
+          ->excludes(account);
+  a.qifAccountOption =
+      command
+          .add_option("--qif-account", a.qifAccount,
+                      "Of a QIF file of several accounts, read the one of !Account name NAME")
+          ->type_name("NAME");
+  a.dateOrderOption = command
+                          .add_option("--date-order", a.dateOrder,
+                                      "A QIF file's dates: month first (mdy) or day first (dmy)")
+                          ->type_name("mdy|dmy")
+                          ->check(CLI::IsMember({"mdy", "dmy"}));
   addDriveOptions(command, a.drive);
   a.rulesOption =
       command
@@ -342,6 +368,15 @@ void importOptions(CLI::App& command, ImportArgs& a) {
 }
 
 int runImport(const ImportArgs& a) {
+  if (!given(a.accountOption) && !given(a.investmentAccountOption)) {
+    throw badUsage("--account N or --investment-account N is required");
+  }
+  if (given(a.qifAccountOption) && trimmed(a.qifAccount).empty()) {
+    throw badUsage("--qif-account wants the name of an account");
+  }
+  if (given(a.investmentAccountOption) && (given(a.rulesOption) || given(a.groupOption))) {
+    throw badUsage("--rules and --group are for a checking account, not --investment-account");
+  }
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
   // Held from before the register is read until it is written, as the program holds its drive
@@ -351,8 +386,16 @@ int runImport(const ImportArgs& a) {
   if (!a.dryRun) holdDriveToWrite(storage, drive);
   ImportOptions options;
   options.account = a.account;
+  if (given(a.investmentAccountOption)) {
+    options.target = ImportTarget::Investments;
+    options.account = a.investmentAccount;
+  }
   if (given(a.groupOption)) options.group = a.group;
   options.dryRun = a.dryRun;
+  options.qifAccount = trimmed(a.qifAccount);
+  if (given(a.dateOrderOption)) {
+    options.dateOrder = a.dateOrder == "dmy" ? DateOrder::DayFirst : DateOrder::MonthFirst;
+  }
   std::ostringstream out;
   importStatement(storage, drive, a.file,
                   given(a.rulesOption) ? std::optional(a.rules) : std::nullopt, options, out);
@@ -392,14 +435,18 @@ constexpr Command kCommands[] = {
      "status 1 when anything is reported",
      "Nothing is repaired. Exit status 0: all holds; 1: something was reported; 2: bad usage.",
      declared<CheckArgs, checkOptions, runCheck>},
-    {"import", "Add the transactions of a bank statement (OFX, QFX or CSV) to a checking register.",
-     "add a bank statement FILE (OFX, QFX, or CSV read by --rules) to\n"
-     "checking account --account N, skipping what the register holds;\n"
-     "--group G for debits no rule gives a group; --dry-run writes nothing",
+    {"import",
+     "Add the transactions of a bank statement (OFX, QFX, QIF or CSV) to a checking register.",
+     "add a bank statement FILE (OFX, QFX, QIF, or CSV read by --rules) to\n"
+     "checking account --account N, or a QIF investment account to\n"
+     "--investment-account N, skipping what the register holds; --group G\n"
+     "for debits no rule or category gives a group; --dry-run writes nothing",
      "Checks (with their numbers), withdrawals and deposits are stored as the entry screen\n"
      "stores them; a transaction already in the register (by the bank's id, or by date, amount\n"
      "and payee) is skipped. All or nothing: on any error nothing is written. A CSV file needs\n"
-     "--rules (its format is in the manual page); the same rules give payees their groups.",
+     "--rules (its format is in the manual page); the same rules give payees their groups. A\n"
+     "QIF file's categories name purchase groups; of several accounts in it, --qif-account\n"
+     "NAME reads one; --date-order says which of a date's numbers is the month.",
      declared<ImportArgs, importOptions, runImport>},
 };
 

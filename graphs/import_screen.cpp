@@ -1,10 +1,11 @@
 // The import of a bank statement from the screen, through the import the command line runs
 // (exchange/import.h), so that it reads, plans, refuses and writes exactly as
 // `quillbay import` does:
-//   1. the statements of the data drive (names ending .OFX, .QFX or .CSV, in any case), listed
-//      and chosen with Up and Down, or by typing the number, and Enter; PgDn and PgUp page a
-//      long list. A CSV file is read by the rules of the file of the same name ending .RULES,
-//      and without one the screen says which file it looked for;
+//   1. the statements of the data drive (names ending .OFX, .QFX, .CSV or .QIF, in any case),
+//      listed and chosen with Up and Down, or by typing the number, and Enter; PgDn and PgUp
+//      page a long list. A CSV file is read by the rules of the file of the same name ending
+//      .RULES, and without one the screen says which file it looked for; a QIF file takes that
+//      file's group rules when there is one;
 //   2. the account (the active one shown; 0 shows the list of accounts) and the purchase group
 //      of the debits no rule gives one (blank: none, as without --group);
 //   3. the dry run, a page at a time: the lines of `quillbay import --dry-run`. Esc leaves
@@ -42,8 +43,8 @@ namespace {
 
 // ---- texts
 constexpr std::string_view kHeading = "IMPORT A BANK STATEMENT";
-constexpr std::string_view kStatementEndings[] = {".OFX", ".QFX", ".CSV"};
-constexpr std::string_view kCsvEnding = ".CSV", kRulesEnding = ".RULES";
+constexpr std::string_view kStatementEndings[] = {".OFX", ".QFX", ".CSV", ".QIF"};
+constexpr std::string_view kCsvEnding = ".CSV", kQifEnding = ".QIF", kRulesEnding = ".RULES";
 constexpr int kFirstListRow = 6, kListRows = 14, kChoiceRow = 21;
 constexpr ScreenText kChoicePrompt{
     kChoiceRow, 2, "Number [   ]  Up/Down choose, Enter takes it, PgDn/PgUp pages, Esc for menu"};
@@ -191,7 +192,7 @@ bool chooseAccountAndGroup(Session& s, const std::string& statement, ImportOptio
 // ---- the import
 struct Chosen {
   std::string statement;             // as named on the drive
-  std::optional<std::string> rules;  // NAME.RULES for a CSV file
+  std::optional<std::string> rules;  // NAME.RULES for a CSV file, and for a QIF file with one
 };
 
 // The import of the statement through the command's own import, its files read from the drive.
@@ -233,13 +234,14 @@ Next importBankStatement(Session& s) {
   if (statements.empty()) {
     showMessage(s, kHeading,
                 "No statement on " + driveWords(drive) +
-                    ": the bank's files end .OFX, .QFX or .CSV (with its rules in NAME.RULES).");
+                    ": the bank's files end .OFX, .QFX, .CSV (with its rules in NAME.RULES) or .QIF.");
     return Next::GraphingMenu;
   }
   const std::optional<size_t> position = chooseStatement(s, statements);
   if (!position) return Next::GraphingMenu;
   Chosen chosen{statements[*position], std::nullopt};
-  if (endsWithNoCase(chosen.statement, kCsvEnding)) {
+  const bool csv = endsWithNoCase(chosen.statement, kCsvEnding);
+  if (csv || endsWithNoCase(chosen.statement, kQifEnding)) {
     const std::string rules =
         chosen.statement.substr(0, chosen.statement.size() - kCsvEnding.size()) +
         std::string(kRulesEnding);
@@ -248,14 +250,14 @@ Next importBankStatement(Session& s) {
                  [&] { there = s.platform.storage.exists(drive + rules); })) {
       return Next::GraphingMenu;
     }
-    if (!there) {
+    if (!there && csv) {
       showMessage(s, kHeading,
                   chosen.statement + " is a CSV file, read by the rules of " + rules +
                       ", and there is no " + rules + " on " + driveWords(drive) + ".");
       return Next::GraphingMenu;
     }
     // The rules file as the drive spells it.
-    chosen.rules = rules;
+    if (there) chosen.rules = rules;
   }
 
   ImportOptions options;

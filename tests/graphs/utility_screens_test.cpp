@@ -61,7 +61,7 @@ double signedSum(const std::vector<Txn>& txns) {
 }
 
 // The data drive A: of config.qw with two accounts of generated records, their groups and names,
-// and the statement JAN.CSV with its rules and JAN.OFX.
+// and the statement JAN.CSV with its rules (which JAN.QIF takes too), JAN.OFX and JAN.QIF.
 void writeBooks(BinarySandbox& box, unsigned seed = 1) {
   box.writeFile("config.qw", "\"A:\",\"1\"\r\n\x1A");
   const std::vector<Txn> one = generated(seed, 300), two = generated(seed + 1, 40);
@@ -75,6 +75,9 @@ void writeBooks(BinarySandbox& box, unsigned seed = 1) {
   box.writeFile("A/JAN.OFX", ofxSgml({{"CREDIT", "20270102", "500.00", "X1", "PAY"},
                                       {"CHECK", "20270105", "-45.67", "X2", "LANDLORD", "1234"},
                                       {"DEBIT", "20270104", "-3.50", "X3", "COFFEE"}}));
+  box.writeFile("A/JAN.QIF", qifBank({{"01/07/2027", "-900.00", "City Rent", "103", "", "X"},
+                                      {"01/08/2027", "-7.25", "Kiosk", "ATM"},
+                                      {"01/09/2027", "250.00", "Refund"}}));
 }
 
 std::map<std::string, std::string> filesOf(const std::string& directory) {
@@ -169,9 +172,10 @@ std::string importKeys(const std::string& number, const std::string& answer) {
 }
 
 TEST(ImportScreen, LeavesTheFilesTheCommandLeaves) {
-  // The list is JAN.CSV, JAN.OFX (the rules file is no statement).
+  // The list is JAN.CSV, JAN.OFX, JAN.QIF (the rules file is no statement).
   for (const auto& [number, file, rules] :
-       {std::tuple{"1", "JAN.CSV", true}, std::tuple{"2", "JAN.OFX", false}}) {
+       {std::tuple{"1", "JAN.CSV", true}, std::tuple{"2", "JAN.OFX", false},
+        std::tuple{"3", "JAN.QIF", true}}) {
     SCOPED_TRACE(file);
     BinarySandbox screenBox, commandBox;
     writeBooks(screenBox);
