@@ -232,9 +232,10 @@ Next importBankStatement(Session& s) {
     return Next::GraphingMenu;
   }
   if (statements.empty()) {
-    showMessage(s, kHeading,
-                "No statement on " + driveWords(drive) +
-                    ": the bank's files end .OFX, .QFX, .CSV (with its rules in NAME.RULES) or .QIF.");
+    showMessage(
+        s, kHeading,
+        "No statement on " + driveWords(drive) +
+            ": the bank's files end .OFX, .QFX, .CSV (with its rules in NAME.RULES) or .QIF.");
     return Next::GraphingMenu;
   }
   const std::optional<size_t> position = chooseStatement(s, statements);
