@@ -341,6 +341,18 @@ class Planner {
     }
   }
 
+  // A kind named by the statement is taken when it moves money the way the amount's sign says:
+  // into the register for a positive amount, out of it (or out of the cash a purchase is paid
+  // with) for a negative one.
+  static bool namedKindFits(const StatementTransaction& t) {
+    const TransactionKind* k =
+        t.namedKind == 0 ? nullptr : findKind(std::string_view(&t.namedKind, 1));
+    if (k == nullptr) return false;
+    const BalanceEffect way =
+        k->registerEffect == BalanceEffect::None ? BalanceEffect::Subtracts : k->registerEffect;
+    return t.amount > 0 ? way == BalanceEffect::Adds : way == BalanceEffect::Subtracts;
+  }
+
   PlannedEntry entryFor(const StatementTransaction& t) {
     PlannedEntry e;
     e.source = t;
@@ -349,7 +361,10 @@ class Planner {
     // Only what the statement calls a check, a debit with a number the field can hold, is one.
     const int16_t storable = storableCheckNumber(t.checkNumber);
     const int16_t checkNumber = t.isCheck && t.amount < 0 ? storable : 0;
-    const char letter = t.amount > 0 ? kDeposit : checkNumber > 0 ? kCheck : kWithdrawal;
+    const char letter = checkNumber == 0 && namedKindFits(t) ? t.namedKind
+                        : t.amount > 0                       ? kDeposit
+                        : checkNumber > 0                    ? kCheck
+                                                             : kWithdrawal;
     const TransactionKind& kind = *findKind(std::string_view(&letter, 1));
     r.kind = std::string(1, letter);
     r.checkNumber = checkNumber;
@@ -405,7 +420,8 @@ class Planner {
       return e;
     }
 
-    if (!kind.noGroup) r.group = groupFor(t, payee);
+    // A transfer is counted in no group's total and keeps group 0, as the check allows.
+    if (!kind.noGroup && kind.groupEffect != BalanceEffect::None) r.group = groupFor(t, payee);
     if (!t.id.empty()) newIds_.insert(t.id);
     plan_.added++;
     return e;

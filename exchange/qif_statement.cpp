@@ -11,6 +11,7 @@
 #include "exchange/csv_statement.h"
 #include "exchange/import_rules.h"
 #include "exchange/output_values.h"
+#include "foundation/files/kinds.h"
 #include "foundation/values/text.h"
 #include "platform/failure.h"
 #include "platform/transliterate.h"
@@ -331,6 +332,17 @@ class QifReader {
     return *value;
   }
 
+  // The kind of register record whose listing name a word of N is, of the kinds a statement
+  // may hold: the export writes that name for every record that is no check.
+  static char kindNamed(std::string_view word) {
+    if (word.empty()) return 0;
+    for (const TransactionKind& k : kTransactionKinds) {
+      if (std::string_view("RDIWPT").find(k.letter) == std::string_view::npos) continue;
+      if (sameWords(trimmed(k.shortName), word)) return k.letter;
+    }
+    return 0;
+  }
+
   void bankRecord(const QifRecord& r) {
     StatementTransaction t = common(r);
     const std::string number = r.text('N');
@@ -338,6 +350,8 @@ class QifReader {
         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       t.checkNumber = number;
       t.isCheck = true;
+    } else {
+      t.namedKind = kindNamed(number);
     }
     const std::string cleared = r.text('C');
     t.cleared = cleared == "*" || cleared == "c" || cleared == "C" || cleared == "X" ||

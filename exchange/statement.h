@@ -34,6 +34,9 @@ struct StatementTransaction {
   // (F, I, P, R, S); what the reading decided for it, for its line of the dry run.
   bool cleared = false;
   std::string category;
+  // The kind of record a word of N names, as this program's own QIF export writes it
+  // (DEPOSIT, INTERST, CASH...); 0 when N names none.
+  char namedKind = 0;
   char investmentType = 0;
   std::string note;
 };
