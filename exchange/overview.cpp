@@ -169,7 +169,8 @@ std::string billTable(const DriveFiles& drive, const std::vector<TransactionReco
     const std::string_view repeats = b.taxFlag == "M"   ? "monthly"
                                      : b.taxFlag == "Y" ? "yearly"
                                                         : "once";
-    out += "<tr>" + cell(dateText(b.month, b.day, b.year)) + cell(markupText(b.remarks)) +
+    out += "<tr>" + cell(dateText(b.month, b.day, b.year)) +
+           cell(markupText(storedName(b.remarks))) +
            cell(markupText(accountLabel(drive, b.checkNumber))) + cell(repeats) +
            moneyCell(b.amount) + "</tr>\n";
   }
@@ -226,8 +227,9 @@ std::string registerOf(const DriveFiles& drive, int account, const TransactionFi
     totals[slot] += r.amount;
     rows += balance < minimum ? "<tr class=\"low\">" : "<tr>";
     rows += cell(std::to_string(number - 1), "money") + cell(dateText(r.month, r.day, r.year)) +
-            cell(markupText(checkColumn(r))) + cell(markupText(r.remarks)) + moneyCell(r.amount) +
-            moneyCell(balance) + cell(markupText(blankIfN(r.verifiedFlag)), "mark") +
+            cell(markupText(checkColumn(r))) + cell(markupText(storedName(r.remarks))) +
+            moneyCell(r.amount) + moneyCell(balance) +
+            cell(markupText(blankIfN(r.verifiedFlag)), "mark") +
             cell(markupText(blankIfN(r.taxFlag)), "mark") + "</tr>\n";
   }
   completeRegisterTotals(totals);
