@@ -50,6 +50,8 @@ tr.total td { font-weight: 600; border-top: 2px solid var(--ink); }
 .low { color: var(--low); }
 figure { margin: 0 0 1.2rem; }
 figure svg { max-width: 100%; height: auto; border: 1px solid var(--rule); }
+/* A register of thousands of lines is laid out only when it is scrolled to. */
+@media screen { section.register { content-visibility: auto; contain-intrinsic-size: auto 2400px; } }
 @media print {
   :root { --ink: #000000; --paper: #ffffff; --muted: #000000; --rule: #808080; --band: #ffffff;
     --low: #000000; }
