@@ -447,7 +447,7 @@ struct ReadBooks {
 };
 
 std::unique_ptr<ReadBooks> readBooks(Storage& storage, const std::string& drive) {
-  auto books = std::make_unique<ReadBooks>(readDrive(storage, drive));
+  auto books = std::make_unique<ReadBooks>(readDataDrive(storage, drive));
   std::vector<const TransactionFileData*> held;
   for (const auto& entry : books->files.checking) held.push_back(&entry.second);
   if (books->files.bills) held.push_back(&*books->files.bills);

@@ -23,6 +23,7 @@ std::string lowerCase(std::string text) {
 DriveFilesStorage::DriveFilesStorage(const DriveFiles& files) : drive_(files.drive) {
   const auto keep = [&](const std::string& name, const std::string& bytes) {
     files_[lowerCase(name)] = bytes;
+    names_[lowerCase(name)] = name;
   };
   if (files.accountNames) keep(std::string(kAccountNamesFileName), files.accountNames->bytes);
   for (const auto& entry : files.checking) keep(entry.second.name, entry.second.bytes);
@@ -86,5 +87,13 @@ void DriveFilesStorage::writeTextFile(const std::string&, const std::string&) { 
 bool DriveFilesStorage::exists(const std::string& dosName) { return find(dosName) != nullptr; }
 void DriveFilesStorage::remove(const std::string&) { refuseToWrite(); }
 void DriveFilesStorage::rename(const std::string&, const std::string&) { refuseToWrite(); }
+
+std::vector<std::string> DriveFilesStorage::fileNames(const std::string& drive) {
+  if (lowerCase(drive) != lowerCase(drive_)) throw Failure(code::DiskNotReady);
+  std::vector<std::string> names;
+  for (const auto& entry : names_) names.push_back(entry.second);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace qb

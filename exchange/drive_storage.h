@@ -6,7 +6,8 @@
 // Every file readDriveFiles found is there under its own name on its drive (any letter case).
 // A record file that is missing opens empty, as the program would find it once created, but
 // only in memory. Whatever would write (a write, an append, a new file, a rename, a removal)
-// raises Failure 70 (write-protected): the tools that use this one only read.
+// raises Failure 70 (write-protected): the tools that use this one only read. Its drive's file
+// names are the files read, each as the system names it; any other drive is not ready.
 #pragma once
 
 #include <map>
@@ -36,6 +37,7 @@ class DriveFilesStorage : public Storage {
   bool exists(const std::string& dosName) override;
   void remove(const std::string& dosName) override;
   void rename(const std::string& from, const std::string& to) override;
+  std::vector<std::string> fileNames(const std::string& drive) override;
 
  private:
   // The bytes of a file by its name on the drive ("" when the drive holds no such file).
@@ -44,6 +46,7 @@ class DriveFilesStorage : public Storage {
 
   std::string drive_;                         // "" or "X:"
   std::map<std::string, std::string> files_;  // by lower-case name
+  std::map<std::string, std::string> names_;  // the lower-case names as the system spells them
   std::vector<const std::string*> handles_;   // nullptr once closed
   const std::string empty_;
 };
