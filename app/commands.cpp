@@ -17,21 +17,29 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "exchange/chart_series.h"
 #include "exchange/check.h"
 #include "exchange/drive_files.h"
+#include "exchange/drive_storage.h"
 #include "exchange/dump.h"
 #include "exchange/export.h"
 #include "exchange/import.h"
+#include "exchange/overview.h"
+#include "exchange/svg.h"
 #include "foundation/files/data_drive.h"
 #include "foundation/files/textfile.h"
 #include "foundation/files/tool_error.h"
+#include "foundation/values/dates.h"
 #include "foundation/values/text.h"
+#include "platform/devices.h"
 #include "platform/failure.h"
 #include "platform/file_storage.h"
 #include "platform/options.h"
@@ -132,6 +140,28 @@ void writeStandardOutput(const std::string& text) {
   }
 }
 
+// --output FILE may not name a file of the system, so that no tool can replace a data file.
+void checkOutputName(const std::string& output) {
+  const std::string name = baseName(output);
+  if (output != "-" && (classifyDataFile(name) || sameFileName(name, kConfigFileName) ||
+                        sameFileName(name, kChainFileName))) {
+    throw badUsage("--output may not name a file of this system ('" + output + "')");
+  }
+}
+
+// To standard output ("-"), or written whole beside FILE and renamed over it.
+void writeOutput(const std::string& output, const std::string& text) {
+  if (output == "-") {
+    writeStandardOutput(text);
+    return;
+  }
+  try {
+    replaceHostFile(output, text);
+  } catch (const Failure& f) {
+    throw ToolError("cannot write '" + output + "': " + failureText(f.code));
+  }
+}
+
 // The drive options' usage, checked before anything is read.
 std::map<char, std::string> checkedDrives(const DriveOptions& o) {
   if (o.dataDriveGiven()) givenDataDrive(o);
@@ -208,11 +238,7 @@ void checkExportArgs(const ExportArgs& a) {
     throw badUsage("--century wants a multiple of 100 from 1000 to 9900, not " +
                    std::to_string(a.century));
   }
-  const std::string name = baseName(a.output);
-  if (a.output != "-" && (classifyDataFile(name) || sameFileName(name, kConfigFileName) ||
-                          sameFileName(name, kChainFileName))) {
-    throw badUsage("--output may not name a file of this system ('" + a.output + "')");
-  }
+  checkOutputName(a.output);
 }
 
 int runExport(const ExportArgs& a) {
@@ -228,15 +254,7 @@ int runExport(const ExportArgs& a) {
   for (const std::string& w : result.warnings) {
     std::cerr << kProgramName << " export: warning: " << w << '\n';
   }
-  if (a.output == "-") {
-    writeStandardOutput(result.text);
-  } else {
-    try {
-      replaceHostFile(a.output, result.text);
-    } catch (const Failure& f) {
-      throw ToolError("cannot write '" + a.output + "': " + failureText(f.code));
-    }
-  }
+  writeOutput(a.output, result.text);
   return 0;
 }
 
@@ -403,6 +421,229 @@ int runImport(const ImportArgs& a) {
   return 0;
 }
 
+// ------------------------------------------------------------------ chart and overview
+
+// MM/DD/YY as the report range form takes a date (one-digit months and days too).
+std::optional<DateValue> rangeDate(const std::string& text) {
+  static const std::regex kDate(R"(([0-9]{1,2})/([0-9]{1,2})/([0-9]{2}))");
+  std::smatch m;
+  if (!std::regex_match(text, m, kDate) || firstInvalidDateField(m[1], m[2], m[3]) != 0) {
+    return std::nullopt;
+  }
+  return DateValue{static_cast<int16_t>(std::stoi(m[1])), static_cast<int16_t>(std::stoi(m[2])),
+                   static_cast<int16_t>(std::stoi(m[3]))};
+}
+
+struct RangeOptions {
+  std::string from, to;
+  const CLI::Option* fromOption = nullptr;
+  const CLI::Option* toOption = nullptr;
+};
+
+void addRangeOptions(CLI::App& command, RangeOptions& o, std::string_view firstWords,
+                     std::string_view lastWords) {
+  o.fromOption =
+      command
+          .add_option("--from", o.from,
+                      "The first day of the period (default: " + std::string(firstWords) + ")")
+          ->type_name("MM/DD/YY");
+  o.toOption =
+      command
+          .add_option("--to", o.to,
+                      "The last day of the period (default: " + std::string(lastWords) + ")")
+          ->type_name("MM/DD/YY");
+}
+
+// Checks the dates given; the ends not given are those of `fallback`.
+ReportRange checkedRange(const RangeOptions& o, const ReportRange& fallback) {
+  ReportRange range = fallback;
+  for (const auto& [option, text, isStart] :
+       {std::tuple{o.fromOption, o.from, true}, std::tuple{o.toOption, o.to, false}}) {
+    if (!given(option)) continue;
+    const std::optional<DateValue> d = rangeDate(text);
+    if (!d) {
+      throw badUsage(std::string(isStart ? "--from" : "--to") + " wants a date as MM/DD/YY, not '" +
+                     text + "'");
+    }
+    (isStart ? range.startMonth : range.endMonth) = d->month;
+    (isStart ? range.startDay : range.endDay) = d->day;
+    (isStart ? range.startYear : range.endYear) = d->year;
+  }
+  if (dateKey(range.startMonth, range.startDay, range.startYear) >
+      dateKey(range.endMonth, range.endDay, range.endYear)) {
+    throw badUsage("the period " + chartPeriod(range) + " ends before it starts");
+  }
+  return range;
+}
+
+// A drive read for the charts and the overview: its files, and a FileState over them that
+// reads the same bytes and cannot write (nothing on the drive is opened for writing, created
+// or locked). A file whose header counts records past its end is refused: the figures would be
+// made of zeros.
+struct ReadBooks {
+  explicit ReadBooks(DriveFiles read) : files(std::move(read)), memory(files), state(memory) {
+    state.dataDrive = files.drive;
+  }
+  DriveFiles files;
+  DriveFilesStorage memory;
+  FileState state;
+};
+
+std::unique_ptr<ReadBooks> readBooks(Storage& storage, const std::string& drive) {
+  auto books = std::make_unique<ReadBooks>(readDataDrive(storage, drive));
+  std::vector<const TransactionFileData*> held;
+  for (const auto& entry : books->files.checking) held.push_back(&entry.second);
+  if (books->files.bills) held.push_back(&*books->files.bills);
+  if (books->files.investments) held.push_back(&*books->files.investments);
+  for (const TransactionFileData* file : held) {
+    if (!file->recordsInUseWithinFile()) {
+      throw ToolError(driveWords(drive) + ", " + file->name + ": its header counts " +
+                      std::to_string(file->lastRecordInUse() - 1) + " records, the file holds " +
+                      std::to_string(std::max(0, file->wholeRecords() - 1)) +
+                      " (quillbay check tells more)");
+    }
+  }
+  return books;
+}
+
+// The active account as start-up makes it: config.qw's second item, else account 1.
+int startAccountOf(Storage& storage) {
+  std::string item = "1";
+  try {
+    if (storage.exists(std::string(kConfigFileName))) {
+      const std::string data = readWholeFile(storage, std::string(kConfigFileName));
+      TextItemReader reader(data);
+      reader.next();
+      reader.readText(item);
+    }
+    FileState names(storage);
+    selectAccountFiles(names, integerFromText(item));
+    return activeAccountNumber(names);
+  } catch (const Failure& f) {
+    throw ToolError("config.qw: its active account '" + item + "' is no account number");
+  }
+}
+
+// What a series or the page raises while it reads, as one line.
+template <class Make>
+std::string fromTheRecords(const std::string& drive, const Make& make) {
+  try {
+    return make();
+  } catch (const Failure& f) {
+    throw ToolError(driveWords(drive) + ": cannot read the records: " + failureText(f.code));
+  }
+}
+
+struct ChartArgs {
+  DriveOptions drive;
+  std::string kind;
+  int account = 0;
+  const CLI::Option* accountOption = nullptr;
+  RangeOptions range;
+  std::string output = "-";
+};
+
+std::vector<std::string> chartNames() {
+  std::vector<std::string> names;
+  for (const ChartKind& kind : kChartKinds) names.emplace_back(kind.name);
+  return names;
+}
+
+void chartOptions(CLI::App& command, ChartArgs& a) {
+  command.add_option("KIND", a.kind, "balance, groups, months, budget or holdings")
+      ->type_name("")
+      ->required()
+      ->check(CLI::IsMember(chartNames()));
+  addDriveOptions(command, a.drive);
+  a.accountOption =
+      command
+          .add_option("--account", a.account,
+                      "The checking account N (default: the active account of config.qw)")
+          ->type_name("N")
+          ->check(CLI::Range(1, kHighestAccount))
+          ->transform(kDecimalNumber);
+  addRangeOptions(command, a.range, "01/01/01", "12/31/99");
+  command.add_option("--output", a.output, "Write to FILE, replacing it whole (default -)")
+      ->type_name("FILE");
+}
+
+int runChart(const ChartArgs& a) {
+  const ReportRange range = checkedRange(a.range, ReportRange{});
+  checkOutputName(a.output);
+  DirectoryStorage storage(checkedDrives(a.drive), ".");
+  const ChartKind& kind = *findChartKind(a.kind);
+  const int active = startAccountOf(storage);
+  const int account = given(a.accountOption) ? a.account : active;
+  if (kind.ofAccount && !isEntryAccount(account, active)) {
+    throw badUsage("--account " + std::to_string(account) +
+                   ": the charts take accounts 1-10 and the active account (" +
+                   std::to_string(active) + ")");
+  }
+  const std::string drive = dataDriveOf(storage, a.drive);
+  const std::unique_ptr<ReadBooks> books = readBooks(storage, drive);
+  const std::string name =
+      account <= kNamedAccounts ? books->files.accountName(account) : std::string();
+  writeOutput(a.output, fromTheRecords(drive, [&] {
+                return chartSvg(kind.series(books->state, account, name, range));
+              }));
+  return 0;
+}
+
+struct OverviewArgs {
+  DriveOptions drive;
+  RangeOptions range;
+  std::string today;
+  const CLI::Option* todayOption = nullptr;
+  std::string output = "-";
+};
+
+void overviewOptions(CLI::App& command, OverviewArgs& a) {
+  addDriveOptions(command, a.drive);
+  addRangeOptions(command, a.range, "the first of the last twelve months with records",
+                  "the end of the last month with records");
+  a.todayOption = command
+                      .add_option("--today", a.today,
+                                  "The date the bills are due against (default: the clock's)")
+                      ->type_name("MM-DD-YYYY");
+  command.add_option("--output", a.output, "Write to FILE, replacing it whole (default -)")
+      ->type_name("FILE");
+}
+
+// Today as the program compares bill dates with it: the clock's (or --today's) year in two
+// digits, as the scripted mode's --today sets the clock.
+DateValue todayOf(const OverviewArgs& a) {
+  std::string today;
+  if (given(a.todayOption)) {
+    try {
+      today = *parseOptions({"--today", a.today}).today;
+    } catch (const UsageError& e) {
+      throw badUsage(e.what());
+    }
+  } else {
+    today = SystemClock().today();
+  }
+  return DateValue{static_cast<int16_t>(std::stoi(today.substr(0, 2))),
+                   static_cast<int16_t>(std::stoi(today.substr(3, 2))),
+                   static_cast<int16_t>(std::stoi(today.substr(today.size() - 2)))};
+}
+
+int runOverview(const OverviewArgs& a) {
+  checkedRange(a.range, ReportRange{});  // the usage, before anything is read
+  checkOutputName(a.output);
+  const DateValue today = todayOf(a);
+  DirectoryStorage storage(checkedDrives(a.drive), ".");
+  OverviewOptions options;
+  options.today = today;
+  options.account = startAccountOf(storage);
+  const std::string drive = dataDriveOf(storage, a.drive);
+  const std::unique_ptr<ReadBooks> books = readBooks(storage, drive);
+  options.range = checkedRange(a.range, lastTwelveMonths(books->files).value_or(ReportRange{}));
+  writeOutput(a.output, fromTheRecords(drive, [&] {
+                return overviewPage(books->files, books->state, options);
+              }));
+  return 0;
+}
+
 // ------------------------------------------------------------------ the table
 
 // A row: {name, summary, listing, footer, declared<its arguments, their options, its run>}.
@@ -448,6 +689,24 @@ constexpr Command kCommands[] = {
      "QIF file's categories name purchase groups; of several accounts in it, --qif-account\n"
      "NAME reads one; --date-order says which of a date's numbers is the month.",
      declared<ImportArgs, importOptions, runImport>},
+    {"chart", "Write one of the five charts of the graphing program as an SVG file.",
+     "write chart KIND (balance, groups, months, budget, holdings) of\n"
+     "--account N over --from/--to as SVG, to standard output or\n"
+     "--output FILE",
+     "The same SVG the graphing program writes to disk for the same chart, account and period.\n"
+     "The account is the active one of config.qw unless --account is given; the period is the\n"
+     "range form's own (01/01/01 to 12/31/99) for the ends not given. The data drive is only\n"
+     "read: nothing there is opened for writing, created or locked.",
+     declared<ChartArgs, chartOptions, runChart>},
+    {"overview", "Write the books as one HTML page: accounts, charts, bills and registers.",
+     "write one HTML page of every account's balance and holdings, the\n"
+     "five charts, the bills overdue and due in 30 days and each\n"
+     "register over --from/--to, to standard output or --output FILE",
+     "The page needs nothing else: no script, no outside style, font or picture; it follows the\n"
+     "browser's light or dark scheme and prints a section to a page. The period is the last\n"
+     "twelve months that hold records, for the ends not given; the charts are of the active\n"
+     "account; bills are due against --today (default: the clock). The drive is only read.",
+     declared<OverviewArgs, overviewOptions, runOverview>},
 };
 
 std::string oneLine(std::string text) {
@@ -472,7 +731,8 @@ bool isSubcommand(int argc, char** argv) {
 
 int runSubcommand(int argc, char** argv) {
   CLI::App app{
-      "Quillbay's tools for a data drive: export, dump and check only read it; import "
+      "Quillbay's tools for a data drive: export, dump, check, chart and overview only read it; "
+      "import "
       "adds a bank statement to one of its checking registers.",
       std::string(kProgramName)};
   app.require_subcommand(1, 1);

@@ -60,6 +60,23 @@ void openAccount(FileState& files, int account) {
   openAccountFiles(files);
 }
 
+using GroupTotals = std::array<double, kHighestGroup + 1>;
+using GroupsCounted = std::array<bool, kHighestGroup + 1>;
+
+// One item of one value for each listed name whose group counted a record, in the names' order,
+// and the grand total of every listed name, as the totals listing adds them.
+void addGroupItems(FileState& files, const GroupTotals& totals, const GroupsCounted& counted,
+                   ChartSeries& series) {
+  double grand = 0.0;
+  for (int g = 1; g <= listedNames(files); ++g) {
+    const double total = totals[static_cast<size_t>(g)];
+    grand += total;
+    if (!counted[static_cast<size_t>(g)]) continue;
+    series.items.push_back(ChartItem{groupName(files, g), {total}, std::nullopt});
+  }
+  if (!series.items.empty()) series.grandTotal = grand;
+}
+
 // ---- months and days
 struct Day {
   int month, day, year;
@@ -118,8 +135,8 @@ ChartSeries spendingSeries(FileState& files, int account, std::string_view accou
   openAccount(files, account);
   const KeyRange period{dateKey(range.startMonth, range.startDay, range.startYear),
                         dateKey(range.endMonth, range.endDay, range.endYear)};
-  std::array<double, kHighestGroup + 1> totals{};
-  std::array<bool, kHighestGroup + 1> counted{};
+  GroupTotals totals{};
+  GroupsCounted counted{};
   forEachRecord(files, [&](const TransactionRecord& record, float key) {
     const GroupAddition a = purchaseAddition(record, key, period, /*budgetMode=*/false);
     if (a.kind != GroupAddition::Kind::Total) return;
@@ -130,17 +147,10 @@ ChartSeries spendingSeries(FileState& files, int account, std::string_view accou
   series.title = accountTitle("Spending by Purchase Group", accountName, account);
   series.period = chartPeriod(range);
   series.valueNames = {"Credits less spending"};
-  double grand = 0.0;
-  for (int g = 1; g <= listedNames(files); ++g) {
-    const double total = totals[static_cast<size_t>(g)];
-    grand += total;
-    if (!counted[static_cast<size_t>(g)]) continue;
-    series.items.push_back(ChartItem{groupName(files, g), {total}, std::nullopt});
-  }
+  addGroupItems(files, totals, counted, series);
   std::stable_sort(
       series.items.begin(), series.items.end(),
       [](const ChartItem& a, const ChartItem& b) { return a.values[0] < b.values[0]; });
-  if (!series.items.empty()) series.grandTotal = grand;
   return series;
 }
 
@@ -188,8 +198,8 @@ ChartSeries budgetSeries(FileState& files, int account, std::string_view account
 
 ChartSeries holdingsSeries(FileState& files, const ReportRange& range) {
   openInvestmentFiles(files);
-  std::array<double, kHighestGroup + 1> totals{};
-  std::array<bool, kHighestGroup + 1> counted{};
+  GroupTotals totals{};
+  GroupsCounted counted{};
   forEachRecord(files, [&](const TransactionRecord& record, float) {
     const GroupAddition a = holdingsAddition(record);
     if (a.kind != GroupAddition::Kind::Total) return;
@@ -200,14 +210,7 @@ ChartSeries holdingsSeries(FileState& files, const ReportRange& range) {
   series.title = "Investment Holdings";
   series.period = chartPeriod(range);
   series.valueNames = {"Held"};
-  double grand = 0.0;
-  for (int g = 1; g <= listedNames(files); ++g) {
-    const double total = totals[static_cast<size_t>(g)];
-    grand += total;
-    if (!counted[static_cast<size_t>(g)]) continue;
-    series.items.push_back(ChartItem{groupName(files, g), {total}, std::nullopt});
-  }
-  if (!series.items.empty()) series.grandTotal = grand;
+  addGroupItems(files, totals, counted, series);
   return series;
 }
 
@@ -310,6 +313,27 @@ ChartSeries balanceSeries(FileState& files, int account, std::string_view accoun
         ChartItem{daily ? dayLabel(d) : monthLabel(d.month, d.year), {balance}, std::nullopt});
   }
   return series;
+}
+
+namespace {
+
+ChartSeries holdingsOfAccounts(FileState& files, int, std::string_view, const ReportRange& range) {
+  return holdingsSeries(files, range);
+}
+
+}  // namespace
+
+const ChartKind kChartKinds[5] = {
+    {"balance", true, balanceSeries},        {"groups", true, spendingSeries},
+    {"months", true, incomeSeries},          {"budget", true, budgetSeries},
+    {"holdings", false, holdingsOfAccounts},
+};
+
+const ChartKind* findChartKind(std::string_view name) {
+  for (const ChartKind& kind : kChartKinds) {
+    if (kind.name == name) return &kind;
+  }
+  return nullptr;
 }
 
 }  // namespace qb

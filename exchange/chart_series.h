@@ -68,4 +68,14 @@ ChartSeries budgetSeries(FileState& files, int account, std::string_view account
 // The money held in each investment account, as the summary of investments counts it.
 ChartSeries holdingsSeries(FileState& files, const ReportRange& range);
 
+// The five charts by the names the command line gives them, in the graphing menu's order.
+struct ChartKind {
+  std::string_view name;  // balance, groups, months, budget, holdings
+  bool ofAccount;         // drawn for one checking account (all but the holdings)
+  ChartSeries (*series)(FileState& files, int account, std::string_view accountName,
+                        const ReportRange& range);
+};
+extern const ChartKind kChartKinds[5];
+const ChartKind* findChartKind(std::string_view name);  // nullptr when no chart has the name
+
 }  // namespace qb

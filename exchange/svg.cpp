@@ -23,29 +23,6 @@ constexpr int kBarRight = 660;
 constexpr int kRowHeight = 18;
 constexpr int kItemGap = 8;
 
-std::string escaped(std::string_view cp437) {
-  std::string out;
-  for (char c : cp437ToUtf8(cp437)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
@@ -86,8 +63,8 @@ std::pair<double, double> extent(const ChartSeries& series) {
 }
 
 std::string itemTitle(const ChartSeries& series, const ChartItem& item, size_t value) {
-  std::string t = escaped(item.label) + ": ";
-  if (series.valueNames.size() > 1) t += escaped(series.valueNames[value]) + " ";
+  std::string t = markupText(item.label) + ": ";
+  if (series.valueNames.size() > 1) t += markupText(series.valueNames[value]) + " ";
   return t + chartMoney(item.values[value]);
 }
 
@@ -104,7 +81,7 @@ std::string barChart(const ChartSeries& series, int& height) {
     const double top = y;
     out += "<g>";
     if (item.total) {
-      out += "<title>" + escaped(item.label) + ": " + escaped(series.totalName) + " " +
+      out += "<title>" + markupText(item.label) + ": " + markupText(series.totalName) + " " +
              chartMoney(*item.total) + "</title>";
     }
     out += "\n";
@@ -118,10 +95,10 @@ std::string barChart(const ChartSeries& series, int& height) {
       out += text(kBarRight + 10, y + kRowHeight - 5, chartMoney(item.values[v]));
       y += kRowHeight;
     }
-    out += text(kLabelWidth, top + kRowHeight - 5, escaped(item.label), "end");
+    out += text(kLabelWidth, top + kRowHeight - 5, markupText(item.label), "end");
     if (item.total) {
       out += text(kWidth - 10, top + kRowHeight - 5,
-                  escaped(series.totalName) + " " + chartMoney(*item.total), "end");
+                  markupText(series.totalName) + " " + chartMoney(*item.total), "end");
     }
     out += "</g>\n";
     y += kItemGap;
@@ -160,7 +137,7 @@ std::string overTimeChart(const ChartSeries& series, int& height) {
         titled("<line x1=\"" + number(kLeft) + "\" y1=\"" + number(y(*series.line)) + "\" x2=\"" +
                    number(kRight) + "\" y2=\"" + number(y(*series.line)) + "\" stroke=\"" +
                    std::string(kColors[1]) + "\" stroke-width=\"2\" stroke-dasharray=\"8 4\"",
-               escaped(series.lineName) + ": " + chartMoney(*series.line));
+               markupText(series.lineName) + ": " + chartMoney(*series.line));
   }
   std::string points;
   for (size_t i = 0; i < n; ++i)
@@ -173,13 +150,36 @@ std::string overTimeChart(const ChartSeries& series, int& height) {
     out += titled("<circle cx=\"" + number(x(i)) + "\" cy=\"" + number(y(item.values[0])) +
                       "\" r=\"3.5\" fill=\"" + std::string(kColors[0]) + "\"",
                   itemTitle(series, item, 0));
-    if (i % labelEvery == 0) out += text(x(i), kBottom + 18, escaped(item.label), "middle", 10);
+    if (i % labelEvery == 0) out += text(x(i), kBottom + 18, markupText(item.label), "middle", 10);
   }
   height = static_cast<int>(kBottom) + 40;
   return out;
 }
 
 }  // namespace
+
+std::string markupText(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437ToUtf8(cp437)) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
 
 std::string chartSvg(const ChartSeries& series) {
   int height = kMarginTop + 60;
@@ -197,7 +197,7 @@ std::string chartSvg(const ChartSeries& series) {
     for (size_t v = 0; v < series.valueNames.size(); ++v) {
       legend += "<rect x=\"" + number(lx) + "\" y=\"44\" width=\"12\" height=\"12\" fill=\"" +
                 fillOf(v) + "\" stroke=\"" + std::string(kInk) + "\" stroke-width=\"0.5\"/>\n";
-      legend += text(lx + 16, 54, escaped(series.valueNames[v]), "start", 11);
+      legend += text(lx + 16, 54, markupText(series.valueNames[v]), "start", 11);
       lx += 30 + 7.0 * static_cast<double>(series.valueNames[v].size());
     }
   }
@@ -212,8 +212,8 @@ std::string chartSvg(const ChartSeries& series) {
          std::string(kInk) +
          "\" stroke-width=\"1.5\"/></pattern></defs>\n"
          "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n" +
-         text(20, 22, escaped(series.title), "start", 16) +
-         text(20, 38, escaped(series.period), "start", 12) + legend + body + "</svg>\n";
+         text(20, 22, markupText(series.title), "start", 16) +
+         text(20, 38, markupText(series.period), "start", 12) + legend + body + "</svg>\n";
 }
 
 }  // namespace qb

@@ -7,11 +7,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "exchange/chart_series.h"
 
 namespace qb {
 
 std::string chartSvg(const ChartSeries& series);
+
+// A text of the data files (code page 437) as UTF-8 that markup shows as text: &, <, > and "
+// written as character references.
+std::string markupText(std::string_view cp437);
 
 }  // namespace qb

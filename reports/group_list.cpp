@@ -24,7 +24,6 @@
 #include "foundation/files/records.h"
 #include "foundation/kit/editor.h"
 #include "foundation/kit/screen.h"
-#include "reports/report_columns.h"
 
 namespace qb {
 namespace {

@@ -12,7 +12,7 @@
 #include "foundation/failure/error_handler.h"
 #include "foundation/values/locations.h"
 #include "foundation/files/records.h"
-#include "reports/report_columns.h"
+#include "foundation/files/kinds.h"
 
 namespace qb {
 namespace {

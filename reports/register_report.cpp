@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
 #include "foundation/files/kinds.h"
 #include "foundation/files/records.h"
-#include "foundation/reporting/report_framework.h"
+#include "foundation/files/register_totals.h"
 #include "foundation/kit/screen.h"
-#include "reports/report_columns.h"
+#include "foundation/reporting/report_framework.h"
+#include "foundation/values/dates.h"
 
 namespace qb {
 namespace {
@@ -27,33 +27,23 @@ constexpr std::string_view kColumnHeading1 =
     " REC TRANSA'N  CHECK  T V PUR         REMARKS             TRANSAC'N     BALANCE";
 constexpr std::string_view kColumnHeading2 =
     " NO.   DATE     NO.   X ? GRP                              AMOUNT";
-constexpr std::array<std::string_view, 6> kTotalsLabels = {
-    "Deposits/Credits", "Interest", "Withdrawals", "Checks", "Cash Purchases", "Credits-Debits"};
-
-// Slots of reportTotals: the period slot of a kind from the kind table, its account slot eight
-// above. Period slot 0 and account slot 8 take the kinds no row shows; both are overwritten or
-// never shown.
-constexpr int kAccountBank = 8;
 
 void handleRegisterRecord(Session& s) {
   ReportState& r = s.report;
   const ReportDefinition& report = currentReport(s);
   const TransactionRecord& record = s.files.currentRecord;
-  const char letter = record.kind.empty() ? ' ' : record.kind[0];
-  const TransactionKind* kind = findKind(record.kind);
+  const RegisterAddition addition = registerAddition(record);
   auto& totals = r.reportTotals;
   bool listed = false;
 
-  if (letter != 'Z') {
-    const int slot = kind == nullptr ? 0 : kind->totalsSlot;
-    if (kind != nullptr) r.runningBalance += signedAmount(kind->registerEffect, record.amount);
+  if (addition.counted) {
+    const size_t slot = static_cast<size_t>(addition.periodSlot);
+    r.runningBalance += addition.balanceChange;
     const bool fresh = r.currentRecordNumber > r.highestRecordTotalled;
-    if ((kind == nullptr || kind->inAccountTotals) && fresh) {
-      totals[static_cast<size_t>(slot + kAccountBank)] += record.amount;
-    }
+    if (addition.inAccountTotals && fresh) totals[slot + kRegisterAccountBank] += record.amount;
     const bool shown = recordInPeriod(s) && kindListed(s);
     if (shown) {
-      if (fresh) totals[static_cast<size_t>(slot)] += record.amount;
+      if (fresh) totals[slot] += record.amount;
       if (!report.summaryOnly) {
         if (isBelowMinimum(s.files, r.runningBalance)) useAlertColors(s);
         writeReportLine(
@@ -83,7 +73,7 @@ constexpr ReportDefinition register_(bool summaryOnly, std::string_view listedKi
       kColumnHeading1,
       kColumnHeading2,
       kLineTemplate,
-      kTotalsLabels,
+      kRegisterTotalsLabels,
       handleRegisterRecord,
       EndPage{showRegisterTotals},
       Next::ReportsMenu,

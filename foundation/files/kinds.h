@@ -101,4 +101,12 @@ std::string checkNumberText(int number);
 // What `effect` does to an amount: +amount, -amount or 0.
 double signedAmount(BalanceEffect effect, double amount);
 
+// The columns several listings show the same way (the checking reports, the overview page).
+// The check column: a check's number with a blank (or its minus sign) before the digits,
+// otherwise the kind's short name. A kind without a short name shows its letter, so an odd
+// record is at least visible.
+std::string checkColumn(const TransactionRecord& record);
+// A flag as listed: "N" shows as a blank.
+std::string_view blankIfN(const std::string& flag);
+
 }  // namespace qb

@@ -20,6 +20,7 @@
 #include "foundation/kit/form.h"
 #include "foundation/values/locations.h"
 #include "foundation/files/records.h"
+#include "foundation/files/register_totals.h"
 #include "foundation/files/scope_guard.h"
 #include "foundation/reporting/report_channel.h"
 #include "foundation/kit/editor.h"
@@ -497,11 +498,7 @@ std::optional<Next> finishReport(Session& s) {
 // ------------------------------------------------------------------ totals page
 
 void completeTotals(Session& s) {
-  auto& t = s.report.reportTotals;
-  t[3] = t[1] + t[2];
-  t[11] = t[9] + t[10];
-  t[8] = t[3] - t[6] - t[5] + t[4];
-  t[16] = t[11] - t[14] - t[13] + t[12];
+  completeRegisterTotals(s.report.reportTotals);
 }
 
 void writeTotalsPage(Session& s) {

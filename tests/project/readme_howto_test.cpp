@@ -130,6 +130,17 @@ const std::vector<HowTo>& tour() {
                            "account 1: 2 added, 1 skipped as already in the register\n"))
              << r.standardOutput;
        }},
+      {"browser.sh",
+       {},
+       {},
+       [](BinarySandbox& box, const BinaryResult&) {
+         const std::string chart = box.readFile("groups.svg");
+         EXPECT_TRUE(holds(chart, ">Spending by Purchase Group For Household")) << chart;
+         EXPECT_TRUE(holds(chart, "<title>Rent: ")) << chart;
+         const std::string page = box.readFile("books.html");
+         EXPECT_TRUE(holds(page, "<td>Household</td>")) << page;
+         EXPECT_TRUE(holds(page, "<td>Corner Grocery</td><td class=\"money\">$42.50</td>")) << page;
+       }},
   };
   return steps;
 }
