@@ -17,6 +17,8 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "exchange/csv_statement.h"
 #include "exchange/drive_files.h"
@@ -185,10 +187,17 @@ class Planner {
         }
       }
     }
-    std::stable_sort(plan_.entries.begin(), plan_.entries.end(), [](const auto& a, const auto& b) {
-      return std::tie(a.source.year, a.source.month, a.source.day) <
-             std::tie(b.source.year, b.source.month, b.source.day);
+    // Their places are sorted, not the entries themselves: an entry is large to move.
+    std::vector<uint32_t> order(plan_.entries.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      const StatementTransaction &x = plan_.entries[a].source, &y = plan_.entries[b].source;
+      return std::tie(x.year, x.month, x.day) < std::tie(y.year, y.month, y.day);
     });
+    std::vector<PlannedEntry> sorted;
+    sorted.reserve(order.size());
+    for (const uint32_t i : order) sorted.push_back(std::move(plan_.entries[i]));
+    plan_.entries = std::move(sorted);
     write();
     return std::move(plan_);
   }
@@ -395,11 +404,12 @@ class Planner {
   int highestGroup_ = 1;
   std::map<EntryKey, std::vector<int>> inRegister_;
   std::vector<KeptId> keptIds_;
-  std::map<std::string, int> knownIds_;  // the ids an earlier import kept, with their records
-  std::set<std::string> newIds_;
-  std::map<std::string, int> lineOfId_;        // the statement's ids, with their lines
-  std::map<std::string, int> correctedHere_;   // ids a correction of the statement corrects
-  std::map<std::string, int> originalRecord_;  // ids of the statement found in the register
+  // Looked up, never listed: hashed.
+  std::unordered_map<std::string, int> knownIds_;  // ids an earlier import kept, with records
+  std::unordered_set<std::string> newIds_;
+  std::unordered_map<std::string, int> lineOfId_;        // the statement's ids, with their lines
+  std::unordered_map<std::string, int> correctedHere_;   // ids a correction here corrects
+  std::unordered_map<std::string, int> originalRecord_;  // the statement's ids in the register
 };
 
 // One line of the dry run. Its record numbers are those the register report shows and the
