@@ -140,10 +140,13 @@ struct DriveFiles {
 // kind moving the balance as it does when it is entered (deleted records move nothing).
 double signedSumOfRecords(const TransactionFileData& file);
 
-// Reads every data file of `drive` ("" or "X:") that exists. Raises ToolError.
+// Reads every data file of `drive` ("" or "X:") that exists. Raises ToolError, also for a file
+// that is not a regular file or is larger than kLargestDataFile.
 DriveFiles readDriveFiles(Storage& storage, const std::string& drive);
-// The whole of one file; raises ToolError naming it (missing files included).
-std::string readWholeFile(Storage& storage, const std::string& dosName);
+// The whole of one file; raises ToolError naming it (missing files included, and the files
+// readDriveFiles refuses); by `shownAs` instead where one is given.
+std::string readWholeFile(Storage& storage, const std::string& dosName,
+                          const std::string& shownAs = "");
 
 // Decoding one file's bytes by its kind.
 TransactionFileData transactionFileFrom(std::string name, DataFileName what, std::string bytes);
