@@ -291,11 +291,7 @@ int runDump(const DumpArgs& a) {
   if (hostPath) {
     const std::string directory = a.file.substr(0, a.file.size() - name.size());
     DirectoryStorage storage({}, directory);
-    try {
-      bytes = storage.readTextFile(name);
-    } catch (const Failure& f) {
-      throw ToolError(a.file + ": " + failureText(f.code));
-    }
+    bytes = readWholeFile(storage, name, a.file);
   } else {
     DirectoryStorage storage(drives, ".");
     const std::string drive = onDrive ? std::string() : dataDriveOf(storage, a.drive);

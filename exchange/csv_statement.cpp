@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "foundation/values/dates.h"
@@ -25,36 +27,68 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Currency signs a bank may write before or after an amount.
 constexpr std::string_view kCurrencySigns[] = {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"};
 
+// A record's text and fields are views of the statement's text; only a field that is not one
+// piece of it (a doubled quote, blanks before its quotes, text after them) is spelled out in
+// CsvRecords::joined.
 struct CsvRecord {
-  int line = 0;      // where it starts
-  std::string text;  // the record as written, quotes and all, without its line end
-  std::vector<std::string> fields;
+  int line = 0;           // where it starts
+  std::string_view text;  // the record as written, quotes and all, without its line end
+  std::span<const std::string_view> fields;
 };
 
-std::vector<CsvRecord> splitRecords(std::string_view text, char separator,
-                                    const std::string& file) {
+struct CsvRecords {
   std::vector<CsvRecord> records;
-  CsvRecord record;
-  std::string field;
+  std::vector<std::string_view> fields;  // of every record in turn
+  std::deque<std::string> joined;        // a deque, so that the views of earlier ones hold
+};
+
+CsvRecords splitRecords(std::string_view text, char separator, const std::string& file) {
+  CsvRecords split;
+  std::vector<size_t> fieldCounts;  // the records' spans are set once `fields` holds them all
+  // The field being read: a view of the text while its characters follow each other there.
+  const char* fieldAt = nullptr;
+  size_t fieldSize = 0;
+  std::string* joined = nullptr;  // the field spelled out, once it is not one piece
+  size_t recordFields = 0;
+  size_t recordStart = 0;
   bool quoted = false;     // inside a quoted field
   bool fieldStart = true;  // nothing of the field read yet
   bool started = false;    // the record holds anything
   int line = 1;
   int quoteLine = 0;
-  record.line = 1;
+  int recordLine = 1;
+  auto add = [&](size_t i) {
+    if (joined != nullptr) {
+      *joined += text[i];
+    } else if (fieldSize == 0) {
+      fieldAt = text.data() + i;
+      fieldSize = 1;
+    } else if (fieldAt + fieldSize == text.data() + i) {
+      ++fieldSize;
+    } else {
+      joined = &split.joined.emplace_back(fieldAt, fieldSize);
+      *joined += text[i];
+    }
+  };
   auto endField = [&] {
-    record.fields.push_back(std::move(field));
-    field.clear();
+    split.fields.push_back(joined != nullptr ? std::string_view(*joined)
+                                             : std::string_view(fieldAt, fieldSize));
+    ++recordFields;
+    fieldSize = 0;
+    joined = nullptr;
     fieldStart = true;
   };
-  auto endRecord = [&](int nextLine) {
+  auto endRecord = [&](size_t end, size_t next, int nextLine) {
     if (started) {
       endField();
-      records.push_back(std::move(record));
+      split.records.push_back({recordLine, text.substr(recordStart, end - recordStart), {}});
+      fieldCounts.push_back(recordFields);
     }
-    record = CsvRecord{};
-    record.line = nextLine;
-    field.clear();
+    recordFields = 0;
+    recordStart = next;
+    recordLine = nextLine;
+    fieldSize = 0;
+    joined = nullptr;
     fieldStart = true;
     started = false;
   };
@@ -62,27 +96,24 @@ std::vector<CsvRecord> splitRecords(std::string_view text, char separator,
     const char c = text[i];
     if (quoted) {
       if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        record.text += "\"\"";
+        add(i);
         ++i;
       } else if (c == '"') {
         quoted = false;
-        record.text += c;
       } else {
         if (c == '\n') ++line;
-        field += c;
-        record.text += c;
+        add(i);
       }
       continue;
     }
     if (c == '\n' || c == '\r') {
+      const size_t end = i;
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       ++line;
-      endRecord(line);
+      endRecord(end, i + 1, line);
       continue;
     }
     started = true;
-    record.text += c;
     if (c == separator) {
       endField();
     } else if (c == '"' && fieldStart) {
@@ -90,13 +121,18 @@ std::vector<CsvRecord> splitRecords(std::string_view text, char separator,
       quoteLine = line;
       fieldStart = false;
     } else {
-      field += c;
+      add(i);
       if (!isBlank(c)) fieldStart = false;
     }
   }
   if (quoted) throw importErrorAt(file, quoteLine, "a field in double quotes is not closed");
-  endRecord(line);
-  return records;
+  endRecord(text.size(), text.size(), line);
+  size_t first = 0;
+  for (size_t r = 0; r < split.records.size(); ++r) {
+    split.records[r].fields = std::span(split.fields).subspan(first, fieldCounts[r]);
+    first += fieldCounts[r];
+  }
+  return split;
 }
 
 // A decimal mark may be followed by at most this many digits: a register holds cents.
@@ -167,7 +203,8 @@ class CsvReader {
                           "not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' "
                           "in its rules)");
     }
-    for (CsvRecord& record : splitRecords(text, rules_.separator, file_)) {
+    const CsvRecords split = splitRecords(text, rules_.separator, file_);
+    for (const CsvRecord& record : split.records) {
       if (passedOver(record)) continue;
       statement.transactions.push_back(transaction(record));
     }
@@ -182,7 +219,7 @@ class CsvReader {
   bool passedOver(const CsvRecord& r) const {
     if (r.line <= rules_.skipLines) return true;
     bool blank = true;
-    for (const std::string& f : r.fields) blank = blank && trimmed(f).empty();
+    for (const std::string_view f : r.fields) blank = blank && trimmedView(f).empty();
     if (blank) return true;
     const std::string text = transliterateToCp437(r.text);
     for (const std::string& pattern : rules_.skipPatterns) {
@@ -192,21 +229,21 @@ class CsvReader {
   }
 
   // A column's text; a record that stops short of an optional column gives it empty.
-  std::string column(const CsvRecord& r, int c, std::string_view what,
-                     bool optional = false) const {
+  std::string_view column(const CsvRecord& r, int c, std::string_view what,
+                          bool optional = false) const {
     if (c > static_cast<int>(r.fields.size())) {
       if (optional) return {};
       fail(r, std::to_string(r.fields.size()) + (r.fields.size() == 1 ? " field" : " fields") +
                   ", but the rules read the " + std::string(what) + " from column " +
                   std::to_string(c));
     }
-    return trimmed(r.fields[c - 1]);
+    return trimmedView(r.fields[c - 1]);
   }
 
   // An amount column's value; nullopt for an empty one where `mayBeEmpty`.
   std::optional<double> amount(const CsvRecord& r, int c, std::string_view what,
                                bool mayBeEmpty) const {
-    const std::string text = column(r, c, what);
+    const std::string text(column(r, c, what));
     if (text.empty()) {
       if (mayBeEmpty) return std::nullopt;
       fail(r, "no " + std::string(what) + " in column " + std::to_string(c));
@@ -241,7 +278,7 @@ class CsvReader {
   // An amount turned the way the direction column says the money went.
   double directed(const CsvRecord& r, double amount) const {
     const int c = rules_.directionColumn;
-    const std::string text = column(r, c, "direction");
+    const std::string text(column(r, c, "direction"));
     if (text.empty()) fail(r, "no direction in column " + std::to_string(c));
     const std::string cp437 = transliterateToCp437(text);
     if (matchesPattern(rules_.debitPattern, cp437)) return -std::abs(amount);
@@ -256,11 +293,12 @@ class CsvReader {
   StatementTransaction transaction(const CsvRecord& r) const {
     StatementTransaction t;
     t.line = r.line;
-    const std::string dateText = column(r, rules_.dateColumn, "date");
+    const std::string_view dateText = column(r, rules_.dateColumn, "date");
     const std::optional<CalendarDate> date = readDate(dateText, rules_.dateFormat);
     if (!date) {
-      fail(r, "the date '" + dateText + "' in column " + std::to_string(rules_.dateColumn) +
-                  " is not a date written " + rules_.dateFormat);
+      fail(r, "the date '" + std::string(dateText) + "' in column " +
+                  std::to_string(rules_.dateColumn) + " is not a date written " +
+                  rules_.dateFormat);
     }
     t.year = date->year;
     t.month = date->month;
@@ -282,7 +320,7 @@ class CsvReader {
     }
 
     for (int c : rules_.payeeColumns) {
-      const std::string part = column(r, c, "payee");
+      const std::string_view part = column(r, c, "payee");
       if (part.empty()) continue;
       if (!t.payee.empty()) t.payee += ' ';
       t.payee += part;
@@ -304,7 +342,11 @@ class CsvReader {
 int firstLineNotUtf8(std::string_view text) {
   int line = 1;
   while (!text.empty()) {
-    if (text.front() == '\n') ++line;
+    if (static_cast<uint8_t>(text.front()) < 0x80) {  // ASCII, nearly all of it, is UTF-8
+      if (text.front() == '\n') ++line;
+      text.remove_prefix(1);
+      continue;
+    }
     std::string_view rest = text;
     if (!decodeUtf8(rest)) return line;
     text = rest;

@@ -194,11 +194,31 @@ AccountNamesData accountNamesFrom(std::string bytes) {
   return a;
 }
 
-std::string readWholeFile(Storage& storage, const std::string& dosName) {
+namespace {
+
+// A file of the drive read no further than any file of it can be long; one that is not a file
+// at all (a link to /dev/zero) or is longer is refused with the one line that says so.
+std::string readDataFile(Storage& storage, const std::string& dosName, const std::string& shownAs) {
   try {
-    return storage.readTextFile(dosName);
+    return storage.readTextFile(dosName, kLargestDataFile);
+  } catch (const FileRefused& refused) {
+    throw ToolError(shownAs + ": " + refused.message +
+                    (refused.tooLarge
+                         ? ", more than any data file holds (" + std::to_string(INT16_MAX) +
+                               " records of " + std::to_string(kTransactionRecordSize) + " bytes)"
+                         : std::string()));
+  }
+}
+
+}  // namespace
+
+std::string readWholeFile(Storage& storage, const std::string& dosName,
+                          const std::string& shownAs) {
+  const std::string& shown = shownAs.empty() ? dosName : shownAs;
+  try {
+    return readDataFile(storage, dosName, shown);
   } catch (const Failure& f) {
-    throw fileFailure(dosName + ": " + failureText(f.code), f.code);
+    throw fileFailure(shown + ": " + failureText(f.code), f.code);
   }
 }
 
@@ -211,7 +231,7 @@ DriveFiles readDriveFiles(Storage& storage, const std::string& drive,
     const std::string dosName = drive + std::string(name);
     if (reading) reading(name);
     try {
-      bytes = storage.readTextFile(dosName);
+      bytes = readDataFile(storage, dosName, dosName);
     } catch (const Failure& f) {
       if (f.code == code::FileNotFound) return false;
       // A drive that is not there fails every name alike: it is named, not the file.

@@ -142,7 +142,8 @@ struct DriveFiles {
 double signedSumOfRecords(const TransactionFileData& file);
 
 // Reads every data file of `drive` ("" or "X:") that exists, telling `reading` each name before
-// it is read (for a screen's progress line). Raises ToolError.
+// it is read (for a screen's progress line). Raises ToolError, also for a file that is not a
+// regular file or is larger than kLargestDataFile.
 DriveFiles readDriveFiles(Storage& storage, const std::string& drive,
                           const std::function<void(std::string_view name)>& reading = {});
 // As readDriveFiles, for the tools and screens that work on a drive of this system: a drive
@@ -151,8 +152,10 @@ DriveFiles readDataDrive(Storage& storage, const std::string& drive,
                          const std::function<void(std::string_view name)>& reading = {});
 // How a message names a drive: "the current directory", "drive B:".
 std::string driveWords(const std::string& drive);
-// The whole of one file; raises ToolError naming it (missing files included).
-std::string readWholeFile(Storage& storage, const std::string& dosName);
+// The whole of one file; raises ToolError naming it (missing files included, and the files
+// readDriveFiles refuses); by `shownAs` instead where one is given.
+std::string readWholeFile(Storage& storage, const std::string& dosName,
+                          const std::string& shownAs = "");
 
 // Decoding one file's bytes by its kind.
 TransactionFileData transactionFileFrom(std::string name, DataFileName what, std::string bytes);

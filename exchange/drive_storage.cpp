@@ -77,9 +77,11 @@ void DriveFilesStorage::truncate(Handle, uint64_t) { refuseToWrite(); }
 void DriveFilesStorage::sync(Handle h) { open(h); }
 uint64_t DriveFilesStorage::size(Handle h) { return open(h).size(); }
 
-std::string DriveFilesStorage::readTextFile(const std::string& dosName) {
+std::string DriveFilesStorage::readTextFile(const std::string& dosName, uint64_t most) {
   const std::string* bytes = find(dosName);
   if (bytes == nullptr) throw Failure(code::FileNotFound);
+  if (bytes->size() > most)
+    throw FileRefused("larger than " + std::to_string(most) + " bytes", true);
   return *bytes;
 }
 

@@ -32,7 +32,8 @@ class DriveFilesStorage : public Storage {
   void truncate(Handle h, uint64_t size) override;
   void sync(Handle h) override;
   uint64_t size(Handle h) override;
-  std::string readTextFile(const std::string& dosName) override;
+  using Storage::readTextFile;
+  std::string readTextFile(const std::string& dosName, uint64_t most) override;
   void writeTextFile(const std::string& dosName, const std::string& bytes) override;
   bool exists(const std::string& dosName) override;
   void remove(const std::string& dosName) override;

@@ -20,6 +20,8 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "exchange/csv_statement.h"
 #include "exchange/drive_files.h"
@@ -179,10 +181,17 @@ void requireStorable(const Statement& statement, const StatementTransaction& t,
 
 // The entries in the order they are written: by date, then the file's order.
 void sortByDate(std::vector<PlannedEntry>& entries) {
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.source.year, a.source.month, a.source.day) <
-           std::tie(b.source.year, b.source.month, b.source.day);
+  // Their places are sorted, not the entries themselves: an entry is large to move.
+  std::vector<uint32_t> order(entries.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const StatementTransaction &x = entries[a].source, &y = entries[b].source;
+    return std::tie(x.year, x.month, x.day) < std::tie(y.year, y.month, y.day);
   });
+  std::vector<PlannedEntry> sorted;
+  sorted.reserve(order.size());
+  for (const uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  entries = std::move(sorted);
 }
 
 // Gives the added entries their record numbers from after.nextRecord on and packs them into
@@ -504,11 +513,12 @@ class Planner {
   int highestGroup_ = 1;
   RegisterEntries inRegister_;
   std::vector<KeptId> keptIds_;
-  std::map<std::string, int> knownIds_;  // the ids an earlier import kept, with their records
-  std::set<std::string> newIds_;
-  std::map<std::string, int> lineOfId_;        // the statement's ids, with their lines
-  std::map<std::string, int> correctedHere_;   // ids a correction of the statement corrects
-  std::map<std::string, int> originalRecord_;  // ids of the statement found in the register
+  // Looked up, never listed: hashed.
+  std::unordered_map<std::string, int> knownIds_;  // ids an earlier import kept, with records
+  std::unordered_set<std::string> newIds_;
+  std::unordered_map<std::string, int> lineOfId_;        // the statement's ids, with their lines
+  std::unordered_map<std::string, int> correctedHere_;   // ids a correction here corrects
+  std::unordered_map<std::string, int> originalRecord_;  // the statement's ids in the register
 };
 
 // ------------------------------------------------------------------ the investment register
@@ -622,6 +632,11 @@ std::string counts(const ImportPlan& plan, std::string_view addedWord) {
 // holds, and a file that would go on growing is refused rather than read until memory runs out.
 constexpr size_t kLargestInput = size_t{64} << 20;
 
+std::string tooLargeInput() {
+  return "larger than " + std::to_string(kLargestInput >> 20) +
+         " MiB, far more than any statement or rules file holds";
+}
+
 // A statement or rules file of this machine, whole; refused unless it is a regular file of text.
 // A device or a pipe is refused, not read: LibOFX reads an OFX statement a second time by its
 // name, which neither can give twice, and /dev/zero would never end.
@@ -638,8 +653,7 @@ std::string readHostFile(const std::string& path) {
   if (::fstat(fd, &status) != 0) cannotBeRead(errno);
   if (S_ISDIR(status.st_mode)) cannotBeRead(EISDIR);
   if (!S_ISREG(status.st_mode)) refuse(0, "not a regular file (a device, a pipe or a socket)");
-  const std::string tooLarge = "larger than " + std::to_string(kLargestInput >> 20) +
-                               " MiB, far more than any statement or rules file holds";
+  const std::string tooLarge = tooLargeInput();
   if (static_cast<uintmax_t>(status.st_size) > kLargestInput) refuse(0, tooLarge);
   std::string bytes;
   char chunk[65536];
@@ -663,6 +677,17 @@ void requireText(std::string_view bytes, const std::string& file) {
                         1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
                         "a NUL byte, which no text file holds");
   }
+}
+
+std::string readDriveInput(Storage& storage, const std::string& dosName, const std::string& name) {
+  std::string bytes;
+  try {
+    bytes = storage.readTextFile(dosName, kLargestInput);
+  } catch (const FileRefused& refused) {
+    throw importErrorAt(name, 0, refused.tooLarge ? tooLargeInput() : refused.message);
+  }
+  requireText(bytes, name);
+  return bytes;
 }
 
 ImportPlan planImport(const Statement& statement, const ImportRules& rules,

@@ -159,6 +159,11 @@ void importStatement(Storage& storage, const std::string& drive, const std::stri
 // naming `file` and the line).
 void requireText(std::string_view bytes, const std::string& file);
 
+// A statement or rules file of a drive, whole, refused as a file of this machine is (no regular
+// file, larger than any statement) and holding no NUL byte. A failed file operation is raised
+// as its Failure.
+std::string readDriveInput(Storage& storage, const std::string& dosName, const std::string& name);
+
 // A statement as read, and where LibOFX can read the same bytes again by name.
 struct StatementFile {
   std::string name;   // as messages name it: the path given, or its name on the drive

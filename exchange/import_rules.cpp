@@ -72,6 +72,7 @@ struct DateToken {
 // missing or given twice).
 std::optional<std::vector<DateToken>> dateTokens(std::string_view format) {
   std::vector<DateToken> tokens;
+  tokens.reserve(format.size());  // read again for every date: one allocation
   int years = 0, months = 0, days = 0;
   for (size_t i = 0; i < format.size();) {
     const char c = format[i];

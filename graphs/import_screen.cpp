@@ -203,14 +203,13 @@ void importFromDrive(Session& s, const Chosen& chosen, const ImportOptions& opti
   std::optional<ImportRules> rules;
   if (chosen.rules) {
     showProgress(s, kReadingRow, std::string(kReading) + *chosen.rules);
-    const std::string bytes = storage.readTextFile(drive + *chosen.rules);
-    requireText(bytes, *chosen.rules);
-    rules = parseImportRules(bytes, *chosen.rules);
+    rules = parseImportRules(readDriveInput(storage, drive + *chosen.rules, *chosen.rules),
+                             *chosen.rules);
   }
   showProgress(s, kReadingRow, std::string(kReading) + chosen.statement);
-  StatementFile statement{chosen.statement, storage.readTextFile(drive + chosen.statement),
-                          std::nullopt};
-  requireText(statement.bytes, chosen.statement);
+  const StatementFile statement{chosen.statement,
+                                readDriveInput(storage, drive + chosen.statement, chosen.statement),
+                                std::nullopt};
   if (!options.dryRun) showProgress(s, kReadingRow, std::string(kImporting) + chosen.statement);
   importStatementFrom(storage, drive, statement, rules, options, out);
 }

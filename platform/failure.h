@@ -51,6 +51,15 @@ struct DriveRefused : Failure {
   std::string message;
 };
 
+// Raised by Storage for a file it will not read whole: the message says why, in a few words.
+struct FileRefused : Failure {
+  FileRefused(std::string why, bool large)
+      : Failure(code::BadFileMode), message(std::move(why)), tooLarge(large) {}
+  const char* what() const noexcept override { return message.c_str(); }
+  std::string message;
+  bool tooLarge;  // else not a regular file
+};
+
 // Another program holds the drive; the message names it, and that this one wrote nothing there.
 struct DriveInUse : DriveRefused {
   DriveInUse(const std::string& directory, long holderPid)

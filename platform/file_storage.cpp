@@ -536,25 +536,35 @@ uint64_t DirectoryStorage::size(Handle h) {
   return static_cast<uint64_t>(st.st_size);
 }
 
-std::string DirectoryStorage::readTextFile(const std::string& dosName) {
+std::string DirectoryStorage::readTextFile(const std::string& dosName, uint64_t most) {
   const HostPath where = locate(dosName);
   if (!where.exists) throw Failure(code::FileNotFound);
   const std::string path = joinPath(where.directory, where.fileName);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting, so that a named pipe no program writes to is refused at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) raiseErrno();
   std::string out;
   try {
-    // In one read of the size the file has, then on in case it grew meanwhile.
     struct stat st {};
-    const size_t expected = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
-    size_t used = 0;
-    for (size_t chunk = std::max<size_t>(expected + 1, 4096);; chunk = 64 * 1024) {
-      out.resize(used + chunk);
-      const size_t got = readUpTo(fd, used, reinterpret_cast<uint8_t*>(out.data()) + used, chunk);
-      used += got;
-      if (got < chunk) break;
+    if (::fstat(fd, &st) != 0) raiseErrno();
+    if (!S_ISREG(st.st_mode)) {
+      throw FileRefused("not a regular file (a device, a pipe or a socket)", false);
     }
-    out.resize(used);
+    const FileRefused tooLarge("larger than " + std::to_string(most) + " bytes", true);
+    if (static_cast<uint64_t>(st.st_size) > most) throw tooLarge;
+    // Read through a buffer and appended, so that the text is written once and not zero-filled
+    // first; on past the size the file had in case it grew meanwhile, but never past `most`.
+    out.reserve(static_cast<size_t>(st.st_size));
+    std::vector<uint8_t> buffer(std::clamp<size_t>(out.capacity() + 1, 4096, 256 * 1024));
+    for (;;) {
+      const uint64_t room = most - std::min<uint64_t>(most, out.size());
+      // One byte past the room left, to tell a file of exactly `most` bytes from a longer one.
+      const size_t want = room < buffer.size() ? static_cast<size_t>(room) + 1 : buffer.size();
+      const size_t got = readUpTo(fd, out.size(), buffer.data(), want);
+      if (got > room) throw tooLarge;
+      out.append(reinterpret_cast<const char*>(buffer.data()), got);
+      if (got < want) break;
+    }
   } catch (...) {
     ::close(fd);
     throw;

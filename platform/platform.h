@@ -155,8 +155,11 @@ class Storage {
   virtual void sync(Handle h) = 0;
   virtual uint64_t size(Handle h) = 0;
 
-  // Whole text files. readTextFile raises code 53 when the file does not exist.
-  virtual std::string readTextFile(const std::string& dosName) = 0;
+  // Whole text files. readTextFile raises code 53 when the file does not exist, and FileRefused
+  // for one that is not a regular file (a device such as /dev/zero never ends) or that holds
+  // more than `most` bytes, reading no further than that.
+  virtual std::string readTextFile(const std::string& dosName, uint64_t most) = 0;
+  std::string readTextFile(const std::string& dosName) { return readTextFile(dosName, UINT64_MAX); }
   // Writes a new file completely, syncs it and renames it over the old one.
   virtual void writeTextFile(const std::string& dosName, const std::string& bytes) = 0;
 

@@ -233,29 +233,55 @@ const Spelling* spellingOf(char32_t c) {
   return s != std::end(kSpellings) && s->code == c ? s : nullptr;
 }
 
+// What each ASCII byte is spelled as, by the rules above: a printable one is itself, a control
+// character or DEL a blank; 0 for the bytes from 0x80, which start a longer character.
+constexpr std::array<char, 256> kAsciiSpelling = [] {
+  std::array<char, 256> table{};
+  for (int b = 0; b < 0x80; ++b) table[b] = b < 0x20 || b == 0x7F ? ' ' : static_cast<char>(b);
+  return table;
+}();
+
 }  // namespace
+
+void appendCp437Spelling(std::string& out, char32_t c) {
+  if (isMarkOrFormat(c)) return;
+  if (isBlankOrControl(c)) {
+    out += ' ';
+    return;
+  }
+  const std::optional<uint8_t> byte = printableByte(c);
+  const Spelling* spelling = spellingOf(c);
+  if (byte && !(spelling != nullptr && isGreek(c))) {
+    out += static_cast<char>(*byte);
+  } else {
+    out += spelling != nullptr ? spelling->cp437 : std::string(1, kUnknown);
+  }
+}
 
 std::string transliterateToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  while (!utf8.empty()) {
-    const std::optional<char32_t> c = decodeUtf8(utf8);
-    if (!c) {
-      out += kUnknown;
-      utf8.remove_prefix(1);
+  const char* at = utf8.data();
+  const char* const end = at + utf8.size();
+  while (at != end) {
+    // ASCII by the table, a run of it at a time: nearly every byte of a statement.
+    const char* run = at;
+    while (run != end && kAsciiSpelling[static_cast<uint8_t>(*run)] == *run) ++run;
+    out.append(at, run);
+    at = run;
+    if (at == end) break;
+    if (const char spelled = kAsciiSpelling[static_cast<uint8_t>(*at)]; spelled != 0) {
+      out += spelled;
+      ++at;
       continue;
     }
-    if (isMarkOrFormat(*c)) continue;
-    if (isBlankOrControl(*c)) {
-      out += ' ';
-      continue;
-    }
-    const std::optional<uint8_t> byte = printableByte(*c);
-    const Spelling* spelling = spellingOf(*c);
-    if (byte && !(spelling != nullptr && isGreek(*c))) {
-      out += static_cast<char>(*byte);
+    std::string_view rest(at, static_cast<size_t>(end - at));
+    if (const std::optional<char32_t> c = decodeUtf8(rest)) {
+      appendCp437Spelling(out, *c);
+      at = rest.data();
     } else {
-      out += spelling != nullptr ? spelling->cp437 : std::string(1, kUnknown);
+      out += kUnknown;
+      ++at;
     }
   }
   return out;

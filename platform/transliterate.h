@@ -14,6 +14,9 @@ namespace qb {
 
 // `utf8` in code page 437 as described above. Bytes that are not well-formed UTF-8 become "?".
 std::string transliterateToCp437(std::string_view utf8);
+// The same for one character, appended to `out`: what the whole text's reading does with each
+// character it decodes.
+void appendCp437Spelling(std::string& out, char32_t c);
 
 // Windows-1252 text (what many banks write) as UTF-8; the five unassigned bytes become U+FFFD.
 std::string windows1252ToUtf8(std::string_view bytes);

@@ -14,9 +14,9 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +32,10 @@ struct FieldSlot {
 
 inline constexpr size_t kTransactionRecordSize = 46;
 inline constexpr size_t kNameRecordSize = 20;
+// The largest file of records there can be: record numbers are int16 (a header's nextRecord),
+// so no record lies past record 32,767, and 32,767 records of 46 bytes are 1,507,282 bytes. A
+// names file (records of 20 bytes) and the account names file are smaller still.
+inline constexpr uint64_t kLargestDataFile = uint64_t{INT16_MAX} * kTransactionRecordSize;
 
 // Transaction record: records 2.. of a transaction file.
 namespace txn {
@@ -124,7 +128,6 @@ struct FileState {
   double balance = 0.0;
   TransactionRecord currentRecord;
 };
-
 
 // ------------------------------------------------------------------ field codecs
 int16_t int16At(const uint8_t* record, FieldSlot slot);

@@ -4,11 +4,13 @@ namespace qb {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trimmed(std::string_view text) {
+std::string_view trimmedView(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return std::string(text);
+  return text;
 }
+
+std::string trimmed(std::string_view text) { return std::string(trimmedView(text)); }
 
 std::string padded(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');

@@ -14,6 +14,8 @@ bool isBlank(char c);
 
 // `text` without the blanks and tabs at either end.
 std::string trimmed(std::string_view text);
+// The same as a view of `text`.
+std::string_view trimmedView(std::string_view text);
 
 // `text` followed by blanks up to `width` characters; a longer text is kept whole.
 std::string padded(std::string text, size_t width);

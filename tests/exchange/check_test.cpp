@@ -132,6 +132,40 @@ TEST(Check, EachFaultIsReportedOnItsOwnLine) {
   }
 }
 
+// The tools read no data file past the size the record formats allow, nor a device in its place.
+TEST(Check, AFileNoDataFileCanBeIsRefusedWithOneLine) {
+  const std::string largest(kLargestDataFile, ' ');
+  EXPECT_EQ(kLargestDataFile, 1'507'282u);
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: a link to /dev/zero
+    std::string refusal;
+  } cases[] = {
+      {"the largest a data file can be", largest, ""},
+      {"one byte more", largest + " ",
+       "check1.dat: larger than 1507282 bytes, more than any data file holds (32767 records of 46 "
+       "bytes)"},
+      {"a link to /dev/zero", "", "check1.dat: not a regular file (a device, a pipe or a socket)"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    if (c.bytes.empty()) {
+      std::filesystem::create_symlink("/dev/zero", dir / "check1.dat");
+    } else {
+      dir.put("check1.dat", c.bytes);
+    }
+    DirectoryStorage storage({}, dir.path);
+    std::string refusal;
+    try {
+      EXPECT_EQ(readDriveFiles(storage, "").checking.at(1).bytes.size(), c.bytes.size());
+      readWholeFile(storage, "check1.dat");
+    } catch (const ToolError& e) {
+      refusal = e.what();
+    }
+    EXPECT_EQ(refusal, c.refusal) << c.what;
+  }
+}
+
 TEST(Check, ABalanceWithinHalfACentOfTheRecordsHolds) {
   TempDir dir;
   dir.put("CHECK1.DAT", recordsFile({txn("D", 1, 2, 90, 0.1, 0, 0, "", " "),

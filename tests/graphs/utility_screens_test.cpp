@@ -236,16 +236,25 @@ TEST(ImportScreen, ACsvWithoutRulesIsRefusedNamingTheFileLookedFor) {
 }
 
 TEST(ImportScreen, ARefusalOfTheImportIsShownAndChangesNothing) {
-  BinarySandbox box;
-  writeBooks(box);
-  box.writeFile("A/JAN.CSV", kCsv + "01/32/2027,,Bad Day,1.00,\n");
-  const auto before = filesOf(box.directory + "/A");
-  const BinaryResult r =
-      box.run(kToGraphing + "7{Enter}1{Enter}1 {Tab}1 {Enter}{Dump}{Enter}{Esc}");
-  const std::string message = trimmedRow(r.dumps.at(0).rows.at(7));
-  EXPECT_TRUE(message.starts_with("JAN.CSV:6: ")) << message;
-  EXPECT_EQ(trimmedRow(r.dumps.at(0).rows.at(3)), "IMPORT A BANK STATEMENT");
-  EXPECT_TRUE(filesOf(box.directory + "/A") == before);
+  // A date that is none; a statement far larger than any (a sparse file of 65 MiB).
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "bad date");
+    BinarySandbox box;
+    writeBooks(box);
+    if (large) {
+      fs::resize_file(box.directory + "/A/JAN.CSV", uintmax_t{65} << 20);
+    } else {
+      box.writeFile("A/JAN.CSV", kCsv + "01/32/2027,,Bad Day,1.00,\n");
+    }
+    const auto before = filesOf(box.directory + "/A");
+    const BinaryResult r =
+        box.run(kToGraphing + "7{Enter}1{Enter}1 {Tab}1 {Enter}{Dump}{Enter}{Esc}");
+    const std::string message = trimmedRow(r.dumps.at(0).rows.at(7));
+    EXPECT_TRUE(message.starts_with(large ? "JAN.CSV: larger than 64 MiB" : "JAN.CSV:6: "))
+        << message;
+    EXPECT_EQ(trimmedRow(r.dumps.at(0).rows.at(3)), "IMPORT A BANK STATEMENT");
+    EXPECT_TRUE(filesOf(box.directory + "/A") == before);
+  }
 }
 
 TEST(CheckScreen, ShowsTheCommandsLines) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -161,6 +162,33 @@ TEST_F(Storage_, OutputTextRemoveAndRename) {
   EXPECT_EQ(get("B/NEW.DAT"), "sorted");
   storage_.remove("B:New.Dat");
   EXPECT_EQ(entries("B"), std::vector<std::string>{"REPORT.QWP"});
+}
+
+// A text file is read whole however it compares with the read buffer, up to a limit; a file
+// past the limit or one that is no regular file is refused at once, never read on.
+TEST_F(Storage_, TextFilesAreReadUpToTheirLimitAndOnlyFromRegularFiles) {
+  std::string large(600'001, 'x');
+  for (size_t i = 0; i < large.size(); i += 997) large[i] = static_cast<char>(i % 251);
+  put("B/LARGE.DAT", large);
+  EXPECT_EQ(storage_.readTextFile("B:large.dat"), large);
+  EXPECT_EQ(storage_.readTextFile("B:large.dat", large.size()), large);
+  put("B/EMPTY.DAT", "");
+  EXPECT_EQ(storage_.readTextFile("B:empty.dat", 0), "");
+  auto refusal = [&](const std::string& name, uint64_t most) -> std::string {
+    try {
+      storage_.readTextFile(name, most);
+    } catch (const FileRefused& refused) {
+      EXPECT_EQ(refused.code, code::BadFileMode);
+      return (refused.tooLarge ? "large: " : "kind: ") + refused.message;
+    }
+    return "read";
+  };
+  EXPECT_EQ(refusal("B:large.dat", large.size() - 1), "large: larger than 600000 bytes");
+  fs::create_symlink("/dev/zero", dir_ / "B" / "ZERO.DAT");
+  EXPECT_EQ(refusal("B:zero.dat", 1000), "kind: not a regular file (a device, a pipe or a socket)");
+  EXPECT_EQ(refusal("B:zero.dat", UINT64_MAX).substr(0, 6), "kind: ");
+  ASSERT_EQ(::mkfifo((dir_ / "B" / "PIPE.DAT").c_str(), 0600), 0);  // nobody writes to it
+  EXPECT_EQ(refusal("B:pipe.dat", 1000).substr(0, 6), "kind: ");
 }
 
 // A scratch file is written without a sync per piece, synced once, and then renamed over the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/cp437.h"
 
 namespace qb {
@@ -41,6 +43,43 @@ TEST(PlatformTransliterate, EverySpellingIsPrintableCodePage437) {
         << std::hex << static_cast<uint32_t>(c);
     for (char b : out)
       EXPECT_GE(static_cast<uint8_t>(b), 0x20) << std::hex << static_cast<uint32_t>(c);
+  }
+}
+
+// The whole text's reading, character by character: what the reading of runs of ASCII by its
+// table must give back exactly.
+std::string spelledOneByOne(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    if (const std::optional<char32_t> c = decodeUtf8(utf8)) {
+      appendCp437Spelling(out, *c);
+    } else {
+      out += '?';
+      utf8.remove_prefix(1);
+    }
+  }
+  return out;
+}
+
+TEST(PlatformTransliterate, RunsOfAsciiReadAsEveryCharacterAlone) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(transliterateToCp437(one), spelledOneByOne(one)) << b;
+    const std::string inText = "ab" + one + "cd" + one;
+    EXPECT_EQ(transliterateToCp437(inText), spelledOneByOne(inText)) << b;
+  }
+  // Random texts of ASCII, letters of two to four bytes, stray continuation and lead bytes, and
+  // characters cut short at the end.
+  const std::string pieces[] = {
+      "a",        " ",        "\t",       "\x7F",         "\x01",         "Z",
+      "\xC3\xA9", "\xC5\x81", "\xCE\xB1", "\xE2\x82\xAC", "\xE2\x80\x8B", "\xF0\x9F\x98\x80",
+      "\xCC\x81", "\x80",     "\xFF",     "\xC3",         "\xE2\x82",     "\xED\xA0\x80"};
+  std::mt19937 random(437);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1), length(0, 24);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    for (size_t k = length(random); k > 0; --k) text += pieces[piece(random)];
+    ASSERT_EQ(transliterateToCp437(text), spelledOneByOne(text)) << text;
   }
 }
 

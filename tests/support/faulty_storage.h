@@ -160,9 +160,10 @@ class FaultyStorage : public Storage {
     done(0);
     return n;
   }
-  std::string readTextFile(const std::string& dosName) override {
+  using Storage::readTextFile;
+  std::string readTextFile(const std::string& dosName, uint64_t most) override {
     check(Op::ReadText, dosName);
-    std::string text = inner_.readTextFile(dosName);
+    std::string text = inner_.readTextFile(dosName, most);
     done(0);
     return text;
   }
@@ -242,8 +243,9 @@ class FaultyStorage : public Storage {
       if (open) inner.truncate(h, size);
     }
     uint64_t size(Handle h) override { return open ? inner.size(h) : 0; }
-    std::string readTextFile(const std::string& dosName) override {
-      return open ? inner.readTextFile(dosName) : std::string();
+    using Storage::readTextFile;
+    std::string readTextFile(const std::string& dosName, uint64_t most) override {
+      return open ? inner.readTextFile(dosName, most) : std::string();
     }
     void writeTextFile(const std::string& dosName, const std::string& bytes) override {
       if (open) inner.writeTextFile(dosName, bytes);
