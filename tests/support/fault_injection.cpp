@@ -52,6 +52,8 @@ std::vector<int> codesBefore(Op op) {
       return {code::DiskFull, code::WriteProtected, code::DeviceIoError};
     case Op::Remove:
     case Op::Rename:
+    case Op::MakeFolder:
+    case Op::RemoveFolder:
       return {code::PathFileAccess, code::DeviceIoError};
     default:
       return {code::DeviceIoError};
@@ -68,6 +70,8 @@ std::vector<int> codesAfter(Op op) {
     case Op::WriteText:
     case Op::Remove:
     case Op::Rename:
+    case Op::MakeFolder:
+    case Op::RemoveFolder:
       return {code::DeviceIoError, code::DiskFull};
     default:
       return {};
@@ -98,7 +102,8 @@ constexpr std::string_view kRetryingMessage = "DRIVE DOOR OPEN";
 const char* opName(Op op) {
   constexpr const char* kNames[] = {"any",        "open",   "create", "close", "read",
                                     "write",      "append", "sync",   "size",  "read text",
-                                    "write text", "exists", "remove", "rename"};
+                                    "write text", "exists", "remove", "rename",
+                                    "make folder", "list folder", "remove folder"};
   return kNames[static_cast<int>(op)];
 }
 

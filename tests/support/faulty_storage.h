@@ -51,6 +51,9 @@ class FaultyStorage : public Storage {
     Exists,
     Remove,
     Rename,  // matches on either name
+    MakeFolder,
+    ListFolder,
+    RemoveFolder,
   };
 
   struct Call {
@@ -186,6 +189,22 @@ class FaultyStorage : public Storage {
     inner_.rename(from, to);
     done(after);
   }
+  void makeFolder(const std::string& dosName) override {
+    const int after = check(Op::MakeFolder, dosName);
+    inner_.makeFolder(dosName);
+    done(after);
+  }
+  std::vector<FolderEntry> listFolder(const std::string& dosName) override {
+    check(Op::ListFolder, dosName);
+    std::vector<FolderEntry> entries = inner_.listFolder(dosName);
+    done(0);
+    return entries;
+  }
+  void removeFolder(const std::string& dosName) override {
+    const int after = check(Op::RemoveFolder, dosName);
+    inner_.removeFolder(dosName);
+    done(after);
+  }
   HeldDrive holdDrive(const std::string& drive) override { return inner_.holdDrive(drive); }
 
  private:
@@ -204,7 +223,8 @@ class FaultyStorage : public Storage {
 
   static bool changesFiles(Op op) {
     return op == Op::Close || op == Op::Write || op == Op::Append || op == Op::WriteText ||
-           op == Op::Remove || op == Op::Rename || op == Op::Truncate;
+           op == Op::Remove || op == Op::Rename || op == Op::Truncate || op == Op::MakeFolder ||
+           op == Op::RemoveFolder;
   }
 
   // Passes every call to the inner storage until the kill, and none after it.
@@ -247,6 +267,15 @@ class FaultyStorage : public Storage {
     }
     void rename(const std::string& from, const std::string& to) override {
       if (open) inner.rename(from, to);
+    }
+    void makeFolder(const std::string& dosName) override {
+      if (open) inner.makeFolder(dosName);
+    }
+    std::vector<FolderEntry> listFolder(const std::string& dosName) override {
+      return open ? inner.listFolder(dosName) : std::vector<FolderEntry>();
+    }
+    void removeFolder(const std::string& dosName) override {
+      if (open) inner.removeFolder(dosName);
     }
     HeldDrive holdDrive(const std::string& drive) override { return inner.holdDrive(drive); }
 
