@@ -351,7 +351,8 @@ int runImport(const ImportArgs& a) {
   if (given(a.groupOption)) options.group = a.group;
   options.dryRun = a.dryRun;
   std::ostringstream out;
-  importStatement(storage, drive, a.file,
+  SystemClock clock;
+  importStatement(storage, clock, drive, a.file,
                   given(a.rulesOption) ? std::optional(a.rules) : std::nullopt, options, out);
   writeStandardOutput(out.str());
   return 0;

@@ -11,6 +11,7 @@
 #include "foundation/failure/error_handler.h"
 #include "foundation/kit/menu.h"
 #include "foundation/kit/navigation.h"
+#include "graphs/backup_screen.h"
 #include "graphs/charts.h"
 #include "graphs/graphing_menu.h"
 #include "investments/bulk_delete.h"
@@ -58,6 +59,7 @@ constexpr Route kRoutes[] = {
     {Next::IncomeChart, showIncomeChart},
     {Next::BudgetChart, showBudgetChart},
     {Next::HoldingsChart, showHoldingsChart},
+    {Next::BackupRestore, backUpOrRestore},
     {Next::InvestmentEntry, enterInvestments},
     {Next::InvestmentChange, changeInvestments},
     {Next::InvestmentDelete, deleteInvestments},

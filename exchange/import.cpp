@@ -18,6 +18,7 @@
 #include <set>
 #include <tuple>
 
+#include "exchange/backup.h"
 #include "exchange/csv_statement.h"
 #include "exchange/drive_files.h"
 #include "exchange/ofx_statement.h"
@@ -611,9 +612,9 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
   }
 }
 
-void importStatement(Storage& storage, const std::string& drive, const std::string& statementPath,
-                     const std::optional<std::string>& rulesPath, const ImportOptions& options,
-                     std::ostream& out) {
+void importStatement(Storage& storage, Clock& clock, const std::string& drive,
+                     const std::string& statementPath, const std::optional<std::string>& rulesPath,
+                     const ImportOptions& options, std::ostream& out) {
   ImportRules rules;
   if (rulesPath) rules = parseImportRules(readHostFile(*rulesPath), *rulesPath);
   const std::string bytes = readHostFile(statementPath);
@@ -642,6 +643,16 @@ void importStatement(Storage& storage, const std::string& drive, const std::stri
   if (options.dryRun) {
     out << dryRunListing(plan, options);
     return;
+  }
+  // Records added can only be taken out again one by one: the drive is backed up first, and
+  // without a backup nothing is added.
+  if (!plan.recordBytes.empty()) {
+    try {
+      makeBackup(storage, drive, backupStamp(clock));
+    } catch (const ToolError& e) {
+      throw ImportError("the backup before the import failed: " + std::string(e.what()) +
+                        "; nothing was added");
+    }
   }
   writeImport(storage, drive, options.account, plan);
   out << importSummary(plan, options);

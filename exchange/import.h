@@ -113,10 +113,11 @@ RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int 
 void writeImport(Storage& storage, const std::string& drive, int account, const ImportPlan& plan);
 
 // The whole import of a statement file (a path of this machine) into `drive` ("" or "X:"):
-// read, plan, and a dry run's listing or the writing and its summary on `out`. Raises
-// ImportError.
-void importStatement(Storage& storage, const std::string& drive, const std::string& statementPath,
-                     const std::optional<std::string>& rulesPath, const ImportOptions& options,
-                     std::ostream& out);
+// read, plan, and a dry run's listing or the writing and its summary on `out`. An import that
+// adds records first backs the drive up (exchange/backup.h, named from `clock`); one that adds
+// none, and a dry run, make no backup. Raises ImportError.
+void importStatement(Storage& storage, Clock& clock, const std::string& drive,
+                     const std::string& statementPath, const std::optional<std::string>& rulesPath,
+                     const ImportOptions& options, std::ostream& out);
 
 }  // namespace qb

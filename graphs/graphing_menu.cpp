@@ -15,6 +15,7 @@ constexpr MenuRow<Next> kGraphingRows[] = {
     {'3', "3. Income and Spending by Month", Next::IncomeChart},
     {'4', "4. Budget and Spending by Group", Next::BudgetChart},
     {'5', "5. Investment Holdings", Next::HoldingsChart},
+    {'9', "9. Back up or Restore the Data Drive", Next::BackupRestore},
 };
 
 }  // namespace

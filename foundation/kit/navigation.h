@@ -27,6 +27,7 @@ enum class Next {
   IncomeChart,
   BudgetChart,
   HoldingsChart,
+  BackupRestore,
   // The programs of the investment accounts menu.
   InvestmentEntry,
   InvestmentChange,

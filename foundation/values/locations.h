@@ -141,6 +141,8 @@ enum class Location : int {
   ChartAccountList = 7000,
   ChartRead = 7001,
   ChartWrite = 7002,
+  BackupCloseFiles = 7200,
+  BackupReopenFiles = 7201,
 };
 
 // A failure claimed by a step.

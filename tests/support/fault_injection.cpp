@@ -100,10 +100,10 @@ std::string_view messageFor(int failureCode) {
 constexpr std::string_view kRetryingMessage = "DRIVE DOOR OPEN";
 
 const char* opName(Op op) {
-  constexpr const char* kNames[] = {"any",        "open",   "create", "close", "read",
-                                    "write",      "append", "sync",   "size",  "read text",
-                                    "write text", "exists", "remove", "rename",
-                                    "make folder", "list folder", "remove folder"};
+  constexpr const char* kNames[] = {
+      "any",    "open",   "create",      "close",       "read",         "write",
+      "append", "sync",   "size",        "read text",   "write text",   "exists",
+      "remove", "rename", "make folder", "list folder", "remove folder"};
   return kNames[static_cast<int>(op)];
 }
 
@@ -338,8 +338,8 @@ struct ScreenRun {
   void importOver(Storage& storage, const StatementImport& import) {
     std::ostringstream out;
     try {
-      importStatement(storage, kDataDrive, h.path(kStatementFile), std::nullopt, import.options,
-                      out);
+      importStatement(storage, h.clock, kDataDrive, h.path(kStatementFile), std::nullopt,
+                      import.options, out);
     } catch (const ImportError& e) {
       importErrors.push_back(e.what());
     }
