@@ -71,12 +71,12 @@ std::vector<DriveCopy> readForBackup(Storage& storage, const std::string& drive)
     try {
       if (storage.exists(dosName)) out.push_back({name, storage.readTextFile(dosName)});
     } catch (const Failure& f) {
-      throw ToolError(dosName + ": " + failureText(f.code) + "; no backup was made");
+      throw BackupError(dosName + ": " + failureText(f.code) + "; no backup was made", f.code);
     }
   }
   if (out.empty()) {
-    throw ToolError((drive.empty() ? std::string("the current directory") : "drive " + drive) +
-                    " holds no data file of this system; no backup was made");
+    throw BackupError((drive.empty() ? std::string("the current directory") : "drive " + drive) +
+                      " holds no data file of this system; no backup was made");
   }
   return out;
 }
@@ -88,8 +88,9 @@ void completePending(Storage& storage, const std::string& drive, std::string_vie
   try {
     completePendingSave(pending);
   } catch (const Failure& f) {
-    throw ToolError(drive + "PENDING.QW or RESTORE.QW: " + failureText(f.code) + "; " +
-                    std::string(outcome));
+    throw BackupError(
+        drive + "PENDING.QW or RESTORE.QW: " + failureText(f.code) + "; " + std::string(outcome),
+        f.code);
   }
 }
 
@@ -101,8 +102,8 @@ std::string freeBackupName(Storage& storage, const std::string& drive, const std
       return name;
     }
   }
-  throw ToolError("there are " + std::to_string(kMostInOneSecond) + " backups of " + stamp +
-                  " already; no backup was made");
+  throw BackupError("there are " + std::to_string(kMostInOneSecond) + " backups of " + stamp +
+                    " already; no backup was made");
 }
 
 }  // namespace
@@ -197,7 +198,7 @@ BackupMade makeBackup(Storage& storage, const std::string& drive, const std::str
       }
     } catch (const Failure&) {
     }
-    throw ToolError(step + ": " + failureText(f.code) + "; " + std::string(kNone));
+    throw BackupError(step + ": " + failureText(f.code) + "; " + std::string(kNone), f.code);
   }
   made.files = static_cast<int>(copies.size());
   return made;
@@ -229,7 +230,7 @@ std::vector<BackupListing> listBackups(Storage& storage, const std::string& driv
       out.push_back(std::move(b));
     }
   } catch (const Failure& f) {
-    throw ToolError(backupsFolder(drive) + ": " + failureText(f.code));
+    throw BackupError(backupsFolder(drive) + ": " + failureText(f.code), f.code);
   }
   std::sort(out.begin(), out.end(), [](const BackupListing& a, const BackupListing& b) {
     return std::make_tuple(orderOf(a.name), a.complete) >
@@ -241,7 +242,7 @@ std::vector<BackupListing> listBackups(Storage& storage, const std::string& driv
 std::vector<BackedUpFile> verifiedBackup(Storage& storage, const std::string& drive,
                                          const std::string& name) {
   if (!isBackupName(name)) {
-    throw ToolError("'" + name + "' is not the name of a backup (YYYYMMDD-HHMMSS)");
+    throw BackupError("'" + name + "' is not the name of a backup (YYYYMMDD-HHMMSS)");
   }
   const std::string folder = inBackups(drive, name);
   const std::string said = "backup " + name;
@@ -249,53 +250,53 @@ std::vector<BackedUpFile> verifiedBackup(Storage& storage, const std::string& dr
   try {
     if (!storage.exists(folder)) {
       if (storage.exists(folder + std::string(kUnfinishedSuffix))) {
-        throw ToolError(said + " is not complete: it was never finished (" + folder +
-                        std::string(kUnfinishedSuffix) + " is left)");
+        throw BackupError(said + " is not complete: it was never finished (" + folder +
+                          std::string(kUnfinishedSuffix) + " is left)");
       }
-      throw ToolError("there is no backup " + name + " in " + backupsFolder(drive));
+      throw BackupError("there is no backup " + name + " in " + backupsFolder(drive));
     }
     const std::vector<Storage::FolderEntry> entries = storage.listFolder(folder);
     step = shownName(drive, name, kBackupListName);
     PendingRestore list;
     if (!storage.exists(step)) {
-      throw ToolError(said + " is not complete: its list " + std::string(kBackupListName) +
-                      " is missing");
+      throw BackupError(said + " is not complete: its list " + std::string(kBackupListName) +
+                        " is missing");
     }
     if (!decodePendingRestore(storage.readTextFile(step), list) || list.backup != name ||
         !list.removed.empty()) {
-      throw ToolError(said + " is damaged: its list " + std::string(kBackupListName) +
-                      " is not whole");
+      throw BackupError(said + " is damaged: its list " + std::string(kBackupListName) +
+                        " is not whole");
     }
     for (const Storage::FolderEntry& e : entries) {
       if (e.type != Storage::FolderEntry::Type::File) {
-        throw ToolError(said + " is damaged: " + e.name +
-                        " is not a plain file (a link is never followed)");
+        throw BackupError(said + " is damaged: " + e.name +
+                          " is not a plain file (a link is never followed)");
       }
       if (!sameFileName(e.name, kBackupListName) && findIn(list.files, e.name) == nullptr) {
-        throw ToolError(said + " is damaged: it holds " + e.name + ", which its list does not");
+        throw BackupError(said + " is damaged: it holds " + e.name + ", which its list does not");
       }
     }
     for (const BackedUpFile& f : list.files) {
       if (!isBackupFileName(f.name)) {
-        throw ToolError(said + " is damaged: its list names " + f.name +
-                        ", which is no data file of this system");
+        throw BackupError(said + " is damaged: its list names " + f.name +
+                          ", which is no data file of this system");
       }
       step = shownName(drive, name, f.name);
       if (!storage.exists(step))
-        throw ToolError(said + " is not complete: " + f.name + " is missing");
+        throw BackupError(said + " is not complete: " + f.name + " is missing");
       const std::string bytes = storage.readTextFile(step);
       if (bytes.size() != f.size || fnv1a(bytes) != f.checksum) {
-        throw ToolError(said + " is damaged: " + f.name + " is not as it was backed up");
+        throw BackupError(said + " is damaged: " + f.name + " is not as it was backed up");
       }
     }
     const CheckReport report = checkDrive(readDriveFiles(storage, backupFolderPrefix(drive, name)));
     if (!report.findings.empty()) {
-      throw ToolError(said + " is damaged: " + report.findings.front() + " (" +
-                      std::to_string(report.findings.size()) + " findings of the check)");
+      throw BackupError(said + " is damaged: " + report.findings.front() + " (" +
+                        std::to_string(report.findings.size()) + " findings of the check)");
     }
     return list.files;
   } catch (const Failure& f) {
-    throw ToolError(step + ": " + failureText(f.code));
+    throw BackupError(step + ": " + failureText(f.code), f.code);
   }
 }
 
@@ -308,8 +309,8 @@ RestoreDone restoreBackup(Storage& storage, const std::string& drive, const std:
   try {
     files = verifiedBackup(storage, drive, name);
     done.undo = makeBackup(storage, drive, stamp);
-  } catch (const ToolError& e) {
-    throw ToolError(std::string(e.what()) + "; " + std::string(kNothing));
+  } catch (const BackupError& e) {
+    throw BackupError(std::string(e.what()) + "; " + std::string(kNothing), e.failureCode);
   }
   const std::string kept = "; the files as they were are in backup " + done.undo.name;
   PendingRestore intent{name, files, {}};
@@ -320,7 +321,8 @@ RestoreDone restoreBackup(Storage& storage, const std::string& drive, const std:
         intent.removed.push_back(file);
     beginRestore(storage, drive, intent);
   } catch (const Failure& f) {
-    throw ToolError(intentName + ": " + failureText(f.code) + "; " + std::string(kNothing) + kept);
+    throw BackupError(intentName + ": " + failureText(f.code) + "; " + std::string(kNothing) + kept,
+                      f.code);
   }
   try {
     try {
@@ -330,9 +332,11 @@ RestoreDone restoreBackup(Storage& storage, const std::string& drive, const std:
       finishRestore(storage, drive);
     }
   } catch (const Failure& f) {
-    throw ToolError("restoring backup " + name + ": " + failureText(f.code) +
-                    "; the restore is kept on the drive (" + intentName +
-                    ") and completed by the next restore or start of the program there" + kept);
+    throw BackupError("restoring backup " + name + ": " + failureText(f.code) +
+                          "; the restore is kept on the drive (" + intentName +
+                          ") and completed by the next restore or start of the program there" +
+                          kept,
+                      f.code);
   }
   done.files = static_cast<int>(files.size());
   done.removed = static_cast<int>(intent.removed.size());

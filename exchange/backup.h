@@ -26,8 +26,10 @@
 // next start to complete. A file of the drive that the backup does not hold is removed, so the
 // drive is wholly the backup's; files that are no data of the system are never touched.
 //
-// Every function raises ToolError with one line that names what failed and says what is on
-// the drive. The caller holds the data drive (foundation/files/data_drive.h).
+// Every function raises BackupError with one line that names what failed and says what is on
+// the drive, and the failure code of the file operation that failed, if one did, so that a
+// screen can also hand it to the failure handler. The caller holds the data drive
+// (foundation/files/data_drive.h).
 #pragma once
 
 #include <cstdint>
@@ -37,9 +39,16 @@
 #include <vector>
 
 #include "foundation/files/pending_restore.h"
+#include "foundation/files/tool_error.h"
 #include "platform/platform.h"
 
 namespace qb {
+
+struct BackupError : ToolError {
+  explicit BackupError(const std::string& message, int code = 0)
+      : ToolError(message), failureCode(code) {}
+  int failureCode;  // 0: a refusal, no file operation failed
+};
 
 inline constexpr std::string_view kBackupListName = "BACKUP.QW";
 inline constexpr std::string_view kUnfinishedSuffix = ".NEW";

@@ -8,6 +8,7 @@
 // graphing menu.
 #include "graphs/backup_screen.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,16 +69,30 @@ std::vector<BackupListing> drawList(Session& s) {
 
 std::string stamp(Session& s) { return backupStamp(s.platform.clock); }
 
+// Runs one backup or restore as a step: its reason is shown, and a file operation that failed
+// goes on to the failure handler (which may retry the whole of it). The notice of success, or
+// "" when it did not succeed.
+std::string asStep(Session& s, Location where, std::string_view refused,
+                   const std::function<std::string()>& run) {
+  std::string notice;
+  runStep(s, where, [&] {
+    try {
+      notice = run();
+    } catch (const BackupError& e) {
+      showNotice(s, kNoticeRow, std::string(refused) + e.what(), e.failureCode == 0);
+      if (e.failureCode != 0) throw failureAt(e.failureCode, where);
+    }
+  });
+  return notice;
+}
+
 void backUpNow(Session& s) {
-  try {
+  const std::string notice = asStep(s, Location::BackupMake, "NO BACKUP: ", [&] {
     const BackupMade made = makeBackup(s.platform.storage, s.files.dataDrive, stamp(s));
-    showNotice(s, kNoticeRow,
-               "Backed up into " + s.files.dataDrive + std::string(kBackupFolderName) + "\\" +
-                   made.name + ": " + std::to_string(made.files) + " files, " +
-                   sizeWords(made.size) + ".");
-  } catch (const ToolError& e) {
-    showNotice(s, kNoticeRow, std::string("NO BACKUP: ") + e.what());
-  }
+    return "Backed up into " + s.files.dataDrive + std::string(kBackupFolderName) + "\\" +
+           made.name + ": " + std::to_string(made.files) + " files, " + sizeWords(made.size) + ".";
+  });
+  if (!notice.empty()) showNotice(s, kNoticeRow, notice);
 }
 
 bool confirmed(Session& s) {
@@ -91,20 +106,18 @@ void restore(Session& s, const BackupListing& backup) {
   if (!confirmed(s)) return;
   // The open files would go on reading the files the restore replaces.
   runStep(s, Location::BackupCloseFiles, [&] { closeDataFiles(s.files); });
-  std::string notice;
-  try {
+  const std::string notice = asStep(s, Location::BackupRestore, "NOT RESTORED: ", [&] {
     const RestoreDone done =
         restoreBackup(s.platform.storage, s.files.dataDrive, backup.name, stamp(s));
-    notice = "Backup " + backup.name + " restored: " + std::to_string(done.files) +
-             " files. The files as they were are in backup " + done.undo.name + ".";
-  } catch (const ToolError& e) {
-    notice = std::string("NOT RESTORED: ") + e.what();
-  }
+    return "Backup " + backup.name + " restored: " + std::to_string(done.files) +
+           " files. The files as they were are in backup " + done.undo.name + ".";
+  });
   runStep(s, Location::BackupReopenFiles, [&] {
     loadOwnerName(s);
     closeDataFiles(s.files);
   });
   s.screen.titleName = s.shell.ownerName;
+  if (notice.empty()) return;
   drawList(s);
   showNotice(s, kNoticeRow, notice);
 }
@@ -116,8 +129,9 @@ Next backUpOrRestore(Session& s) {
     const std::vector<BackupListing> backups = drawList(s);
     const EditEnd end = editForm(s, kChoiceForm);
     if (endedWithEsc(end, s.editor.fieldValue)) return Next::GraphingMenu;
-    const std::string choice = upperFirst(s.editor.fieldValue[1]);
-    if (choice.starts_with("B")) {
+    const std::string& choice = s.editor.fieldValue[1];
+    const size_t first = choice.find_first_not_of(' ');
+    if (first != std::string::npos && (choice[first] == 'B' || choice[first] == 'b')) {
       backUpNow(s);
       continue;
     }

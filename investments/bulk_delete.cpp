@@ -13,7 +13,6 @@
 #include "foundation/failure/error_handler.h"
 #include "foundation/files/investment_kinds.h"
 #include "foundation/files/records.h"
-#include "foundation/files/tool_error.h"
 #include "foundation/kit/editor.h"
 #include "foundation/kit/form.h"
 #include "foundation/kit/screen.h"
@@ -71,6 +70,23 @@ void markAccountDeleted(Session& s, int account) {
   }
 }
 
+// The marks cannot be taken back one by one: the drive is backed up first, or nothing is
+// marked. A file operation that fails goes to the failure handler after the reason is shown.
+bool backedUpFirst(Session& s) {
+  constexpr Location kStep = Location::BackupBeforeBulkDelete;
+  bool made = false;
+  const bool completed = runStep(s, kStep, [&] {
+    try {
+      makeBackup(s.platform.storage, s.files.dataDrive, backupStamp(s.platform.clock));
+      made = true;
+    } catch (const BackupError& e) {
+      showNotice(s, kNoticeRow, std::string(kNoBackup) + e.what(), e.failureCode == 0);
+      if (e.failureCode != 0) throw failureAt(e.failureCode, kStep);
+    }
+  });
+  return completed && made;
+}
+
 }  // namespace
 
 Next deleteInvestmentAccountEntries(Session& s) {
@@ -86,14 +102,7 @@ Next deleteInvestmentAccountEntries(Session& s) {
           [&] { name = readNameRecord(s.files, account + 2); });
   writeAt(s, kChosenRow, kChosenColumn, std::string(kChosen) + name);
   if (!confirmed(s)) return Next::InvestmentMenu;
-  // The marks cannot be taken back one by one: the drive is backed up first, or nothing is
-  // marked.
-  try {
-    makeBackup(s.platform.storage, s.files.dataDrive, backupStamp(s.platform.clock));
-  } catch (const ToolError& e) {
-    showNotice(s, kNoticeRow, std::string(kNoBackup) + e.what());
-    return Next::InvestmentMenu;
-  }
+  if (!backedUpFirst(s)) return Next::InvestmentMenu;
   // Marking a record twice changes nothing, so a retried pass simply starts again.
   runStep(s, Location::InvestmentBulkDelete, [&] { markAccountDeleted(s, account); });
   return Next::InvestmentMenu;

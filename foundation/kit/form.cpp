@@ -47,7 +47,7 @@ void drawText(Session& s, const ScreenText& text) { drawTexts(s, std::span(&text
 
 void writeAt(Session& s, const ScreenText& text) { writeAt(s, text.row, text.column, text.text); }
 
-void showNotice(Session& s, int firstRow, std::string_view cp437) {
+void showNotice(Session& s, int firstRow, std::string_view cp437, bool wait) {
   constexpr size_t kWidth = 76;
   useAlertColors(s);
   int row = firstRow;
@@ -60,7 +60,7 @@ void showNotice(Session& s, int firstRow, std::string_view cp437) {
   }
   useTextColors(s);
   showCursor(s, false);
-  s.platform.keyboard.read();
+  if (wait) s.platform.keyboard.read();
 }
 
 FieldLayout layoutFromNumbers(const int* numbers, int size) {

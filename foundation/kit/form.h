@@ -49,8 +49,8 @@ void drawText(Session& s, const ScreenText& text);
 // take the colours of the screen they stand on.
 void writeAt(Session& s, const ScreenText& text);
 // A notice of any length in the alert colours, from column 3 of `firstRow` on, broken between
-// words into lines of up to 76 columns; then waits for a key.
-void showNotice(Session& s, int firstRow, std::string_view cp437);
+// words into lines of up to 76 columns; then waits for a key unless told not to.
+void showNotice(Session& s, int firstRow, std::string_view cp437, bool wait = true);
 
 // ------------------------------------------------------------------ forms
 struct Form {

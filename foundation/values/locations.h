@@ -143,6 +143,9 @@ enum class Location : int {
   ChartWrite = 7002,
   BackupCloseFiles = 7200,
   BackupReopenFiles = 7201,
+  BackupMake = 7202,
+  BackupRestore = 7203,
+  BackupBeforeBulkDelete = 7204,
 };
 
 // A failure claimed by a step.

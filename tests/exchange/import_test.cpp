@@ -678,8 +678,11 @@ TEST_F(Import, AnImportOnAFullDiskLeavesTheRegisterByteForByte) {
     disk.fill(pagesLeft);
     auto before = dataFiles();
     DirectoryStorage storage({}, dir_.path);
-    EXPECT_EQ(importThrough(storage, (elsewhere / "bank.ofx").string()),
-              "check1.dat: the disk is full; nothing was added");
+    // The backup made before records are added meets the full disk first, and stops the import.
+    const std::string error = importThrough(storage, (elsewhere / "bank.ofx").string());
+    EXPECT_TRUE(error.starts_with("the backup before the import failed: BACKUP\\")) << error;
+    EXPECT_TRUE(error.ends_with(": the disk is full; no backup was made; nothing was added"))
+        << error;
     EXPECT_EQ(get("CHECK1.DAT"), old);
     // No other file made or changed; the lock file holds the id of the program that holds it.
     auto after = dataFiles();
