@@ -58,6 +58,36 @@ bool isBackupFileName(std::string_view name) {
                      [&](const std::string& n) { return sameFileName(n, name); });
 }
 
+// A file read back from a backup, added to the drive the check reads.
+void addToDrive(DriveFiles& d, const std::string& name, const std::string& bytes) {
+  const std::optional<DataFileName> what = classifyDataFile(name);
+  if (!what) return;  // config.qw and the import ids, which the check does not read
+  d.filesRead.push_back(name);
+  switch (what->kind) {
+    case DataFileKind::Checking:
+      d.checking.emplace(what->account, transactionFileFrom(name, *what, bytes));
+      break;
+    case DataFileKind::PurchaseGroups:
+      d.purchaseGroups.emplace(what->account, namesFileFrom(name, *what, bytes));
+      break;
+    case DataFileKind::Bills:
+      d.bills = transactionFileFrom(name, *what, bytes);
+      break;
+    case DataFileKind::Investments:
+      d.investments = transactionFileFrom(name, *what, bytes);
+      break;
+    case DataFileKind::InvestmentAccounts:
+      d.investmentAccounts = namesFileFrom(name, *what, bytes);
+      break;
+    case DataFileKind::AccountNames:
+      d.accountNames = accountNamesFrom(bytes);
+      break;
+    case DataFileKind::Scratch:
+      d.filesRead.pop_back();
+      break;
+  }
+}
+
 struct DriveCopy {
   std::string name;
   std::string bytes;
@@ -276,6 +306,8 @@ std::vector<BackedUpFile> verifiedBackup(Storage& storage, const std::string& dr
         throw BackupError(said + " is damaged: it holds " + e.name + ", which its list does not");
       }
     }
+    DriveFiles held;
+    held.drive = backupFolderPrefix(drive, name);
     for (const BackedUpFile& f : list.files) {
       if (!isBackupFileName(f.name)) {
         throw BackupError(said + " is damaged: its list names " + f.name +
@@ -288,8 +320,10 @@ std::vector<BackedUpFile> verifiedBackup(Storage& storage, const std::string& dr
       if (bytes.size() != f.size || fnv1a(bytes) != f.checksum) {
         throw BackupError(said + " is damaged: " + f.name + " is not as it was backed up");
       }
+      addToDrive(held, f.name, bytes);
     }
-    const CheckReport report = checkDrive(readDriveFiles(storage, backupFolderPrefix(drive, name)));
+    // Checked from the bytes just read back, so what is checked is what is restored.
+    const CheckReport report = checkDrive(held);
     if (!report.findings.empty()) {
       throw BackupError(said + " is damaged: " + report.findings.front() + " (" +
                         std::to_string(report.findings.size()) + " findings of the check)");
