@@ -278,8 +278,9 @@ std::vector<BackedUpFile> verifiedBackup(Storage& storage, const std::string& dr
   const std::string said = "backup " + name;
   std::string step = folder;
   try {
-    if (!storage.exists(folder)) {
-      if (storage.exists(folder + std::string(kUnfinishedSuffix))) {
+    if (!storage.exists(backupsFolder(drive)) || !storage.exists(folder)) {
+      if (storage.exists(backupsFolder(drive)) &&
+          storage.exists(folder + std::string(kUnfinishedSuffix))) {
         throw BackupError(said + " is not complete: it was never finished (" + folder +
                           std::string(kUnfinishedSuffix) + " is left)");
       }
