@@ -101,8 +101,8 @@ TEST_F(Backup, ARestoreGivesBackEveryFileAndKeepsTheChangedOnesInABackup) {
   const std::vector<BackupListing> listed = listBackups(storage_, "");
   ASSERT_EQ(listed.size(), 3u);
   EXPECT_EQ(listed[0].name, "20270115-093000-3");  // newest first, by suffix number
-  EXPECT_EQ(listed[3].name, "20270115-093000");
-  EXPECT_EQ(listed[3].size, size);
+  EXPECT_EQ(listed[2].name, "20270115-093000");
+  EXPECT_EQ(listed[2].size, size);
 }
 
 TEST_F(Backup, NamesAreBackupNamesAndNeverPaths) {
