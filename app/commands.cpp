@@ -128,16 +128,6 @@ std::string dataDriveOf(Storage& storage, const DriveOptions& o) {
   return isStartUpDataDrive(drive) ? drive : std::string();
 }
 
-std::string driveWords(const std::string& drive) {
-  return drive.empty() ? std::string("the current directory") : "drive " + drive;
-}
-
-DriveFiles readDrive(Storage& storage, const std::string& drive) {
-  DriveFiles files = readDriveFiles(storage, drive);
-  if (files.empty()) throw ToolError(driveWords(drive) + " holds no data file of this system");
-  return files;
-}
-
 void writeStandardOutput(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     throw ToolError("cannot write to standard output");
@@ -162,7 +152,9 @@ CommandRun declared(CLI::App& command) {
 // ------------------------------------------------------------------ export
 
 const std::map<std::string, ExportFormat> kFormats = {{"ledger", ExportFormat::Ledger},
-                                                      {"csv", ExportFormat::Csv}};
+                                                      {"csv", ExportFormat::Csv},
+                                                      {"qif", ExportFormat::Qif},
+                                                      {"beancount", ExportFormat::Beancount}};
 
 struct ExportArgs {
   DriveOptions drive;
@@ -170,14 +162,15 @@ struct ExportArgs {
   std::string output = "-";
   int century = kDefaultCentury;
   const CLI::Option* centuryOption = nullptr;
-  std::string commodity = "$";
+  std::string commodity;
+  const CLI::Option* commodityOption = nullptr;
 };
 
 void exportOptions(CLI::App& command, ExportArgs& a) {
   addDriveOptions(command, a.drive);
-  command.add_option("--format", a.format, "ledger (the default) or csv")
+  command.add_option("--format", a.format, "ledger (the default), csv, qif or beancount")
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"ledger", "csv"}));
+      ->check(CLI::IsMember({"ledger", "csv", "qif", "beancount"}));
   command.add_option("--output", a.output, "Write to FILE, replacing it whole (default -)")
       ->type_name("FILE");
   a.centuryOption =
@@ -187,14 +180,31 @@ void exportOptions(CLI::App& command, ExportArgs& a) {
                       "50-99 are 1950-1999)")
           ->type_name("N")
           ->transform(kDecimalNumber);
-  command.add_option("--commodity", a.commodity, "The journal's commodity (default $)")
-      ->type_name("TEXT");
+  a.commodityOption =
+      command
+          .add_option("--commodity", a.commodity,
+                      "The commodity of a ledger journal (default $) or a beancount ledger "
+                      "(default USD)")
+          ->type_name("TEXT");
 }
 
 void checkExportArgs(const ExportArgs& a) {
-  if (const std::optional<std::string> fault = commodityFault(a.commodity)) {
-    throw badUsage("--commodity '" + a.commodity + "' " + *fault +
-                   ": it wants letters, '$' and single blanks between words");
+  const ExportFormat format = kFormats.at(a.format);
+  if (given(a.commodityOption)) {
+    if (format == ExportFormat::Csv || format == ExportFormat::Qif) {
+      throw badUsage("--commodity is for --format ledger or beancount; " + a.format +
+                     " carries no commodity");
+    }
+    if (format == ExportFormat::Beancount) {
+      if (const std::optional<std::string> fault = beancountCommodityFault(a.commodity)) {
+        throw badUsage("--commodity '" + a.commodity + "' " + *fault +
+                       ": a Beancount commodity is 2 to 24 capital letters, digits and ' . _ -, "
+                       "from a capital letter to a capital letter or digit (USD, EUR)");
+      }
+    } else if (const std::optional<std::string> fault = commodityFault(a.commodity)) {
+      throw badUsage("--commodity '" + a.commodity + "' " + *fault +
+                     ": it wants letters, '$' and single blanks between words");
+    }
   }
   if (a.century < kFirstCentury || a.century > kLastCentury || a.century % 100 != 0) {
     throw badUsage("--century wants a multiple of 100 from 1000 to 9900, not " +
@@ -211,11 +221,11 @@ int runExport(const ExportArgs& a) {
   checkExportArgs(a);
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
-  const DriveFiles files = readDrive(storage, drive);
+  const DriveFiles files = readDataDrive(storage, drive);
   ExportOptions options;
   options.format = kFormats.at(a.format);
   if (given(a.centuryOption)) options.century = a.century;
-  options.commodity = a.commodity;
+  if (given(a.commodityOption)) options.commodity = a.commodity;
   const ExportResult result = exportDrive(files, options);
   for (const std::string& w : result.warnings) {
     std::cerr << kProgramName << " export: warning: " << w << '\n';
@@ -290,14 +300,9 @@ void checkOptions(CLI::App& command, CheckArgs& a) { addDriveOptions(command, a.
 int runCheck(const CheckArgs& a) {
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
-  const CheckReport report = checkDrive(readDrive(storage, drive));
+  const CheckReport report = checkDrive(readDataDrive(storage, drive));
   std::string out;
-  for (const std::string& finding : report.findings) out += finding + '\n';
-  out += std::to_string(report.files) + " files read, " + std::to_string(report.records) +
-         " records in use checked: ";
-  out += report.findings.empty() ? std::string("all holds")
-                                 : std::to_string(report.findings.size()) + " findings";
-  out += '\n';
+  for (const std::string& line : checkReportLines(report)) out += line + '\n';
   writeStandardOutput(out);
   return report.findings.empty() ? 0 : kFailureStatus;
 }
@@ -307,23 +312,49 @@ int runCheck(const CheckArgs& a) {
 struct ImportArgs {
   DriveOptions drive;
   int account = 0;
+  int investmentAccount = 0;
   std::string rules;
   int group = 0;
   bool dryRun = false;
+  std::string qifAccount;
+  std::string dateOrder;
   std::string file;
+  const CLI::Option* accountOption = nullptr;
+  const CLI::Option* investmentAccountOption = nullptr;
   const CLI::Option* rulesOption = nullptr;
   const CLI::Option* groupOption = nullptr;
+  const CLI::Option* qifAccountOption = nullptr;
+  const CLI::Option* dateOrderOption = nullptr;
 };
 
 void importOptions(CLI::App& command, ImportArgs& a) {
-  command.add_option("FILE", a.file, "The statement: an OFX or QFX file, or CSV with --rules")
+  command.add_option("FILE", a.file, "The statement: an OFX, QFX or QIF file, or CSV with --rules")
       ->type_name("")
       ->required();
-  command.add_option("--account", a.account, "The checking account N (1-16) to add to")
-      ->type_name("N")
-      ->required()
-      ->check(CLI::Range(1, kHighestAccount))
-      ->transform(kDecimalNumber);
+  CLI::Option* account =
+      command.add_option("--account", a.account, "The checking account N (1-16) to add to")
+          ->type_name("N")
+          ->check(CLI::Range(1, kHighestAccount))
+          ->transform(kDecimalNumber);
+  a.accountOption = account;
+  a.investmentAccountOption =
+      command
+          .add_option("--investment-account", a.investmentAccount,
+                      "A QIF investment account (!Type:Invst) into investment account N (1-99)")
+          ->type_name("N")
+          ->check(CLI::Range(1, 99))
+          ->transform(kDecimalNumber)
+          ->excludes(account);
+  a.qifAccountOption =
+      command
+          .add_option("--qif-account", a.qifAccount,
+                      "Of a QIF file of several accounts, read the one of !Account name NAME")
+          ->type_name("NAME");
+  a.dateOrderOption = command
+                          .add_option("--date-order", a.dateOrder,
+                                      "A QIF file's dates: month first (mdy) or day first (dmy)")
+                          ->type_name("mdy|dmy")
+                          ->check(CLI::IsMember({"mdy", "dmy"}));
   addDriveOptions(command, a.drive);
   a.rulesOption =
       command
@@ -339,6 +370,15 @@ void importOptions(CLI::App& command, ImportArgs& a) {
 }
 
 int runImport(const ImportArgs& a) {
+  if (!given(a.accountOption) && !given(a.investmentAccountOption)) {
+    throw badUsage("--account N or --investment-account N is required");
+  }
+  if (given(a.qifAccountOption) && trimmed(a.qifAccount).empty()) {
+    throw badUsage("--qif-account wants the name of an account");
+  }
+  if (given(a.investmentAccountOption) && (given(a.rulesOption) || given(a.groupOption))) {
+    throw badUsage("--rules and --group are for a checking account, not --investment-account");
+  }
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
   // Held from before the register is read until it is written, as the program holds its drive
@@ -348,8 +388,16 @@ int runImport(const ImportArgs& a) {
   if (!a.dryRun) holdDriveToWrite(storage, drive);
   ImportOptions options;
   options.account = a.account;
+  if (given(a.investmentAccountOption)) {
+    options.target = ImportTarget::Investments;
+    options.account = a.investmentAccount;
+  }
   if (given(a.groupOption)) options.group = a.group;
   options.dryRun = a.dryRun;
+  options.qifAccount = trimmed(a.qifAccount);
+  if (given(a.dateOrderOption)) {
+    options.dateOrder = a.dateOrder == "dmy" ? DateOrder::DayFirst : DateOrder::MonthFirst;
+  }
   std::ostringstream out;
   SystemClock clock;
   importStatement(storage, clock, drive, a.file,
@@ -434,15 +482,21 @@ int runRestore(const RestoreArgs& a) {
 // A row: {name, summary, listing, footer, declared<its arguments, their options, its run>}.
 constexpr Command kCommands[] = {
     {"export",
-     "Write every file of the data drive as one journal for ledger and hledger, or as CSV.",
+     "Write every file of the data drive as one journal for ledger and hledger, as CSV, as QIF or "
+     "for Beancount.",
      "write every file of the data drive as a journal for ledger and\n"
-     "hledger (--format ledger) in --commodity TEXT ($) or as CSV\n"
-     "(--format csv), to standard output or --output FILE",
+     "hledger (--format ledger) in --commodity TEXT ($), as CSV\n"
+     "(--format csv), as QIF (--format qif) or as a Beancount ledger\n"
+     "(--format beancount) in --commodity TEXT (USD), to standard\n"
+     "output or --output FILE",
      "Cash purchases are paid from Assets:Cash and budget amounts are virtual postings, so\n"
      "the checking accounts keep the balances of their headers. Unpaid bills are periodic\n"
      "transactions. Two-digit years 00-49 are 2000-2049 and 50-99 are 1950-1999, and a bill's\n"
-     "year of 100 is 2000; with --century N a year is N plus its digits. Warnings go to\n"
-     "standard error; the data drive is only read.",
+     "year of 100 is 2000; with --century N a year is N plus its digits. QIF has a Bank\n"
+     "register per checking account (its cash purchases a Cash one) and the investment\n"
+     "register as Invst; Beancount has the journal's accounts with their names cleaned, and\n"
+     "budget amounts, transfers and bills as custom directives. Warnings go to standard\n"
+     "error; the data drive is only read.",
      declared<ExportArgs, exportOptions, runExport>},
     {"dump", "Show the header and every record of one data file, each field as it is read.",
      "show the header and every record of one data file FILE, each field\n"
@@ -455,14 +509,18 @@ constexpr Command kCommands[] = {
      "status 1 when anything is reported",
      "Nothing is repaired. Exit status 0: all holds; 1: something was reported; 2: bad usage.",
      declared<CheckArgs, checkOptions, runCheck>},
-    {"import", "Add the transactions of a bank statement (OFX, QFX or CSV) to a checking register.",
-     "add a bank statement FILE (OFX, QFX, or CSV read by --rules) to\n"
-     "checking account --account N, skipping what the register holds;\n"
-     "--group G for debits no rule gives a group; --dry-run writes nothing",
+    {"import",
+     "Add the transactions of a bank statement (OFX, QFX, QIF or CSV) to a checking register.",
+     "add a bank statement FILE (OFX, QFX, QIF, or CSV read by --rules) to\n"
+     "checking account --account N, or a QIF investment account to\n"
+     "--investment-account N, skipping what the register holds; --group G\n"
+     "for debits no rule or category gives a group; --dry-run writes nothing",
      "Checks (with their numbers), withdrawals and deposits are stored as the entry screen\n"
      "stores them; a transaction already in the register (by the bank's id, or by date, amount\n"
      "and payee) is skipped. All or nothing: on any error nothing is written. A CSV file needs\n"
-     "--rules (its format is in the manual page); the same rules give payees their groups.",
+     "--rules (its format is in the manual page); the same rules give payees their groups. A\n"
+     "QIF file's categories name purchase groups; of several accounts in it, --qif-account\n"
+     "NAME reads one; --date-order says which of a date's numbers is the month.",
      declared<ImportArgs, importOptions, runImport>},
     {"backup", "Copy every data file of the data drive into a new folder BACKUP/YYYYMMDD-HHMMSS.",
      "copy every data file of the data drive into a new folder\n"

@@ -13,7 +13,10 @@
 #include "foundation/kit/navigation.h"
 #include "graphs/backup_screen.h"
 #include "graphs/charts.h"
+#include "graphs/check_screen.h"
+#include "graphs/export_screen.h"
 #include "graphs/graphing_menu.h"
+#include "graphs/import_screen.h"
 #include "investments/bulk_delete.h"
 #include "investments/investment_change.h"
 #include "investments/investment_entry.h"
@@ -59,6 +62,9 @@ constexpr Route kRoutes[] = {
     {Next::IncomeChart, showIncomeChart},
     {Next::BudgetChart, showBudgetChart},
     {Next::HoldingsChart, showHoldingsChart},
+    {Next::ExportDrive, exportDataDrive},
+    {Next::ImportStatement, importBankStatement},
+    {Next::CheckDrive, checkDataFiles},
     {Next::BackupRestore, backUpOrRestore},
     {Next::InvestmentEntry, enterInvestments},
     {Next::InvestmentChange, changeInvestments},

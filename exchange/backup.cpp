@@ -234,6 +234,22 @@ BackupMade makeBackup(Storage& storage, const std::string& drive, const std::str
   return made;
 }
 
+std::optional<BackupMade> backUpBeforeChange(Storage& storage, const std::string& drive,
+                                             const std::string& stamp) {
+  const std::vector<std::string> names = backupFileNames();
+  try {
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return storage.exists(drive + n); })) {
+      return std::nullopt;
+    }
+  } catch (const Failure& f) {
+    throw BackupError(drive + std::string(kBackupFolderName) + ": " + failureText(f.code) +
+                          "; no backup was made",
+                      f.code);
+  }
+  return makeBackup(storage, drive, stamp);
+}
+
 std::vector<BackupListing> listBackups(Storage& storage, const std::string& drive) {
   std::vector<BackupListing> out;
   try {

@@ -44,10 +44,11 @@
 
 namespace qb {
 
+// ToolError::failureCode is 0 for a refusal, where no file operation failed.
 struct BackupError : ToolError {
-  explicit BackupError(const std::string& message, int code = 0)
-      : ToolError(message), failureCode(code) {}
-  int failureCode;  // 0: a refusal, no file operation failed
+  explicit BackupError(const std::string& message, int code = 0) : ToolError(message) {
+    failureCode = code;
+  }
 };
 
 inline constexpr std::string_view kBackupListName = "BACKUP.QW";
@@ -72,6 +73,12 @@ struct BackupMade {
 };
 // Backs up `drive` ("" or "X:") into a new folder named from `stamp`.
 BackupMade makeBackup(Storage& storage, const std::string& drive, const std::string& stamp);
+
+// The backup made before a change a user cannot take back by hand (an import that adds
+// records, a bulk delete): none on a drive that holds no data file yet, where there is nothing
+// to lose.
+std::optional<BackupMade> backUpBeforeChange(Storage& storage, const std::string& drive,
+                                             const std::string& stamp);
 
 struct BackupListing {
   std::string name;

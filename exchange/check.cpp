@@ -189,4 +189,13 @@ class Checker {
 
 CheckReport checkDrive(const DriveFiles& drive) { return Checker(drive).run(); }
 
+std::vector<std::string> checkReportLines(const CheckReport& report) {
+  std::vector<std::string> lines = report.findings;
+  lines.push_back(std::to_string(report.files) + " files read, " + std::to_string(report.records) +
+                  " records in use checked: " +
+                  (report.findings.empty() ? std::string("all holds")
+                                           : std::to_string(report.findings.size()) + " findings"));
+  return lines;
+}
+
 }  // namespace qb

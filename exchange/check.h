@@ -35,4 +35,8 @@ struct CheckReport {
 
 CheckReport checkDrive(const DriveFiles& drive);
 
+// The report as `quillbay check` prints it and the check screen shows it: each finding, then
+// "3 files read, 12 records in use checked: all holds" (or ": 2 findings").
+std::vector<std::string> checkReportLines(const CheckReport& report);
+
 }  // namespace qb

@@ -31,18 +31,6 @@ struct CsvRecord {
   std::vector<std::string> fields;
 };
 
-// The first line that is not well-formed UTF-8, or 0.
-int firstLineNotUtf8(std::string_view text) {
-  int line = 1;
-  while (!text.empty()) {
-    if (text.front() == '\n') ++line;
-    std::string_view rest = text;
-    if (!decodeUtf8(rest)) return line;
-    text = rest;
-  }
-  return 0;
-}
-
 std::vector<CsvRecord> splitRecords(std::string_view text, char separator,
                                     const std::string& file) {
   std::vector<CsvRecord> records;
@@ -150,31 +138,6 @@ std::optional<std::string> plainDigits(std::string_view s, char decimalMark) {
   if (plain.empty() && decimals.empty()) return std::nullopt;
   if (!decimals.empty()) plain += "." + std::string(decimals);
   return plain;
-}
-
-// An amount as a bank writes it, or nullopt when the text is not one with `decimalMark`;
-// raises the failure 6 of a number beyond any double.
-std::optional<double> readAmount(std::string_view written, char decimalMark) {
-  std::string s = trimmed(written);
-  bool negative = false;
-  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
-    negative = true;
-    s = trimmed(std::string_view(s).substr(1, s.size() - 2));
-  }
-  for (std::string_view sign : kCurrencySigns) {
-    for (size_t at; (at = s.find(sign)) != std::string::npos;) s.erase(at, sign.size());
-  }
-  s = trimmed(s);
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-    negative = negative != (s.front() == '-');
-    s = trimmed(std::string_view(s).substr(1));
-  } else if (!s.empty() && s.back() == '-') {
-    negative = !negative;
-    s = trimmed(std::string_view(s).substr(0, s.size() - 1));
-  }
-  const std::optional<std::string> digits = plainDigits(s, decimalMark);
-  if (!digits) return std::nullopt;
-  return numberFromText((negative ? "-" : "") + *digits);
 }
 
 class CsvReader {
@@ -337,6 +300,40 @@ class CsvReader {
 };
 
 }  // namespace
+
+int firstLineNotUtf8(std::string_view text) {
+  int line = 1;
+  while (!text.empty()) {
+    if (text.front() == '\n') ++line;
+    std::string_view rest = text;
+    if (!decodeUtf8(rest)) return line;
+    text = rest;
+  }
+  return 0;
+}
+
+std::optional<double> readAmount(std::string_view written, char decimalMark) {
+  std::string s = trimmed(written);
+  bool negative = false;
+  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+    negative = true;
+    s = trimmed(std::string_view(s).substr(1, s.size() - 2));
+  }
+  for (std::string_view sign : kCurrencySigns) {
+    for (size_t at; (at = s.find(sign)) != std::string::npos;) s.erase(at, sign.size());
+  }
+  s = trimmed(s);
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = negative != (s.front() == '-');
+    s = trimmed(std::string_view(s).substr(1));
+  } else if (!s.empty() && s.back() == '-') {
+    negative = !negative;
+    s = trimmed(std::string_view(s).substr(0, s.size() - 1));
+  }
+  const std::optional<std::string> digits = plainDigits(s, decimalMark);
+  if (!digits) return std::nullopt;
+  return numberFromText((negative ? "-" : "") + *digits);
+}
 
 Statement readCsvStatement(std::string_view bytes, const std::string& file,
                            const ImportRules& rules) {

@@ -8,6 +8,7 @@
 // not fit.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,13 @@ namespace qb {
 // Raises ImportError naming `file` and the line.
 Statement readCsvStatement(std::string_view bytes, const std::string& file,
                            const ImportRules& rules);
+
+// An amount as a bank writes it ("1,234.56", "-12.00", "(12.00)", "$12.00", "1.234,56" with a
+// decimal comma), or nullopt when the text is not one with `decimalMark`; raises the failure 6
+// of a number beyond any double. The QIF reading shares it.
+std::optional<double> readAmount(std::string_view written, char decimalMark);
+
+// The first line of `text` that is not well-formed UTF-8, or 0.
+int firstLineNotUtf8(std::string_view text);
 
 }  // namespace qb

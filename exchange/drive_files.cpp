@@ -198,27 +198,29 @@ std::string readWholeFile(Storage& storage, const std::string& dosName) {
   try {
     return storage.readTextFile(dosName);
   } catch (const Failure& f) {
-    throw ToolError(dosName + ": " + failureText(f.code));
+    throw fileFailure(dosName + ": " + failureText(f.code), f.code);
   }
 }
 
-DriveFiles readDriveFiles(Storage& storage, const std::string& drive) {
+DriveFiles readDriveFiles(Storage& storage, const std::string& drive,
+                          const std::function<void(std::string_view name)>& reading) {
   DriveFiles d;
   d.drive = drive;
   // Reads one file when it exists; false when it does not.
   auto read = [&](std::string_view name, std::string& bytes) {
     const std::string dosName = drive + std::string(name);
+    if (reading) reading(name);
     try {
       bytes = storage.readTextFile(dosName);
     } catch (const Failure& f) {
       if (f.code == code::FileNotFound) return false;
       // A drive that is not there fails every name alike: it is named, not the file.
       if (f.code != code::DiskNotReady && f.code != code::PathNotFound) {
-        throw ToolError(dosName + ": " + failureText(f.code));
+        throw fileFailure(dosName + ": " + failureText(f.code), f.code);
       }
       const std::string letter = drive.substr(0, drive.find(':'));
       const std::string where = drive.empty() ? "the current directory" : "data drive " + letter;
-      throw ToolError(where + ": " + failureText(f.code));
+      throw fileFailure(where + ": " + failureText(f.code), f.code);
     }
     d.filesRead.emplace_back(name);
     return true;
@@ -250,6 +252,17 @@ DriveFiles readDriveFiles(Storage& storage, const std::string& drive) {
                                          {DataFileKind::InvestmentAccounts}, std::move(bytes));
   }
   return d;
+}
+
+std::string driveWords(const std::string& drive) {
+  return drive.empty() ? std::string("the current directory") : "drive " + drive;
+}
+
+DriveFiles readDataDrive(Storage& storage, const std::string& drive,
+                         const std::function<void(std::string_view name)>& reading) {
+  DriveFiles files = readDriveFiles(storage, drive, reading);
+  if (files.empty()) throw ToolError(driveWords(drive) + " holds no data file of this system");
+  return files;
 }
 
 }  // namespace qb

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -140,8 +141,16 @@ struct DriveFiles {
 // kind moving the balance as it does when it is entered (deleted records move nothing).
 double signedSumOfRecords(const TransactionFileData& file);
 
-// Reads every data file of `drive` ("" or "X:") that exists. Raises ToolError.
-DriveFiles readDriveFiles(Storage& storage, const std::string& drive);
+// Reads every data file of `drive` ("" or "X:") that exists, telling `reading` each name before
+// it is read (for a screen's progress line). Raises ToolError.
+DriveFiles readDriveFiles(Storage& storage, const std::string& drive,
+                          const std::function<void(std::string_view name)>& reading = {});
+// As readDriveFiles, for the tools and screens that work on a drive of this system: a drive
+// holding none of its data files is a ToolError ("drive B: holds no data file of this system").
+DriveFiles readDataDrive(Storage& storage, const std::string& drive,
+                         const std::function<void(std::string_view name)>& reading = {});
+// How a message names a drive: "the current directory", "drive B:".
+std::string driveWords(const std::string& drive);
 // The whole of one file; raises ToolError naming it (missing files included).
 std::string readWholeFile(Storage& storage, const std::string& dosName);
 

@@ -1,7 +1,9 @@
 // The export of a data drive: every file of it as one journal in the plain-text accounting
-// format that ledger and hledger read, or as CSV with one row per transaction record.
+// format that ledger and hledger read, as CSV with one row per transaction record, as QIF (the
+// checking registers and the investment register, for the programs that import it), or as a
+// Beancount ledger that bean-check accepts.
 //
-// Both exports are pure functions of the files read (DriveFiles); they return the text and the
+// The exports are pure functions of the files read (DriveFiles); they return the text and the
 // warnings met on the way (a header balance that the records do not give, a date that is no
 // date, a kind no file holds), which the command line prints on standard error. A transaction
 // file whose header counts records past its own end cannot be taken for this system's data
@@ -18,20 +20,31 @@
 
 namespace qb {
 
-enum class ExportFormat { Ledger, Csv };
+enum class ExportFormat { Ledger, Csv, Qif, Beancount };
+
+// The commodity of every amount when none is given.
+inline constexpr std::string_view kJournalCommodity = "$";
+inline constexpr std::string_view kBeancountCommodity = "USD";
 
 struct ExportOptions {
   ExportFormat format = ExportFormat::Ledger;
   // The two-digit years are years of this century; none: 00-49 are 2000-2049, 50-99 are
   // 1950-1999 (exchange/output_values.h).
   std::optional<int> century;
-  std::string commodity = "$";  // of every amount of the journal; see commodityFault
+  // Of every amount of the journal or the Beancount ledger (see commodityFault and
+  // beancountCommodityFault); none: the format's own, kJournalCommodity or
+  // kBeancountCommodity. CSV and QIF carry no commodity.
+  std::optional<std::string> commodity;
 };
 
 // What keeps `text` from being the journal's commodity, or nullopt when it can be one: letters
 // (any beyond ASCII too), "$" and single blanks between words; no digit, sign, point, ';',
 // quote, control character or any other mark of the journal's syntax.
 std::optional<std::string> commodityFault(std::string_view text);
+// The same for Beancount, whose commodities are 2 to 24 characters: capital letters, digits and
+// the marks ' . _ -, a capital letter first and a capital letter or digit last ("USD", "EUR",
+// "VACHR", "US-DOLLAR").
+std::optional<std::string> beancountCommodityFault(std::string_view text);
 
 // The export's failure is a tool error of status 1 (foundation/files/tool_error.h).
 using ExportError = ToolError;
@@ -39,13 +52,16 @@ using ExportError = ToolError;
 struct ExportResult {
   std::string text;
   std::vector<std::string> warnings;  // one line each, naming the file and record
+  int records = 0;                    // the records written: rows, or dated transactions
 };
 
 ExportResult exportDrive(const DriveFiles& drive, const ExportOptions& options);
 
-// The two formats (exportDrive picks one).
+// The formats (exportDrive picks one).
 ExportResult exportJournal(const DriveFiles& drive, const ExportOptions& options);
 ExportResult exportCsv(const DriveFiles& drive, const ExportOptions& options);
+ExportResult exportQif(const DriveFiles& drive, const ExportOptions& options);
+ExportResult exportBeancount(const DriveFiles& drive, const ExportOptions& options);
 
 // Raises ExportError for a transaction file whose records in use run past its end.
 void requireRecordsWithinFile(const TransactionFileData& file);

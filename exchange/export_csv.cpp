@@ -111,7 +111,7 @@ class CsvWriter {
     for (const auto& [account, file] : drive_.checking) write(file);
     if (drive_.bills) write(*drive_.bills);
     if (drive_.investments) write(*drive_.investments);
-    return ExportResult{out_.take(), std::move(warnings_)};
+    return ExportResult{out_.take(), std::move(warnings_), records_};
   }
 
  private:
@@ -183,6 +183,7 @@ class CsvWriter {
       at[-1] = '\r';  // in place of the last field's comma
       *at++ = '\n';
       out_.commit(at);
+      ++records_;
     }
   }
 
@@ -192,6 +193,7 @@ class CsvWriter {
   std::map<int, std::string> accountNames_;  // the fields of account.qw's names
   std::map<int, NameFields> groups_;         // by checking account
   std::vector<std::string> warnings_;
+  int records_ = 0;  // rows written
 };
 
 }  // namespace

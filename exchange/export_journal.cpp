@@ -44,6 +44,7 @@
 #include <set>
 
 #include "exchange/export.h"
+#include "exchange/export_books.h"
 #include "foundation/files/investment_kinds.h"
 #include "foundation/files/kinds.h"
 #include "platform/cp437.h"
@@ -53,88 +54,7 @@ namespace qb {
 namespace {
 
 constexpr std::string_view kIndent = "    ";
-constexpr double kBalanceTolerance = 0.005;
 constexpr std::string_view kTaxTag = "    ; tax: yes\n";
-
-// ---------------------------------------------------------------- account names
-
-// One part of an account name from a name of the files: UTF-8, the blanks at either end dropped
-// and each run of blanks inside made one (two blanks would end the account name of a posting),
-// and ':' (which would start a sub-account) written as '-'. The no-break space of code page 437
-// (FFh) counts as a blank: hledger takes it for one.
-constexpr char kNoBreakSpace = '\xFF';
-std::string accountPart(std::string_view cp437) {
-  std::string blanks(trimmedRight(cp437));
-  std::replace(blanks.begin(), blanks.end(), kNoBreakSpace, ' ');
-  std::string utf8;
-  appendCp437AsUtf8(utf8, blanks);
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    if (c == ' ') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += c == ':' ? '-' : c;
-    }
-  }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// The labels of one numbered list: checking accounts, the purchase groups of one account, the
-// investment accounts.
-class Labels {
- public:
-  // `named`: the numbers that have a name in the files, with that name (blank ones left out).
-  // A name in `reserved` is taken as if another number had it too.
-  Labels(std::string fallback, const std::map<int, std::string>& named,
-         const std::set<std::string>& reserved = {})
-      : fallback_(std::move(fallback)), taken_(reserved) {
-    std::map<std::string, int> uses;
-    for (const auto& [number, name] : named) ++uses[name];
-    for (const auto& [number, name] : named) {
-      std::string label = name;
-      if (uses[name] > 1 || reserved.count(name) != 0) label += " #" + std::to_string(number);
-      taken_.insert(label);
-      labels_.emplace(number, std::move(label));
-    }
-  }
-
-  std::string label(int number) const {
-    const auto it = labels_.find(number);
-    if (it != labels_.end()) return it->second;
-    std::string label = fallback_ + " " + std::to_string(number);
-    if (taken_.count(label) != 0) label += " #" + std::to_string(number);
-    return label;
-  }
-
- private:
-  std::string fallback_;
-  std::map<int, std::string> labels_;
-  std::set<std::string> taken_;
-};
-
-std::map<int, std::string> namedEntries(const NamesFileData* names) {
-  std::map<int, std::string> named;
-  if (names == nullptr) return named;
-  for (int number = 1; number <= names->lastName(); ++number) {
-    std::string part = accountPart(names->entry(number));
-    if (!part.empty()) named.emplace(number, std::move(part));
-  }
-  return named;
-}
-
-// The purchase groups of an account, with group 0 (none) among them, so that no group called
-// so runs together with it.
-std::map<int, std::string> groupEntries(const NamesFileData* names) {
-  std::map<int, std::string> named = namedEntries(names);
-  named.emplace(0, "No group");
-  return named;
-}
-
-// Checking accounts stand beside the investment accounts under Expenses: and Income:, so no
-// checking account may be labelled as their branch.
-const std::set<std::string> kReservedAccountLabels = {"Investments"};
 
 // An account of the journal, with the start of its posting lines; `used` once a record posts to
 // it, so that the declarations name exactly the accounts the journal uses.
@@ -199,19 +119,6 @@ class JournalAccounts {
 
 // ---------------------------------------------------------------- what each kind posts
 
-// What a record of `kind` posts in `file`, from the kind tables; nullptr for a kind the file
-// does not hold, or one that posts nothing (deleted records, skipped bills).
-const JournalPostings* postingsFor(DataFileKind file, std::string_view kind) {
-  if (file == DataFileKind::Investments) {
-    const InvestmentKind* k = findInvestmentKind(kind);
-    return k == nullptr ? nullptr : &k->journal;
-  }
-  const TransactionKind* k = findKind(kind);
-  if (k == nullptr || k->journal.to == JournalRole::None) return nullptr;
-  const bool held = file == DataFileKind::Bills ? k->inUnpaidFile : k->inAccountFile;
-  return held ? &k->journal : nullptr;
-}
-
 // The accounts of one checking account's groups by number: a table for the numbers a names
 // file can hold, a map for any other a damaged file may bring.
 constexpr int kKeptGroups = 128;
@@ -223,7 +130,7 @@ struct GroupAccounts {
 // The accounts of one checking account.
 struct CheckingBook {
   std::string label;
-  Labels groups;
+  const Labels* groups = nullptr;
   JournalAccount* bank = nullptr;
   JournalAccount* deposits = nullptr;
   JournalAccount* interest = nullptr;
@@ -264,47 +171,22 @@ class JournalWriter {
   JournalWriter(const DriveFiles& drive, const ExportOptions& options)
       : drive_(drive),
         options_(options),
-        accountLabels_("Account", accountNames(drive), kReservedAccountLabels),
-        investmentLabels_(
-            "Account",
-            namedEntries(drive.investmentAccounts ? &*drive.investmentAccounts : nullptr)),
-        prefix_(commodityPrefix(options.commodity)),
+        labels_(drive, kJournalLabels),
+        prefix_(commodityPrefix(options.commodity.value_or(std::string(kJournalCommodity)))),
         accounts_(prefix_),
-        cash_(&accounts_.named("Assets:Cash")),
-        outside_(&accounts_.named("Equity:Investment transfers")),
-        out_(expectedSize(drive)) {}
+        cash_(&accounts_.named(roleAccount(JournalRole::Cash, kJournalLabels, {}))),
+        outside_(&accounts_.named(std::string(kJournalLabels.outside))),
+        out_(expectedTextSize(drive, 112)) {}  // a little more than a record usually takes
 
   ExportResult run() {
-    std::vector<const TransactionFileData*> files;
-    for (const auto& [account, file] : drive_.checking) files.push_back(&file);
-    if (drive_.bills) files.push_back(&*drive_.bills);
-    if (drive_.investments) files.push_back(&*drive_.investments);
-    for (const TransactionFileData* file : files) requireRecordsWithinFile(*file);
-
+    const std::vector<const TransactionFileData*> files = bookFiles(drive_);
     for (const TransactionFileData* file : files) noteAccounts(*file);
     writeHead();
     for (const TransactionFileData* file : files) write(*file);
-    return ExportResult{out_.take(), std::move(warnings_)};
+    return ExportResult{out_.take(), warnings_.take(), records_};
   }
 
  private:
-  static std::map<int, std::string> accountNames(const DriveFiles& drive) {
-    std::map<int, std::string> named;
-    for (int account = 1; account <= kNamedAccounts; ++account) {
-      std::string part = accountPart(drive.accountName(account));
-      if (!part.empty()) named.emplace(account, std::move(part));
-    }
-    return named;
-  }
-
-  static size_t expectedSize(const DriveFiles& drive) {
-    size_t records = 0;
-    for (const auto& [account, file] : drive.checking) records += file.wholeRecords();
-    if (drive.bills) records += drive.bills->wholeRecords();
-    if (drive.investments) records += drive.investments->wholeRecords();
-    return 4096 + records * 112;  // a little more than a record usually takes
-  }
-
   // ------------------------------------------------------------ accounts
 
   JournalAccount& account(const std::string& path) { return accounts_.named(path); }
@@ -312,26 +194,24 @@ class JournalWriter {
   CheckingBook& book(int number) {
     auto it = books_.find(number);
     if (it != books_.end()) return it->second;
-    CheckingBook b{accountLabels_.label(number),
-                   Labels("Group", groupEntries(drive_.groupsOf(number))),
-                   {},
-                   {},
-                   {},
-                   {},
-                   {},
-                   {}};
-    b.bank = &account("Assets:Checking:" + b.label);
-    b.deposits = &account("Income:" + b.label + ":Deposits");
-    b.interest = &account("Income:" + b.label + ":Interest");
-    b.transfers = &account("Transfers:" + b.label);
+    CheckingBook b;
+    b.label = labels_.account(number);
+    b.groups = &labels_.groups(number);
+    const RoleLabels l{b.label, {}, {}};
+    b.bank = &account(roleAccount(JournalRole::Bank, kJournalLabels, l));
+    b.deposits = &account(roleAccount(JournalRole::Deposits, kJournalLabels, l));
+    b.interest = &account(roleAccount(JournalRole::Interest, kJournalLabels, l));
+    b.transfers = &account(roleAccount(JournalRole::Transfers, kJournalLabels, l));
     return books_.emplace(number, std::move(b)).first->second;
   }
 
   // The account of a group of one book, found once and then kept by number.
-  JournalAccount& groupAccount(CheckingBook& b, GroupAccounts& kept, const char* root, int group) {
+  JournalAccount& groupAccount(CheckingBook& b, GroupAccounts& kept, JournalRole role, int group) {
     JournalAccount*& slot = group >= 0 && group < kKeptGroups ? kept.low[static_cast<size_t>(group)]
                                                               : kept.other[group];
-    if (slot == nullptr) slot = &account(root + b.label + ":" + b.groups.label(group));
+    if (slot == nullptr) {
+      slot = &account(roleAccount(role, kJournalLabels, {b.label, b.groups->label(group), {}}));
+    }
     return *slot;
   }
 
@@ -340,10 +220,11 @@ class JournalWriter {
                             ? lowInvestments_[static_cast<size_t>(number)]
                             : investments_[number];
     if (a.held == nullptr) {
-      const std::string label = investmentLabels_.label(number);
-      a.held = &account("Assets:Investments:" + label);
-      a.income = &account("Income:Investments:" + label);
-      a.fees = &account("Expenses:Investments:" + label);
+      const std::string label = labels_.investment(number);
+      const RoleLabels l{{}, {}, label};
+      a.held = &account(roleAccount(JournalRole::Held, kJournalLabels, l));
+      a.income = &account(roleAccount(JournalRole::InvestmentIncome, kJournalLabels, l));
+      a.fees = &account(roleAccount(JournalRole::Fees, kJournalLabels, l));
     }
     return a;
   }
@@ -362,7 +243,7 @@ class JournalWriter {
       case JournalRole::Bank:
         return *b->bank;
       case JournalRole::Group:
-        return groupAccount(*b, b->expenses, "Expenses:", r.group());
+        return groupAccount(*b, b->expenses, role, r.group());
       case JournalRole::Deposits:
         return *b->deposits;
       case JournalRole::Interest:
@@ -370,7 +251,7 @@ class JournalWriter {
       case JournalRole::Cash:
         return *cash_;
       case JournalRole::Budget:
-        return groupAccount(*b, b->budgets, "Budget:", r.group());
+        return groupAccount(*b, b->budgets, role, r.group());
       case JournalRole::Transfers:
         return *b->transfers;
       case JournalRole::Held:
@@ -401,23 +282,7 @@ class JournalWriter {
 
   // ------------------------------------------------------------ the records
 
-  void warn(const TransactionFileData& file, int record, const std::string& what) {
-    warnings_.push_back(file.name + " record " + std::to_string(record) + ": " + what);
-  }
-
   void comment(const std::string& text) { out_.append(std::string(kIndent) + "; " + text + "\n"); }
-
-  // The date of a record; a date that is none at all is also warned of.
-  CalendarDate recordDate(const TransactionFileData& file, int n, RecordView r) {
-    const CalendarDate d = calendarDate(r.month(), r.day(), r.year(), options_.century);
-    if (d.damaged) {
-      std::string written, stored;
-      appendIsoDate(written, d);
-      appendStoredDate(stored, r.month(), r.day(), r.year());
-      warn(file, n, "date " + stored + " is no date; written as " + written);
-    }
-    return d;
-  }
 
   // A date the tools could not take as stored is noted beside the one written.
   std::string storedDateNote(RecordView r, const CalendarDate& d) {
@@ -444,16 +309,15 @@ class JournalWriter {
       if (r.kind() == 'Z') continue;
       const JournalPostings* p = postingsFor(file.kind, r.kindText());
       if (p == nullptr) {
-        warn(file, n,
-             "kind \"" + cp437ToUtf8(r.kindText()) + "\" is not one " + holderWords(file.kind) +
-                 " holds; left out");
+        warnings_.unknownKind(file, n, r);
         continue;
       }
       const double value = r.amount();
       if (file.kind == DataFileKind::Checking) {
         sum += signedAmount(findKind(r.kindText())->effect, value);
       }
-      const CalendarDate d = recordDate(file, n, r);
+      const CalendarDate d = warnings_.recordDate(file, n, r, options_.century);
+      ++records_;
       if (file.kind == DataFileKind::Bills) {
         writeBill(r, d, *p);
       } else {
@@ -461,10 +325,8 @@ class JournalWriter {
       }
     }
     if (file.kind != DataFileKind::Checking) return;
-    const double balance = file.header().balance;
-    if (std::abs(sum - balance) > kBalanceTolerance) {
-      warnings_.push_back(file.name + ": the header balance " + decimalText(balance) +
-                          " is not what the records give, " + decimalText(sum));
+    if (warnings_.headerBalanceDiffers(file, sum)) {
+      const double balance = file.header().balance;
       out_.append("; The header balance of " + file.name + " is " + prefix_ + decimalText(balance) +
                   "; its records give " + prefix_ + decimalText(sum) + ".\n\n");
     }
@@ -565,40 +427,8 @@ class JournalWriter {
 
   // ------------------------------------------------------------ the head
 
-  static std::string trimmedText(std::string_view cp437) {
-    std::string_view text = trimmedRight(cp437);
-    while (!text.empty() && (text[0] == ' ' || text[0] == '\0')) text.remove_prefix(1);
-    return cp437ToUtf8(text);
-  }
-
-  static CalendarDate nextDay(CalendarDate d) {
-    if (d.day < daysInMonth(d.month, d.year)) {
-      ++d.day;
-    } else if (d.month < 12) {
-      ++d.month, d.day = 1;
-    } else if (d.year < 9999) {
-      ++d.year, d.month = 1, d.day = 1;
-    }
-    return d;
-  }
-
   void writeHead() {
-    std::string h;
-    h += "; Quillbay export of the data drive ";
-    h += drive_.drive.empty() ? std::string("(the current directory)") : drive_.drive;
-    h += "\n; Files read: ";
-    for (size_t i = 0; i < drive_.filesRead.size(); ++i) {
-      if (i > 0) h += ", ";
-      h += drive_.filesRead[i];
-    }
-    if (const std::optional<int> century = options_.century) {
-      h += "\n; Two-digit years are years " + std::to_string(*century) + "-" +
-           std::to_string(*century + 99) + "; a year of 100 (a bill moved on from 99) is " +
-           std::to_string(*century + 100) + ".\n";
-    } else {
-      h += "\n; Two-digit years 00-49 are years 2000-2049 and 50-99 are 1950-1999; a year of 100 "
-           "or more\n; (a bill moved on from 99) is 1900 plus it: 100 is 2000.\n";
-    }
+    std::string h = bookHeadComment(drive_, options_.century);
     h += "; Deleted records are left out. Budget amounts and transfers are virtual postings\n";
     h += "; (--real leaves them out); unpaid bills are periodic transactions (~).\n\n";
     h += "commodity " + std::string(trimmedRight(prefix_)) + "\n    format " + prefix_ +
@@ -611,8 +441,7 @@ class JournalWriter {
 
   const DriveFiles& drive_;
   ExportOptions options_;
-  Labels accountLabels_;
-  Labels investmentLabels_;
+  DriveLabels labels_;
   std::string prefix_;  // written before every amount: the commodity
   JournalAccounts accounts_;
   JournalAccount* cash_;
@@ -621,7 +450,8 @@ class JournalWriter {
   std::array<InvestmentBook, kKeptGroups> lowInvestments_{};  // by number, as the groups
   std::map<int, InvestmentBook> investments_;
   TextBuffer out_;
-  std::vector<std::string> warnings_;
+  ExportWarnings warnings_;
+  int records_ = 0;  // written as transactions
 };
 
 }  // namespace
@@ -657,8 +487,17 @@ ExportResult exportJournal(const DriveFiles& drive, const ExportOptions& options
 }
 
 ExportResult exportDrive(const DriveFiles& drive, const ExportOptions& options) {
-  return options.format == ExportFormat::Csv ? exportCsv(drive, options)
-                                             : exportJournal(drive, options);
+  switch (options.format) {
+    case ExportFormat::Csv:
+      return exportCsv(drive, options);
+    case ExportFormat::Qif:
+      return exportQif(drive, options);
+    case ExportFormat::Beancount:
+      return exportBeancount(drive, options);
+    case ExportFormat::Ledger:
+      break;
+  }
+  return exportJournal(drive, options);
 }
 
 }  // namespace qb

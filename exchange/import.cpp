@@ -1,7 +1,9 @@
 // The import's plan is a pure function of the statement, the rules and the register's files as
 // read, so a dry run and a real run decide exactly alike and the tests can look at a plan
 // without a drive; writing it is a separate, short step whose order is the whole of its safety
-// (records, then header, then the ids).
+// (records, then header, then the ids). The checking and the investment register are planned
+// by planners of their own (what a record is differs), which share how the register is matched,
+// what a record can store, the room it has and the order; one writer writes both.
 #include "exchange/import.h"
 
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -23,6 +26,8 @@
 #include "exchange/drive_files.h"
 #include "exchange/ofx_statement.h"
 #include "exchange/output_values.h"
+#include "exchange/qif_statement.h"
+#include "foundation/files/investment_kinds.h"
 #include "foundation/files/kinds.h"
 #include "foundation/files/pending_save.h"
 #include "foundation/files/scope_guard.h"
@@ -65,12 +70,17 @@ std::string amountText(double amount) {
   return buffer;
 }
 
-std::string accountWords(int account) { return "account " + std::to_string(account); }
+std::string accountWords(const ImportOptions& options) {
+  return std::string(options.target == ImportTarget::Investments ? "investment account "
+                                                                 : "account ") +
+         std::to_string(options.account);
+}
 
 // ------------------------------------------------------------------ matching the register
 // What makes two entries the same transaction: the day, the amount to the cent, whether money
-// went in or out, and the payee as stored, letter case and trailing blanks aside.
-using EntryKey = std::tuple<int, int, int, long long, BalanceEffect, std::string>;
+// went in or out (of an investment record: its type), the investment account (0 in a checking
+// register), and the payee as stored, letter case and trailing blanks aside.
+using EntryKey = std::tuple<int, int, int, long long, int, int, std::string>;
 
 std::string payeeKey(std::string_view remarks) {
   std::string key(trimmedRight(remarks));
@@ -81,7 +91,17 @@ std::string payeeKey(std::string_view remarks) {
 }
 
 EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect, std::string_view remarks) {
-  return {r.year, r.month, r.day, std::llround(r.amount * 100), effect, payeeKey(remarks)};
+  return {r.year, r.month,          r.day, std::llround(r.amount * 100), static_cast<int>(effect),
+          0,      payeeKey(remarks)};
+}
+EntryKey investmentKeyOf(const TransactionRecord& r) {
+  return {r.year,
+          r.month,
+          r.day,
+          std::llround(r.amount * 100),
+          r.kind.front(),
+          r.group,
+          payeeKey(r.remarks)};
 }
 EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect) {
   return keyOf(r, effect, r.remarks);
@@ -108,19 +128,90 @@ int16_t storableCheckNumber(std::string_view text) {
   return value <= kHighestCheckNumber ? static_cast<int16_t>(value) : 0;
 }
 
-// The live records of the register by what they are, each with its record numbers (the last
-// first, so that the first one is taken first).
-std::map<EntryKey, std::vector<int>> registerEntries(const TransactionFileData& file,
-                                                     int nextRecord) {
-  std::map<EntryKey, std::vector<int>> entries;
-  for (int n = kFirstTransactionRecord; n < nextRecord; ++n) {
-    const TransactionRecord r = unpackRecord(file.record(n).data());
-    const TransactionKind* kind = findKind(r.kind);
-    if (kind == nullptr || kind->letter == kDeleted) continue;
-    entries[keyOf(r, kind->effect)].push_back(n);
+// The live records of a register by what they are (`key` gives nullopt for a record that is
+// not live), each with its record numbers, the last first, so that the first one is taken first.
+class RegisterEntries {
+ public:
+  template <typename Key>
+  RegisterEntries(const TransactionFileData& file, int nextRecord, Key key) {
+    for (int n = kFirstTransactionRecord; n < nextRecord; ++n) {
+      if (const std::optional<EntryKey> k = key(unpackRecord(file.record(n).data()))) {
+        entries_[*k].push_back(n);
+      }
+    }
+    for (auto& [k, records] : entries_) std::reverse(records.begin(), records.end());
   }
-  for (auto& [key, records] : entries) std::reverse(records.begin(), records.end());
-  return entries;
+  RegisterEntries() = default;
+
+  // The record that answers for an entry of this key, taken so that it answers for no other.
+  std::optional<int> take(const EntryKey& key) {
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || it->second.empty()) return std::nullopt;
+    const int n = it->second.back();
+    it->second.pop_back();
+    return n;
+  }
+
+ private:
+  std::map<EntryKey, std::vector<int>> entries_;
+};
+
+// What a record cannot store, refused with the transaction's line: a year 00, a year that the
+// stored two digits do not give back, an amount no record holds.
+void requireStorable(const Statement& statement, const StatementTransaction& t,
+                     const TransactionRecord& r) {
+  auto fail = [&](const std::string& what) { throw importErrorAt(statement.file, t.line, what); };
+  if (r.year == 0) {
+    fail("the date " + fullDateText(t) +
+         " cannot be stored: a register's two-digit years run from 01 to 99");
+  }
+  // A year is stored without its century, which the export and the dry run's dates give back
+  // by one rule: what that rule would not give back is refused.
+  if (fullYear(r.year, std::nullopt) != t.year) {
+    fail("the date " + fullDateText(t) + " cannot be stored: the two-digit year " +
+         twoDigits(r.year) + " is read back as " + std::to_string(fullYear(r.year, std::nullopt)) +
+         " (a register's years stand for 1950-2049)");
+  }
+  // The amount test of the entry screen's forms: one a record would store as 0 or not at all.
+  if (!isAcceptableAmount(r.amount)) {
+    fail("the amount " + decimalText(r.amount) + " cannot be stored in a record");
+  }
+}
+
+// The entries in the order they are written: by date, then the file's order.
+void sortByDate(std::vector<PlannedEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.source.year, a.source.month, a.source.day) <
+           std::tie(b.source.year, b.source.month, b.source.day);
+  });
+}
+
+// Gives the added entries their record numbers from after.nextRecord on and packs them into
+// recordBytes; refused when they do not fit the register.
+void placeAdded(ImportPlan& plan, const std::string& fileName) {
+  if (plan.added > kHighestRecord - plan.before.nextRecord) {
+    throw ImportError(fileName + ": the " + std::to_string(plan.added) +
+                      " new entries do not fit: the register holds " +
+                      std::to_string(plan.before.nextRecord - 1) + " of the " +
+                      std::to_string(kHighestRecord - 1) +
+                      " records a register can hold (its header included)");
+  }
+  for (PlannedEntry& e : plan.entries) {
+    if (e.fate != EntryFate::Added) continue;
+    e.recordNumber = plan.after.nextRecord++;
+    const auto bytes = packRecord(e.record);
+    plan.recordBytes.append(bytes.begin(), bytes.end());
+  }
+}
+
+// A date, the two-digit year kept, and the remarks of a statement's transaction as a record
+// holds them.
+void storeDateAndRemarks(TransactionRecord& r, const StatementTransaction& t,
+                         const std::string& remarks) {
+  r.month = static_cast<int16_t>(t.month);
+  r.day = static_cast<int16_t>(t.day);
+  r.year = static_cast<int16_t>(t.year % 100);
+  r.remarks = padded(remarks, kPayeeWidth);
 }
 
 struct KeptId {
@@ -158,7 +249,13 @@ class Planner {
     plan_.before = files_.checking.header();
     highestGroup_ = std::min(files_.nameCount - 2, kMostGroups);
     checkGroups();
-    inRegister_ = registerEntries(files_.checking, plan_.before.nextRecord);
+    inRegister_ = RegisterEntries(files_.checking, plan_.before.nextRecord,
+                                  [](const TransactionRecord& r) -> std::optional<EntryKey> {
+                                    const TransactionKind* kind = findKind(r.kind);
+                                    if (kind == nullptr || kind->letter == kDeleted)
+                                      return std::nullopt;
+                                    return keyOf(r, kind->effect);
+                                  });
     for (const KeptId& kept : keptIds(files_.ids)) {
       if (kept.record >= kFirstTransactionRecord && kept.record < plan_.before.nextRecord) {
         keptIds_.push_back(kept);
@@ -186,10 +283,7 @@ class Planner {
         }
       }
     }
-    std::stable_sort(plan_.entries.begin(), plan_.entries.end(), [](const auto& a, const auto& b) {
-      return std::tie(a.source.year, a.source.month, a.source.day) <
-             std::tie(b.source.year, b.source.month, b.source.day);
-    });
+    sortByDate(plan_.entries);
     write();
     return std::move(plan_);
   }
@@ -208,13 +302,13 @@ class Planner {
   void checkGroups() const {
     if (options_.group && (*options_.group < 1 || *options_.group > highestGroup_)) {
       throw ImportError("--group " + std::to_string(*options_.group) + ": " +
-                        accountWords(options_.account) + " has no purchase group " +
+                        accountWords(options_) + " has no purchase group " +
                         std::to_string(*options_.group) + " (" + groupsAccepted() + ")");
     }
     for (const GroupRule& rule : rules_.groups) {
       if (rule.group > highestGroup_) {
         throw importErrorAt(rules_.file, rule.line,
-                            accountWords(options_.account) + " has no purchase group " +
+                            accountWords(options_) + " has no purchase group " +
                                 std::to_string(rule.group) + " (" + groupsAccepted() + ")");
       }
     }
@@ -259,13 +353,11 @@ class Planner {
     const char letter = t.amount > 0 ? kDeposit : checkNumber > 0 ? kCheck : kWithdrawal;
     const TransactionKind& kind = *findKind(std::string_view(&letter, 1));
     r.kind = std::string(1, letter);
-    r.month = static_cast<int16_t>(t.month);
-    r.day = static_cast<int16_t>(t.day);
-    r.year = static_cast<int16_t>(t.year % 100);
     r.checkNumber = checkNumber;
     r.amount = amount;
     r.taxFlag = kind.blankTaxFlag ? " " : "N";
-    r.verifiedFlag = std::string(1, kind.verifiedFlag);
+    // What the statement marks cleared has been matched against the bank's own account.
+    r.verifiedFlag = t.cleared ? "Y" : std::string(1, kind.verifiedFlag);
     const std::string payee = blanksCut(transliterateToCp437(t.payee));
     std::string remarks = payee.substr(0, kPayeeWidth);
     // Any other number the statement gives is kept after the payee where there is room.
@@ -274,29 +366,14 @@ class Planner {
         payee.size() + number.size() + (payee.empty() ? 0 : 1) <= kPayeeWidth) {
       remarks = payee.empty() ? number : payee + " " + number;
     }
-    r.remarks = padded(remarks, kPayeeWidth);
+    storeDateAndRemarks(r, t, remarks);
 
     if (amount == 0) {
       e.fate = EntryFate::NoAmount;
       plan_.leftOut++;
       return e;
     }
-    if (r.year == 0) {
-      fail(t, "the date " + fullDateText(t) +
-                  " cannot be stored: a register's two-digit years run from 01 to 99");
-    }
-    // A year is stored without its century, which the export and the dry run's dates give back
-    // by one rule: what that rule would not give back is refused.
-    if (fullYear(r.year, std::nullopt) != t.year) {
-      fail(t, "the date " + fullDateText(t) + " cannot be stored: the two-digit year " +
-                  twoDigits(r.year) + " is read back as " +
-                  std::to_string(fullYear(r.year, std::nullopt)) +
-                  " (a register's years stand for 1950-2049)");
-    }
-    // The amount test of the entry screen's forms: one a record would store as 0 or not at all.
-    if (!isAcceptableAmount(amount)) {
-      fail(t, "the amount " + decimalText(amount) + " cannot be stored in a record");
-    }
+    requireStorable(statement_, t, r);
 
     if (t.correction != Correction::None) {
       correct(e);
@@ -306,14 +383,13 @@ class Planner {
     const bool knownId = !t.id.empty() && (knownIds_.count(t.id) > 0 || newIds_.count(t.id) > 0);
     // The record that answers for it: one of the same remarks, else one of the same payee
     // without the number kept after it.
-    auto answering = inRegister_.find(keyOf(r, kind.effect));
-    if ((answering == inRegister_.end() || answering->second.empty()) && remarks != payee) {
-      answering = inRegister_.find(keyOf(r, kind.effect, payee.substr(0, kPayeeWidth)));
+    std::optional<int> answering = inRegister_.take(keyOf(r, kind.effect));
+    if (!answering && remarks != payee) {
+      answering = inRegister_.take(keyOf(r, kind.effect, payee.substr(0, kPayeeWidth)));
     }
-    if (answering != inRegister_.end() && !answering->second.empty()) {
+    if (answering) {
       // That record answers for this transaction, and for no other; it keeps the id too.
-      e.recordNumber = answering->second.back();
-      answering->second.pop_back();
+      e.recordNumber = *answering;
       e.fate = knownId ? EntryFate::Imported : EntryFate::InRegister;
     } else {
       e.fate = knownId ? EntryFate::Imported : EntryFate::Added;
@@ -330,31 +406,50 @@ class Planner {
       return e;
     }
 
-    if (!kind.noGroup) {
-      if (const GroupRule* rule = groupRuleFor(rules_, payee)) {
-        r.group = static_cast<int16_t>(rule->group);
-      } else if (options_.group) {
-        r.group = static_cast<int16_t>(*options_.group);
-      } else {
-        fail(t, "no purchase group for '" + cp437ToUtf8(payee) +
-                    "': give --group G or a 'group' rule whose pattern matches it");
-      }
-    }
+    if (!kind.noGroup) r.group = groupFor(t, payee);
     if (!t.id.empty()) newIds_.insert(t.id);
     plan_.added++;
     return e;
   }
 
+  // The group of a debit: by its category (a rule, else a group of that name), by its payee's
+  // rule, else --group.
+  int16_t groupFor(const StatementTransaction& t, const std::string& payee) const {
+    const std::string category = blanksCut(transliterateToCp437(t.category));
+    if (!category.empty()) {
+      if (const GroupRule* rule = groupRuleFor(rules_, category)) {
+        return static_cast<int16_t>(rule->group);
+      }
+      if (const int16_t named = groupNamed(category)) return named;
+      if (const size_t colon = category.find(':'); colon != std::string::npos) {
+        if (const int16_t named = groupNamed(blanksCut(category.substr(0, colon)))) return named;
+      }
+    }
+    if (const GroupRule* rule = groupRuleFor(rules_, payee)) {
+      return static_cast<int16_t>(rule->group);
+    }
+    if (options_.group) return static_cast<int16_t>(*options_.group);
+    fail(t, "no purchase group for '" + cp437ToUtf8(payee) + "'" +
+                (category.empty()
+                     ? std::string()
+                     : " (its category '" + t.category + "' is no purchase group's name)") +
+                ": give --group G or a 'group' rule whose pattern matches it");
+  }
+
+  // The purchase group whose name is `name`, letter case aside; 0 for none.
+  int16_t groupNamed(const std::string& name) const {
+    const std::string key = payeeKey(name);
+    for (int n = 1; n <= highestGroup_ && n <= static_cast<int>(files_.groupNames.size()); ++n) {
+      const std::string& group = files_.groupNames[n - 1];
+      if (group != "DELETED" && payeeKey(group) == key) return static_cast<int16_t>(n);
+    }
+    return 0;
+  }
+
   void write() {
     FileHeaderRecord& after = plan_.after;
     after = plan_.before;
-    if (plan_.added > kHighestRecord - plan_.before.nextRecord) {
-      throw ImportError(files_.checking.name + ": the " + std::to_string(plan_.added) +
-                        " new entries do not fit: the register holds " +
-                        std::to_string(plan_.before.nextRecord - 1) + " of the " +
-                        std::to_string(kHighestRecord - 1) +
-                        " records a register can hold (its header included)");
-    }
+    placeAdded(plan_, files_.checking.name);
     std::vector<KeptId> ids = keptIds_;
     for (PlannedEntry& e : plan_.entries) {
       // A transaction found by its date, amount and payee is found by its id from now on.
@@ -362,9 +457,6 @@ class Planner {
         ids.push_back({e.recordNumber, e.source.id});
       }
       if (e.fate != EntryFate::Added) continue;
-      e.recordNumber = after.nextRecord++;
-      const auto bytes = packRecord(e.record);
-      plan_.recordBytes.append(bytes.begin(), bytes.end());
       const TransactionKind& kind = *findKind(e.record.kind);
       after.balance += signedAmount(kind.effect, e.record.amount);
       if (kind.letter == kCheck) {
@@ -373,7 +465,8 @@ class Planner {
       if (!e.source.id.empty()) ids.push_back({e.recordNumber, e.source.id});
     }
     try {
-      packFileHeader(after);
+      const auto header = packFileHeader(after);
+      plan_.header.assign(header.begin(), header.end());
     } catch (const Failure&) {
       throw ImportError(files_.checking.name + ": the balance would come to " +
                         amountText(after.balance) + ", more than its header can hold");
@@ -394,7 +487,7 @@ class Planner {
   const ImportOptions& options_;
   ImportPlan plan_;
   int highestGroup_ = 1;
-  std::map<EntryKey, std::vector<int>> inRegister_;
+  RegisterEntries inRegister_;
   std::vector<KeptId> keptIds_;
   std::map<std::string, int> knownIds_;  // the ids an earlier import kept, with their records
   std::set<std::string> newIds_;
@@ -403,9 +496,68 @@ class Planner {
   std::map<std::string, int> originalRecord_;  // ids of the statement found in the register
 };
 
+// ------------------------------------------------------------------ the investment register
+// Each transaction the record the investment entry screen stores for its type and account; no
+// ids, corrections or groups, the rest as for a checking register.
+ImportPlan investmentPlan(const Statement& statement, const InvestmentFiles& files,
+                          const ImportOptions& options) {
+  const int highestAccount = std::min(files.nameCount - 2, kMostGroups);
+  if (options.account < 1 || options.account > highestAccount) {
+    throw ImportError(
+        "--investment-account " + std::to_string(options.account) +
+        ": the investment register has no account " + std::to_string(options.account) + " (" +
+        (highestAccount == 1 ? std::string("only account 1 is accepted")
+                             : "accounts 1-" + std::to_string(highestAccount) + " are accepted") +
+        ")");
+  }
+  ImportPlan plan;
+  plan.investments = true;
+  plan.notes = statement.notes;
+  plan.before = files.investments.header();
+  plan.after = plan.before;
+  RegisterEntries inRegister(files.investments, plan.before.nextRecord,
+                             [](const TransactionRecord& r) -> std::optional<EntryKey> {
+                               if (findInvestmentKind(r.kind) == nullptr) return std::nullopt;
+                               return investmentKeyOf(r);
+                             });
+  for (const StatementTransaction& t : statement.transactions) {
+    PlannedEntry e;
+    e.source = t;
+    TransactionRecord& r = e.record;
+    r.kind = std::string(1, t.investmentType);
+    r.amount = std::abs(t.amount);
+    r.group = static_cast<int16_t>(options.account);
+    r.taxFlag = "N";  // meaning nothing here, as the entry screen stores them
+    r.verifiedFlag = "N";
+    storeDateAndRemarks(r, t, blanksCut(transliterateToCp437(t.payee)).substr(0, kPayeeWidth));
+    if (r.amount == 0) {
+      e.fate = EntryFate::NoAmount;
+      plan.leftOut++;
+    } else {
+      requireStorable(statement, t, r);
+      if (const std::optional<int> answering = inRegister.take(investmentKeyOf(r))) {
+        e.fate = EntryFate::InRegister;
+        e.recordNumber = *answering;
+        plan.skipped++;
+      } else {
+        plan.added++;
+      }
+    }
+    plan.entries.push_back(std::move(e));
+  }
+  sortByDate(plan.entries);
+  placeAdded(plan, files.investments.name);
+  // Only nextRecord and formatMarker change, as the entry screen writes the header.
+  auto header = files.investments.record(1);
+  putInt16(header.data(), hdr::nextRecord, plan.after.nextRecord);
+  putInt16(header.data(), hdr::formatMarker, kFormatMarker);
+  plan.header.assign(header.begin(), header.end());
+  return plan;
+}
+
 // One line of the dry run. Its record numbers are those the register report shows and the
 // change screen takes, one less than the file's own, which the ids file keeps.
-std::string entryLine(const PlannedEntry& e) {
+std::string entryLine(const PlannedEntry& e, bool investments) {
   static constexpr std::string_view kFateWords[] = {"add  ", "skip ", "skip ", "leave", "pass "};
   const TransactionRecord& r = e.record;
   std::string line(kFateWords[static_cast<int>(e.fate)]);
@@ -417,7 +569,7 @@ std::string entryLine(const PlannedEntry& e) {
   switch (e.fate) {
     case EntryFate::Added:
       line += "  report's record " + std::to_string(e.recordNumber - 1);
-      if (r.group != 0) line += ", group " + std::to_string(r.group);
+      if (r.group != 0) line += (investments ? ", account " : ", group ") + std::to_string(r.group);
       break;
     case EntryFate::Imported:
       line += "  imported before (its id " + e.source.id + ")";
@@ -435,6 +587,7 @@ std::string entryLine(const PlannedEntry& e) {
   if (!e.correctionNote.empty()) {
     line += (e.fate == EntryFate::Corrected ? "  " : "; ") + e.correctionNote;
   }
+  if (!e.source.note.empty()) line += "; " + e.source.note;
   return line + "\n";
 }
 
@@ -483,30 +636,40 @@ std::string readHostFile(const std::string& path) {
     bytes.append(chunk, static_cast<size_t>(got));
   }
   if (bytes.size() > kLargestInput) refuse(0, tooLarge);
-  if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
-    refuse(1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
-           "a NUL byte, which no text file holds");
-  }
+  requireText(bytes, path);
   return bytes;
 }
 
 }  // namespace
+
+void requireText(std::string_view bytes, const std::string& file) {
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    throw importErrorAt(file,
+                        1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + nul, '\n')),
+                        "a NUL byte, which no text file holds");
+  }
+}
 
 ImportPlan planImport(const Statement& statement, const ImportRules& rules,
                       const RegisterFiles& files, const ImportOptions& options) {
   return Planner(statement, rules, files, options).plan();
 }
 
+ImportPlan planInvestmentImport(const Statement& statement, const InvestmentFiles& files,
+                                const ImportOptions& options) {
+  return investmentPlan(statement, files, options);
+}
+
 std::string dryRunListing(const ImportPlan& plan, const ImportOptions& options) {
   std::string text;
   for (const std::string& note : plan.notes) text += note + "\n";
-  for (const PlannedEntry& e : plan.entries) text += entryLine(e);
-  return text + "dry run, nothing written: " + accountWords(options.account) + ", " +
+  for (const PlannedEntry& e : plan.entries) text += entryLine(e, plan.investments);
+  return text + "dry run, nothing written: " + accountWords(options) + ", " +
          counts(plan, "to be added") + "\n";
 }
 
 std::string importSummary(const ImportPlan& plan, const ImportOptions& options) {
-  return accountWords(options.account) + ": " + counts(plan, "added") + "\n";
+  return accountWords(options) + ": " + counts(plan, "added") + "\n";
 }
 
 std::string registerFileName(const std::string& drive, int account) {
@@ -525,32 +688,61 @@ std::string stagedIdsFileName(int account) {
   return name.substr(0, name.rfind('.')) + ".idn";
 }
 
+namespace {
+std::string readIfThere(Storage& storage, const std::string& name) {
+  try {
+    return storage.exists(name) ? storage.readTextFile(name) : std::string();
+  } catch (const Failure& f) {
+    throw fileFailure(name + ": " + failureText(f.code), f.code);
+  }
+}
+}  // namespace
+
 RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int account) {
   RegisterFiles files;
-  auto readIfThere = [&](const std::string& name) {
-    try {
-      return storage.exists(name) ? storage.readTextFile(name) : std::string();
-    } catch (const Failure& f) {
-      throw ImportError(name + ": " + failureText(f.code));
-    }
-  };
   files.checking = transactionFileFrom(checkFileNameFor(account), {DataFileKind::Checking, account},
-                                       readIfThere(registerFileName(drive, account)));
-  files.nameCount =
+                                       readIfThere(storage, registerFileName(drive, account)));
+  const NamesFileData groups =
       namesFileFrom(namesFileNameFor(account), {DataFileKind::PurchaseGroups, account},
-                    readIfThere(groupFileName(drive, account)))
-          .nameCount();
-  files.ids = readIfThere(idsFileName(drive, account));
+                    readIfThere(storage, groupFileName(drive, account)));
+  files.nameCount = groups.nameCount();
+  for (int n = 1; n <= groups.lastName(); ++n) {
+    files.groupNames.push_back(blanksCut(std::string(trimmedRight(groups.entry(n)))));
+  }
+  files.ids = readIfThere(storage, idsFileName(drive, account));
   return files;
 }
 
-void writeImport(Storage& storage, const std::string& drive, int account, const ImportPlan& plan) {
-  const std::string name = registerFileName(drive, account);
+InvestmentFiles readInvestmentFiles(Storage& storage, const std::string& drive) {
+  InvestmentFiles files;
+  files.investments =
+      transactionFileFrom(std::string(kInvestmentFileName), {DataFileKind::Investments, 0},
+                          readIfThere(storage, drive + std::string(kInvestmentFileName)));
+  files.nameCount =
+      namesFileFrom(std::string(kInvestmentNamesFileName), {DataFileKind::InvestmentAccounts, 0},
+                    readIfThere(storage, drive + std::string(kInvestmentNamesFileName)))
+          .nameCount();
+  return files;
+}
+
+namespace {
+
+// The register a plan is written to: its file (without the drive), how it is made the open
+// transaction file, and its ids file's staged and own names (empty for a register without).
+struct RegisterWrite {
+  std::string file;
+  std::function<void(FileState&)> open;
+  std::string stagedIds;
+  std::string ids;
+};
+
+void writeRegister(Storage& storage, const std::string& drive, const RegisterWrite& target,
+                   const ImportPlan& plan) {
+  const std::string name = drive + target.file;
   FileState files(storage);
   files.dataDrive = drive;
-  selectAccountFiles(files, account);
   auto failed = [&](const std::string& file, const Failure& f, std::string_view outcome) {
-    return ImportError(file + ": " + failureText(f.code) + "; " + std::string(outcome));
+    return fileFailure(file + ": " + failureText(f.code) + "; " + std::string(outcome), f.code);
   };
   constexpr std::string_view kNothingAdded = "nothing was added";
 
@@ -561,8 +753,8 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
       // Every write is synced as it is made, so a failing close loses nothing; it is dropped,
       // as it may come while a failure is on its way.
       ScopeExit close(quietly([&] { closeDataFiles(files); }));
-      openCheckingFile(files);
-      setHeaderValues(files, plan.before);
+      target.open(files);
+      files.nextRecord = plan.before.nextRecord;
       const Storage::Handle h = *files.transactionHandle;
       const uint64_t length = storage.size(h);
       // The last record is written first and gives the file its new length at once; should a
@@ -585,17 +777,17 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
   // start of the program or the next import.
   PendingSave save;
   if (!plan.recordBytes.empty()) {
-    const auto header = packFileHeader(plan.after);
-    save.writeRecord(checkFileNameFor(account), 1, header.data(), header.size());
+    save.writeRecord(target.file, 1, reinterpret_cast<const uint8_t*>(plan.header.data()),
+                     plan.header.size());
   }
-  if (!plan.ids.empty()) {
-    const std::string staged = stagedIdsFileName(account);
+  if (!plan.ids.empty() && !target.ids.empty()) {
+    const std::string& staged = target.stagedIds;
     try {
       storage.writeTextFile(drive + staged, plan.ids);
     } catch (const Failure& f) {
       throw failed(drive + staged, f, kNothingAdded);
     }
-    save.renames.push_back(PendingRename{staged, idsFileName("", account)});
+    save.renames.push_back(PendingRename{staged, target.ids});
   }
   if (save.writes.empty() && save.renames.empty()) return;
   try {
@@ -612,20 +804,73 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
   }
 }
 
+}  // namespace
+
+void writeImport(Storage& storage, const std::string& drive, int account, const ImportPlan& plan) {
+  writeRegister(storage, drive,
+                {checkFileNameFor(account),
+                 [account](FileState& files) {
+                   selectAccountFiles(files, account);
+                   openCheckingFile(files);
+                 },
+                 stagedIdsFileName(account), idsFileName("", account)},
+                plan);
+}
+
+void writeInvestmentImport(Storage& storage, const std::string& drive, const ImportPlan& plan) {
+  writeRegister(storage, drive, {std::string(kInvestmentFileName), openInvestmentFile, "", ""},
+                plan);
+}
+
 void importStatement(Storage& storage, Clock& clock, const std::string& drive,
                      const std::string& statementPath, const std::optional<std::string>& rulesPath,
                      const ImportOptions& options, std::ostream& out) {
-  ImportRules rules;
+  std::optional<ImportRules> rules;
   if (rulesPath) rules = parseImportRules(readHostFile(*rulesPath), *rulesPath);
-  const std::string bytes = readHostFile(statementPath);
+  importStatementFrom(storage, clock, drive,
+                      StatementFile{statementPath, readHostFile(statementPath), statementPath},
+                      rules, options, out);
+}
+
+void importStatementFrom(Storage& storage, Clock& clock, const std::string& drive,
+                         const StatementFile& statementFile,
+                         const std::optional<ImportRules>& readRules, const ImportOptions& options,
+                         std::ostream& out) {
+  const ImportRules rules = readRules.value_or(ImportRules{});
+  const std::string& bytes = statementFile.bytes;
+  const std::string& name = statementFile.name;
   Statement statement;
-  if (looksLikeOfx(bytes)) {
-    statement = readOfxStatement(statementPath, bytes, statementPath);
-  } else if (!rulesPath) {
-    throw importErrorAt(statementPath, 0,
-                        "not an OFX or QFX statement; a CSV file needs --rules to be read");
+  const std::optional<std::string> qifHeader =
+      looksLikeOfx(bytes) ? std::nullopt : qifHeaderAtStart(bytes);
+  const bool qif = qifHeader || (!looksLikeOfx(bytes) && hasQifExtension(name));
+  const bool investments = options.target == ImportTarget::Investments;
+  if (!qif && (!options.qifAccount.empty() || options.dateOrder)) {
+    throw importErrorAt(name, 0,
+                        "not a QIF file, for which alone --qif-account and --date-order are");
+  }
+  if (!qif && investments) {
+    throw importErrorAt(name, 0,
+                        "not a QIF file: only a QIF investment account is imported into the "
+                        "investment register; a statement goes to a checking register "
+                        "(--account N)");
+  }
+  if (qif) {
+    QifOptions qifOptions;
+    if (!options.qifAccount.empty()) qifOptions.account = options.qifAccount;
+    qifOptions.dateOrder = options.dateOrder;
+    qifOptions.toInvestments = investments;
+    statement = readQifStatement(bytes, name, qifOptions);
+    statement.notes.insert(
+        statement.notes.begin(),
+        name + ": read as QIF, " +
+            (qifHeader ? "by its first line " + *qifHeader : std::string("by its .qif extension")));
+  } else if (looksLikeOfx(bytes)) {
+    statement = readOfxStatement(statementFile.path, bytes, name);
+  } else if (!readRules) {
+    throw importErrorAt(name, 0,
+                        "not an OFX, QFX or QIF statement; a CSV file needs --rules to be read");
   } else {
-    statement = readCsvStatement(bytes, statementPath, rules);
+    statement = readCsvStatement(bytes, name, rules);
   }
   if (!options.dryRun) {
     // Before the register is read: a save that was cut short is written whole.
@@ -634,12 +879,15 @@ void importStatement(Storage& storage, Clock& clock, const std::string& drive,
     try {
       completePendingSave(pending);
     } catch (const Failure& f) {
-      throw ImportError(drive + std::string(kPendingSaveFileName) + ": " + failureText(f.code) +
-                        "; nothing was added");
+      throw fileFailure(drive + std::string(kPendingSaveFileName) + ": " + failureText(f.code) +
+                            "; nothing was added",
+                        f.code);
     }
   }
-  const RegisterFiles files = readRegisterFiles(storage, drive, options.account);
-  const ImportPlan plan = planImport(statement, rules, files, options);
+  const ImportPlan plan =
+      investments ? planInvestmentImport(statement, readInvestmentFiles(storage, drive), options)
+                  : planImport(statement, rules, readRegisterFiles(storage, drive, options.account),
+                               options);
   if (options.dryRun) {
     out << dryRunListing(plan, options);
     return;
@@ -648,13 +896,18 @@ void importStatement(Storage& storage, Clock& clock, const std::string& drive,
   // without a backup nothing is added.
   if (!plan.recordBytes.empty()) {
     try {
-      makeBackup(storage, drive, backupStamp(clock));
+      backUpBeforeChange(storage, drive, backupStamp(clock));
     } catch (const ToolError& e) {
-      throw ImportError("the backup before the import failed: " + std::string(e.what()) +
-                        "; nothing was added");
+      throw fileFailure(
+          "the backup before the import failed: " + std::string(e.what()) + "; nothing was added",
+          e.failureCode);
     }
   }
-  writeImport(storage, drive, options.account, plan);
+  if (investments) {
+    writeInvestmentImport(storage, drive, plan);
+  } else {
+    writeImport(storage, drive, options.account, plan);
+  }
   out << importSummary(plan, options);
 }
 

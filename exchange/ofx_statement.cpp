@@ -316,20 +316,20 @@ std::string declaredSingleByte(std::string_view text) {
          (charset.empty() ? std::string() : ", CHARSET:" + std::string(charset));
 }
 
-// A copy of an OFX 1 file that says ENCODING:UTF-8, for LibOFX to read in its place: LibOFX
-// turns the text of a file that declares a single-byte encoding into UTF-8 once more, which
-// makes "CR\xC3\x89DITO" of "CRÉDITO" (and drops what Windows-1252 has no letter for).
-class Utf8Copy {
+// A private copy of a statement's text for LibOFX, which reads a file by its name, to read in
+// the statement's place: a statement read from a drive has no name of this machine, and an
+// OFX 1 file whose text is UTF-8 is read from a copy that says ENCODING:UTF-8 (LibOFX turns the
+// text of a file that declares a single-byte encoding into UTF-8 once more, which makes
+// "CR\xC3\x89DITO" of "CRÉDITO" and drops what Windows-1252 has no letter for).
+class LibofxCopy {
  public:
-  Utf8Copy(std::string_view text, const std::string& file) {
-    std::string copy(text);
-    const auto [at, value] = headerValue(sgmlHeader(text), "ENCODING:");
-    copy.replace(at, value.size(), "UTF-8");
+  // `why` ends the message of a copy that cannot be made: "cannot make a copy to ...".
+  LibofxCopy(const std::string& copy, const std::string& file, std::string_view why) {
+    const std::string cannot = "cannot make a copy " + std::string(why) + ": ";
     std::string name = (std::filesystem::temp_directory_path() / "quillbay-ofx-XXXXXX").string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-      throw importErrorAt(
-          file, 0, std::string("cannot make a copy to read it as UTF-8: ") + std::strerror(errno));
+      throw importErrorAt(file, 0, cannot + std::strerror(errno));
     }
     path_ = name;
     ScopeExit close([fd] { ::close(fd); });
@@ -339,15 +339,14 @@ class Utf8Copy {
       if (n < 0) {
         const int err = errno;
         ::unlink(path_.c_str());
-        throw importErrorAt(
-            file, 0, std::string("cannot make a copy to read it as UTF-8: ") + std::strerror(err));
+        throw importErrorAt(file, 0, cannot + std::strerror(err));
       }
       done += static_cast<size_t>(n);
     }
   }
-  ~Utf8Copy() { ::unlink(path_.c_str()); }
-  Utf8Copy(const Utf8Copy&) = delete;
-  Utf8Copy& operator=(const Utf8Copy&) = delete;
+  ~LibofxCopy() { ::unlink(path_.c_str()); }
+  LibofxCopy(const LibofxCopy&) = delete;
+  LibofxCopy& operator=(const LibofxCopy&) = delete;
   const std::string& path() const { return path_; }
 
  private:
@@ -487,7 +486,7 @@ bool looksLikeOfx(std::string_view bytes) {
          findNoCase(head, "<OFX>") != std::string_view::npos;
 }
 
-Statement readOfxStatement(const std::string& path, std::string_view bytes,
+Statement readOfxStatement(const std::optional<std::string>& path, std::string_view bytes,
                            const std::string& file) {
   checkNesting(bytes, file);
   requireWholeStatement(bytes, file);
@@ -495,15 +494,21 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
   statement.file = file;
   // A file that declares a single-byte encoding but holds UTF-8 with letters beyond ASCII (as
   // many banks' exports do) is read as UTF-8: as Windows-1252 it would be nonsense.
-  std::optional<Utf8Copy> utf8Copy;
+  std::optional<LibofxCopy> copy;
   const std::string declared = declaredSingleByte(bytes);
   const bool beyondAscii =
       std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
   if (!declared.empty() && beyondAscii && isUtf8(bytes)) {
     statement.notes.push_back(file + ": declares " + declared +
                               " but its text is UTF-8: read as UTF-8");
-    if (!declared.starts_with("encoding=")) utf8Copy.emplace(bytes, file);
+    if (!declared.starts_with("encoding=")) {
+      std::string text(bytes);
+      const auto [at, value] = headerValue(sgmlHeader(bytes), "ENCODING:");
+      text.replace(at, value.size(), "UTF-8");
+      copy.emplace(text, file, "to read it as UTF-8");
+    }
   }
+  if (!copy && !path) copy.emplace(std::string(bytes), file, "for LibOFX to read");
 
   const Libofx& l = libofx(file);
   silenceLibofx(l);
@@ -513,7 +518,7 @@ Statement readOfxStatement(const std::string& path, std::string_view bytes,
   l.setStatementCallback(context.get(), onStatement, &collected);
   l.setTransactionCallback(context.get(), onTransaction, &collected);
   const int status =
-      l.processFile(context.get(), (utf8Copy ? utf8Copy->path() : path).c_str(), AUTODETECT);
+      l.processFile(context.get(), (copy ? copy->path() : *path).c_str(), AUTODETECT);
 
   auto fail = [&](int line, const std::string& what) { throw importErrorAt(file, line, what); };
   if (status < 0) fail(0, "LibOFX cannot read it as an OFX or QFX statement");

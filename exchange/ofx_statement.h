@@ -9,6 +9,7 @@
 // transaction it could not make sense of, which refuses the file rather than importing the rest.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,8 @@ namespace qb {
 // near the start.
 bool looksLikeOfx(std::string_view bytes);
 
-// Reads the file at `path` (its text already read into `bytes`); `file` names it in errors.
+// Reads the file at `path` (its text already read into `bytes`; no path: LibOFX reads a private
+// copy of them); `file` names it in errors.
 // A file that declares a single-byte encoding but whose text is UTF-8 beyond ASCII is read as
 // UTF-8 (LibOFX is handed a copy that says so), with a note. A transaction's payee is its NAME,
 // else its MEMO, else its TRNTYPE and id; its check number is the CHECKNUM as written, and it
@@ -30,7 +32,7 @@ bool looksLikeOfx(std::string_view bytes);
 // statement, no bank or card account in it, no bank statement in it, the statements of more
 // than one account, a transaction without a date or amount, an amount the text does not write
 // as a number.
-Statement readOfxStatement(const std::string& path, std::string_view bytes,
+Statement readOfxStatement(const std::optional<std::string>& path, std::string_view bytes,
                            const std::string& file);
 
 }  // namespace qb

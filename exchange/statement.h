@@ -1,4 +1,4 @@
-// A bank statement as the import reads it, whatever file it came from (OFX, QFX or CSV): its
+// A bank statement as the import reads it, whatever file it came from (OFX, QFX, CSV or QIF): its
 // transactions in the order of the file, each with the line it stands on, so that every
 // complaint about it can name the file and the line. Amounts keep the statement's sign (below
 // 0 money went out); texts are UTF-8 as the file gave them; turning them into the register's
@@ -29,6 +29,13 @@ struct StatementTransaction {
   std::string id;  // the bank's own id of the transaction; empty when it gives none
   Correction correction = Correction::None;
   std::string corrects;  // the id of the transaction it corrects
+  // QIF's own: the statement marks it cleared or reconciled; the category it names (of its
+  // first split), UTF-8, empty for none or a transfer; an investment account's type letter
+  // (F, I, P, R, S); what the reading decided for it, for its line of the dry run.
+  bool cleared = false;
+  std::string category;
+  char investmentType = 0;
+  std::string note;
 };
 
 struct Statement {
@@ -37,6 +44,9 @@ struct Statement {
   // What the reading had to decide that the file did not say (text in another encoding than
   // declared), one line each, for the dry run.
   std::vector<std::string> notes;
+  // The transactions are of an investment account (each with its investmentType), for the
+  // investment register rather than a checking one.
+  bool investments = false;
 };
 
 // An input that cannot be imported: what() is the one line for standard error, naming the

@@ -17,6 +17,7 @@
 #include "foundation/reporting/report_channel.h"
 #include "foundation/reporting/report_framework.h"
 #include "foundation/values/dates.h"
+#include "graphs/account_field.h"
 #include "graphs/chart_drawing.h"
 
 namespace qb {
@@ -46,12 +47,8 @@ std::string accountNameOf(const Session& s, int account) {
 }
 
 Verdict checkAccount(const FieldTexts& v, int activeAccount) {
-  const double typed = numberFromText(fieldText(v, AccountField::Account));
-  if (typed == 0.0) return Verdict::refuse(AccountField::Account, kAccountHelp);
-  if (typed != static_cast<int>(typed) || !isEntryAccount(static_cast<int>(typed), activeAccount)) {
-    return Verdict::refuse(AccountField::Account);
-  }
-  return Verdict::pass();
+  return checkAccountField(fieldText(v, AccountField::Account), AccountField::Account,
+                           activeAccount, kAccountHelp);
 }
 
 // The account chosen, or 0 when the user left with Esc.

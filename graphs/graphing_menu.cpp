@@ -15,6 +15,9 @@ constexpr MenuRow<Next> kGraphingRows[] = {
     {'3', "3. Income and Spending by Month", Next::IncomeChart},
     {'4', "4. Budget and Spending by Group", Next::BudgetChart},
     {'5', "5. Investment Holdings", Next::HoldingsChart},
+    {'6', "6. Export the Data Drive", Next::ExportDrive},
+    {'7', "7. Import a Bank Statement", Next::ImportStatement},
+    {'8', "8. Check the Data Files", Next::CheckDrive},
     {'9', "9. Back up or Restore the Data Drive", Next::BackupRestore},
 };
 

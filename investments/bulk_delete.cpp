@@ -77,7 +77,7 @@ bool backedUpFirst(Session& s) {
   bool made = false;
   const bool completed = runStep(s, kStep, [&] {
     try {
-      makeBackup(s.platform.storage, s.files.dataDrive, backupStamp(s.platform.clock));
+      backUpBeforeChange(s.platform.storage, s.files.dataDrive, backupStamp(s.platform.clock));
       made = true;
     } catch (const BackupError& e) {
       showNotice(s, kNoticeRow, std::string(kNoBackup) + e.what(), e.failureCode == 0);

@@ -357,6 +357,28 @@ void DirectoryStorage::dropAllBlocks() {
   for (auto& [handle, f] : files_) f.blockValid = false;
 }
 
+std::vector<std::string> DirectoryStorage::fileNames(const std::string& drive) {
+  // The drive's directory as a name on it finds it (a drive not ready raises 71).
+  const std::string directory = locate(drive + kDriveLockFileName).directory;
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) raiseErrno(true);
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    try {
+      validateName(name);
+    } catch (const Failure&) {
+      continue;  // no DOS name reaches it
+    }
+    struct stat st {};
+    if (::lstat(joinPath(directory, name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 Storage::HeldDrive DirectoryStorage::holdDrive(const std::string& drive) {
   std::string directory;
   try {

@@ -86,6 +86,7 @@ class DirectoryStorage : public Storage {
   bool exists(const std::string& dosName) override;
   void remove(const std::string& dosName) override;
   void rename(const std::string& from, const std::string& to) override;
+  std::vector<std::string> fileNames(const std::string& drive) override;
   void makeFolder(const std::string& dosName) override;
   std::vector<FolderEntry> listFolder(const std::string& dosName) override;
   void removeFolder(const std::string& dosName) override;

@@ -179,6 +179,9 @@ class Storage {
   virtual void remove(const std::string& dosName) = 0;
   // Replaces `to` by `from` in one atomic step; a folder can be renamed to a name not in use.
   virtual void rename(const std::string& from, const std::string& to) = 0;
+  // The names of the plain files of `drive` ("" the current directory, "B:" drive B) that a DOS
+  // name can reach, each spelled as it is there, sorted. Raises 71 for a drive not ready.
+  virtual std::vector<std::string> fileNames(const std::string& drive) = 0;
 
   // Makes a new empty folder, the entry synced; 75 when the name is in use.
   virtual void makeFolder(const std::string& dosName) = 0;

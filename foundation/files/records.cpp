@@ -280,6 +280,12 @@ void openInvestmentFiles(FileState& files) {
   loadNextRecordOnly(files, header.data());
 }
 
+void openInvestmentFile(FileState& files) {
+  if (isOpenTransactionFile(files, kInvestmentFileName)) return;
+  const auto header = openTransactionFile(files, kInvestmentFileName);
+  loadNextRecordOnly(files, header.data());
+}
+
 void closeDataFiles(FileState& files) {
   // Both are closed and forgotten even when closing the first one fails; that failure is the
   // one reported, so a second one while it is on its way is dropped.

@@ -184,6 +184,9 @@ void openCheckingFile(FileState& files);
 void openUnpaidFile(FileState& files);
 // Makes INVCAT.DAT and INVEST.DAT the open files (closing both first unless both are open).
 void openInvestmentFiles(FileState& files);
+// Only INVEST.DAT, as openInvestmentFiles opens it; the names file stays as it is (a tool that
+// writes investments and no names opens, and so creates, no INVCAT.DAT).
+void openInvestmentFile(FileState& files);
 // Closes both open files and forgets their names.
 void closeDataFiles(FileState& files);
 

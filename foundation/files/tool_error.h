@@ -18,7 +18,17 @@ struct ToolError : std::runtime_error {
   explicit ToolError(const std::string& message, int exitStatus = kFailureStatus)
       : std::runtime_error(message), status(exitStatus) {}
   int status;
+  // The failure code of the file operation that failed (platform/failure.h), where that is what
+  // the message says; 0 otherwise. The screens hand it to the failure handler.
+  int failureCode = 0;
 };
+
+// A file operation that failed with `code`: the tool's line, and the code for the screens.
+inline ToolError fileFailure(const std::string& message, int code) {
+  ToolError e(message);
+  e.failureCode = code;
+  return e;
+}
 
 // A command line the tool refuses, before anything is read.
 inline ToolError badUsage(const std::string& message) { return ToolError(message, kUsageStatus); }

@@ -27,6 +27,10 @@ enum class Next {
   IncomeChart,
   BudgetChart,
   HoldingsChart,
+  // The utilities of the graphing menu.
+  ExportDrive,
+  ImportStatement,
+  CheckDrive,
   BackupRestore,
   // The programs of the investment accounts menu.
   InvestmentEntry,

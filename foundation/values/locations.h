@@ -141,6 +141,20 @@ enum class Location : int {
   ChartAccountList = 7000,
   ChartRead = 7001,
   ChartWrite = 7002,
+
+  // Graphs, the utilities: 7100-7199.
+  ExportFileExists = 7100,
+  ExportReadDrive = 7101,
+  ExportWriteFile = 7102,
+  ImportListStatements = 7110,
+  ImportFindRules = 7111,
+  ImportAccountList = 7112,
+  ImportDryRun = 7113,
+  ImportCloseFiles = 7114,
+  ImportWrite = 7115,
+  CheckReadDrive = 7120,
+
+  // Graphs, backup and restore: 7200-7299.
   BackupCloseFiles = 7200,
   BackupReopenFiles = 7201,
   BackupMake = 7202,

@@ -67,6 +67,10 @@ TEST_F(Commands, BadUsageIsStatusTwoAndOneLine) {
       {"export", "--commodity", "EUR\n"},
       {"export", "--commodity", "-1"},
       {"export", "--format", "pdf"},
+      {"export", "--format", "beancount", "--commodity", "usd"},
+      {"export", "--format", "beancount", "--commodity", "$"},
+      {"export", "--format", "qif", "--commodity", "EUR"},
+      {"export", "--format", "csv", "--commodity", "EUR"},
       {"export", "--output", "CHECK1.DAT"},
       {"export", "--output", "out/Unpaid.dat"},
       {"export", "--output", "config.qw"},
@@ -98,6 +102,13 @@ TEST_F(Commands, BadUsageIsStatusTwoAndOneLine) {
   EXPECT_EQ(box.runRaw({"export", "--commodity", "EUR;"}).standardError,
             "quillbay export: --commodity 'EUR;' holds ';', which would break the journal's "
             "syntax: it wants letters, '$' and single blanks between words\n");
+  EXPECT_EQ(box.runRaw({"export", "--format", "beancount", "--commodity", "usd"}).standardError,
+            "quillbay export: --commodity 'usd' does not start with a capital letter: a Beancount "
+            "commodity is 2 to 24 capital letters, digits and ' . _ -, from a capital letter to a "
+            "capital letter or digit (USD, EUR)\n");
+  EXPECT_EQ(box.runRaw({"export", "--format", "qif", "--commodity", "EUR"}).standardError,
+            "quillbay export: --commodity is for --format ledger or beancount; qif carries no "
+            "commodity\n");
   EXPECT_EQ(box.runRaw({"check", "--drive", "Q=somewhere"}).standardError,
             "quillbay check: --drive wants X=DIR with a drive letter A-F, not 'Q=somewhere'\n");
 }

@@ -94,6 +94,52 @@ TEST_F(ImportCommand, TheImportedEntriesAreInTheRegisterReportAndPassCheck) {
   EXPECT_EQ(box.readFile("A/CHECK1.IDS"), ids);
 }
 
+TEST_F(ImportCommand, AQifAccountIsImportedOnceByTheBuiltProgram) {
+  // Two accounts; the checking one's categories name the drive's groups, letter case aside.
+  box.writeFile("jan.qif", qifAccount("Everyday") +
+                               qifBank({{"1/4/24", "-3.50", "Corner Grocery", "", "food", "*"},
+                                        {"1/5'24", "-45.67", "Roma", "1234", "Dining"},
+                                        {"1/6/24", "1,500.10", "Payroll", "DEP", "Salary"},
+                                        {"1/7/24", "-200.00", "To savings", "", "[Savings]"}}) +
+                               qifAccount("Broker", "Invst") +
+                               qifInvestments({{"1/8/24", "Buy", "ACME", "100.00"}}));
+  const std::vector<std::string> args = {"import", "--account",     "1",        "--group",
+                                         "2",      "--qif-account", "Everyday", "jan.qif"};
+  const BinaryResult refused = box.runRaw({"import", "--account", "1", "jan.qif"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.standardError,
+            "quillbay import: jan.qif: holds 2 accounts: Everyday, Broker; give --qif-account "
+            "NAME to read one\n");
+  std::vector<std::string> dry = args;
+  dry.insert(dry.end() - 1, "--dry-run");
+  const BinaryResult listed = box.runRaw(dry);
+  ASSERT_EQ(listed.status, 0) << listed.standardError;
+  EXPECT_NE(listed.standardOutput.find("jan.qif: read as QIF, by its first line !Account\n"),
+            std::string::npos)
+      << listed.standardOutput;
+  EXPECT_NE(listed.standardOutput.find("add   01/05/24  C 1234  Roma                            "
+                                       "45.67  report's record 3, group 3\n"),
+            std::string::npos)
+      << listed.standardOutput;
+
+  const BinaryResult r = box.runRaw(args);
+  ASSERT_EQ(r.status, 0) << r.standardError;
+  EXPECT_EQ(r.standardOutput, "account 1: 4 added, 0 skipped as already in the register\n");
+  const std::string after = box.readFile("A/CHECK1.DAT");
+  const BinaryResult again = box.runRaw(args);
+  EXPECT_EQ(again.standardOutput, "account 1: 0 added, 4 skipped as already in the register\n");
+  EXPECT_EQ(box.readFile("A/CHECK1.DAT"), after);
+
+  const BinaryResult invest =
+      box.runRaw({"import", "--investment-account", "1", "--qif-account", "broker", "jan.qif"});
+  ASSERT_EQ(invest.status, 0) << invest.standardError;
+  EXPECT_EQ(invest.standardOutput,
+            "investment account 1: 1 added, 0 skipped as already in the register\n");
+  const BinaryResult check = box.runRaw({"check"});
+  EXPECT_EQ(check.status, 0) << check.standardOutput;
+  EXPECT_EQ(check.standardOutput, "3 files read, 6 records in use checked: all holds\n");
+}
+
 TEST_F(ImportCommand, UsageAndFailuresAreOneLine) {
   const std::string before = box.readFile("A/CHECK1.DAT");
   box.writeFile("huge.csv", "01/05/2024,BIG," + std::string(400, '9') + "\n");
@@ -103,7 +149,9 @@ TEST_F(ImportCommand, UsageAndFailuresAreOneLine) {
     int status;
     std::string error;  // empty: only checked to be one line
   } cases[] = {
-      {{"import", "jan.ofx"}, 2, "quillbay import: --account is required"},
+      {{"import", "jan.ofx"},
+       2,
+       "quillbay import: --account N or --investment-account N is required"},
       {{"import", "--account", "17", "jan.ofx"}, 2, ""},
       {{"import", "--account", "one", "jan.ofx"}, 2, ""},
       {{"import", "--account", "1"}, 2, "quillbay import: FILE is required"},
@@ -116,8 +164,8 @@ TEST_F(ImportCommand, UsageAndFailuresAreOneLine) {
        "quillbay import: gone.ofx: cannot be read: No such file or directory"},
       {{"import", "--account", "1", "bank.rules"},
        1,
-       "quillbay import: bank.rules: not an OFX or QFX statement; a CSV file needs --rules to be "
-       "read"},
+       "quillbay import: bank.rules: not an OFX, QFX or QIF statement; a CSV file needs --rules "
+       "to be read"},
       {{"import", "--account", "1", "--group", "9", "jan.ofx"},
        1,
        "quillbay import: --group 9: account 1 has no purchase group 9 (groups 1-4 are accepted)"},

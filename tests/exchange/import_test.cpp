@@ -339,7 +339,7 @@ TEST_F(Import, EachBadInputIsOneLineAndLeavesEveryFileAsItWas) {
        "",
        "bank.txt",
        {1, 1, false},
-       "bank.txt: not an OFX or QFX statement; a CSV file needs --rules to be read"},
+       "bank.txt: not an OFX, QFX or QIF statement; a CSV file needs --rules to be read"},
       {kCsv + "01/09/2024,,LAST,x,,A6\n",
        kCsvRules,
        "bank.csv",

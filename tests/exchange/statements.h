@@ -1,8 +1,10 @@
 // Bank statements built in a test: OFX 1 (SGML, as most banks still send it), OFX 2 (XML) and
-// QFX (OFX 1 with the elements Quicken's downloads add), from a list of transactions.
+// QFX (OFX 1 with the elements Quicken's downloads add), from a list of transactions; and QIF
+// files of bank and investment accounts, one or several to a file.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qb::test {
@@ -77,6 +79,64 @@ inline std::string qfx(const std::vector<OfxTxn>& txns) {
   return "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
          "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n" +
          ofxBody(txns, false, "<FI>\n<ORG>Example Bank\n<FID>1234\n</FI>\n<INTU.BID>1234\n");
+}
+
+// ------------------------------------------------------------------ QIF
+struct QifTxn {
+  std::string date;           // D as written: "01/05/24", "1/ 5'24", "05.01.2024"
+  std::string amount;         // T as written: "-45.67", "1,500.10"
+  std::string payee;          // P; empty: none
+  std::string number = "";    // N
+  std::string category = "";  // L
+  std::string cleared = "";   // C
+  std::string memo = "";      // M
+  std::vector<std::pair<std::string, std::string>> splits = {};  // S and $ of each split
+};
+
+// A !Type: section (Bank, Cash, CCard) of `txns`, each record ended by "^".
+inline std::string qifBank(const std::vector<QifTxn>& txns, const std::string& type = "Bank") {
+  std::string out = "!Type:" + type + "\n";
+  auto field = [&](char letter, const std::string& value) {
+    if (!value.empty()) out += letter + value + "\n";
+  };
+  for (const QifTxn& t : txns) {
+    field('D', t.date);
+    field('T', t.amount);
+    field('N', t.number);
+    field('P', t.payee);
+    field('M', t.memo);
+    field('C', t.cleared);
+    field('L', t.category);
+    for (const auto& [category, amount] : t.splits) {
+      field('S', category);
+      field('$', amount);
+    }
+    out += "^\n";
+  }
+  return out;
+}
+
+struct QifInvestmentTxn {
+  std::string date;
+  std::string action;  // N: Buy, Sell, Div, ...
+  std::string security;
+  std::string amount;
+  std::string commission = "";  // O
+};
+
+inline std::string qifInvestments(const std::vector<QifInvestmentTxn>& txns) {
+  std::string out = "!Type:Invst\n";
+  for (const QifInvestmentTxn& t : txns) {
+    out += "D" + t.date + "\nN" + t.action + "\nY" + t.security + "\nT" + t.amount + "\n";
+    if (!t.commission.empty()) out += "O" + t.commission + "\n";
+    out += "^\n";
+  }
+  return out;
+}
+
+// An !Account block naming the account the sections after it belong to.
+inline std::string qifAccount(const std::string& name, const std::string& type = "Bank") {
+  return "!Account\nN" + name + "\nT" + type + "\n^\n";
 }
 
 }  // namespace qb::test

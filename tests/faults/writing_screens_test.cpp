@@ -11,6 +11,8 @@
 #include "checking/change.h"
 #include "checking/entry.h"
 #include "foundation/files/records.h"
+#include "graphs/export_screen.h"
+#include "graphs/import_screen.h"
 #include "investments/bulk_delete.h"
 #include "investments/investment_change.h"
 #include "investments/investment_entry.h"
@@ -37,6 +39,19 @@ const std::vector<int> kPayPromptWidths = {2, 2, 2, 4};
 // remarks, amount).
 const std::vector<int> kBalanceOpeningWidths = {1, 10};
 const std::vector<int> kBalanceCheckLineWidths = {1, 2, 2, 2, 4, 25, 10};
+
+// The graphing menu's import: a bank's CSV statement and its rules on the data drive, with the
+// active account's files open as the program has them.
+void withStatementOnTheDrive(Session& s) {
+  s.platform.storage.writeTextFile(
+      "A:JAN.CSV",
+      "Date,Check,Description,Debit,Credit\n01/15/2027,101,Corner Grocery,42.50,\n"
+      "01/18/2027,102,City Rent,900.00,\n01/19/2027,,Corner Grocery,12.30,\n");
+  s.platform.storage.writeTextFile("A:JAN.RULES",
+                                   "skip 1\ndate 1 MM/DD/YYYY\ncheck 2\npayee 3\ndebit 4\n"
+                                   "credit 5\ngroup 3 *RENT*\n");
+  openAccountFiles(s.files);
+}
 
 // The user does one thing that writes (or two, where they share a save) and leaves.
 const WritingScreen kWritingScreens[] = {
@@ -195,6 +210,17 @@ const WritingScreen kWritingScreens[] = {
      deleteInvestmentAccountEntries,
      fromInvestmentMenu,
      {{"INVEST.DAT", "record 2: kind=\"Z\""}, {"INVEST.DAT", "record 3: kind=\"Z\""}}},
+    // ---- the graphing menu's utilities
+    {"export screen: the data drive as a journal",
+     "J{Tab}BOOKS{Enter}{Enter}",
+     exportDataDrive,
+     nullptr,
+     {{"BOOKS.JNL", "; Quillbay export of the data drive A:"}}},
+    {"import screen: a CSV statement into account 1",
+     "1{Enter}1 {Tab}1 {Enter}Y{Enter}{Enter}",
+     importBankStatement,
+     withStatementOnTheDrive,
+     {{"CHECK1.DAT", "record 7: kind=\"W\" month=1 day=19 year=27"}}},
     // ---- the import, run from the command line
     {"import: an OFX statement into account 1, its first entry imported before",
      "",

@@ -26,7 +26,7 @@ TEST(GraphingMenu, ChoiceFourClosesTheFilesWritesChainAndShowsTheMenu) {
 }
 
 TEST(GraphingMenu, ChoicesOutsideTheMenuBringTheDataErrorReEdit) {
-  for (const char* keys : {"0{Enter}", "6{Enter}", "{Home}", "{Enter}"}) {
+  for (const char* keys : {"0{Enter}", "X{Enter}", "{Home}", "{Enter}"}) {
     SCOPED_TRACE(keys);
     Harness h(std::string("x4{Enter}") + keys);
     h.runProgram();

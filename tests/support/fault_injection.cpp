@@ -45,6 +45,7 @@ std::vector<int> codesBefore(Op op) {
       return {code::PathNotFound, code::DiskNotReady, code::TooManyFiles, code::WriteProtected};
     case Op::Read:
     case Op::ReadText:
+    case Op::List:
       return {code::DeviceIoError, code::DiskNotReady};
     case Op::Write:
     case Op::Append:
@@ -101,9 +102,9 @@ constexpr std::string_view kRetryingMessage = "DRIVE DOOR OPEN";
 
 const char* opName(Op op) {
   constexpr const char* kNames[] = {
-      "any",    "open",   "create",      "close",       "read",         "write",
-      "append", "sync",   "size",        "read text",   "write text",   "exists",
-      "remove", "rename", "make folder", "list folder", "remove folder"};
+      "any",    "open", "create",      "close",       "read",         "write",  "append",
+      "sync",   "size", "truncate",    "read text",   "write text",   "exists", "remove",
+      "rename", "list", "make folder", "list folder", "remove folder"};
   return kNames[static_cast<int>(op)];
 }
 

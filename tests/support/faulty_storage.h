@@ -51,6 +51,7 @@ class FaultyStorage : public Storage {
     Exists,
     Remove,
     Rename,  // matches on either name
+    List,    // fileNames, by the drive
     MakeFolder,
     ListFolder,
     RemoveFolder,
@@ -189,6 +190,12 @@ class FaultyStorage : public Storage {
     inner_.rename(from, to);
     done(after);
   }
+  std::vector<std::string> fileNames(const std::string& drive) override {
+    check(Op::List, drive);
+    std::vector<std::string> names = inner_.fileNames(drive);
+    done(0);
+    return names;
+  }
   void makeFolder(const std::string& dosName) override {
     const int after = check(Op::MakeFolder, dosName);
     inner_.makeFolder(dosName);
@@ -267,6 +274,9 @@ class FaultyStorage : public Storage {
     }
     void rename(const std::string& from, const std::string& to) override {
       if (open) inner.rename(from, to);
+    }
+    std::vector<std::string> fileNames(const std::string& drive) override {
+      return open ? inner.fileNames(drive) : std::vector<std::string>();
     }
     void makeFolder(const std::string& dosName) override {
       if (open) inner.makeFolder(dosName);

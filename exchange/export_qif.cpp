@@ -1,0 +1,206 @@
+// The QIF export: the checking registers and the investment register in the Quicken
+// Interchange Format, for the finance programs that import it. Lines end with CR LF, texts are
+// UTF-8, every record ends with "^".
+//
+// Each checking account is one "!Account" block (N its name, as the journal names it; T Bank)
+// followed by its "!Type:Bank" register: checks, withdrawals, credits, deposits, interest and
+// transfers. A record is D its date, MM/DD/YYYY with the year by the century rule
+// (exchange/output_values.h); T its amount signed as the check register counts it (checks and
+// withdrawals take away); N the check number of a check and for any other record the short
+// name of its kind as the listings show it ("DEPOSIT", "WTHDRWL", "CREDIT", "INTERST",
+// "TRANSFR"); P the remarks, the payee; C "X" when it is verified (reconciled), no C line when
+// not; L its category, the purchase group's name (none for group 0); M "Tax deductible" when it
+// is. The account's cash purchases, which never touch the bank balance, are a "!Type:Cash"
+// register of their own, "<name> cash", N "CASH".
+//
+// The investment register is one account "Investments" (T Invst) with its "!Type:Invst"
+// records: D the date, N the action by the type (P purchase Buy, S sale Sell, R reinvested
+// interest or dividend ReinvDiv, I cash income Div, F broker fee MiscExp), Y the security, the
+// name of the investment account, T the amount as stored and M the "For" text. The register
+// keeps no share count or price, so there is no Q or I line.
+//
+// So a QIF reader gets back, of every live checking record but the budget amounts, its kind
+// (from the register it is in, N and the sign of T), date, amount, check number, payee,
+// verified mark, purchase group and tax flag; and of every live investment record its type,
+// date, amount, investment account and text. Left out: deleted records; budget amounts, which
+// move no money and have no place in QIF; unpaid bills, which are not yet transactions.
+#include <map>
+
+#include "exchange/export.h"
+#include "exchange/export_books.h"
+#include "foundation/files/investment_kinds.h"
+#include "foundation/files/kinds.h"
+
+namespace qb {
+namespace {
+
+constexpr std::string_view kEnd = "\r\n";
+
+// The QIF action of each investment type.
+struct InvestmentAction {
+  char letter;
+  std::string_view action;
+};
+constexpr InvestmentAction kInvestmentActions[] = {
+    {'P', "Buy"}, {'S', "Sell"}, {'R', "ReinvDiv"}, {'I', "Div"}, {'F', "MiscExp"}};
+
+std::string_view actionOf(char letter) {
+  for (const InvestmentAction& a : kInvestmentActions) {
+    if (a.letter == letter) return a.action;
+  }
+  return {};
+}
+
+// A category: '/' would start a class and a '[' first a transfer to an account, so they are
+// written '-' and '('. (The journal's labels already write ':', a sub-category, as '-'.)
+std::string category(std::string label) {
+  for (char& c : label) {
+    if (c == '/') c = '-';
+  }
+  if (!label.empty() && label[0] == '[') label[0] = '(';
+  return label;
+}
+
+// MM/DD/YYYY.
+std::string qifDate(const CalendarDate& d) {
+  auto two = [](int value) { return std::string(value < 10 ? "0" : "") + std::to_string(value); };
+  std::string year = std::to_string(d.year);
+  year.insert(0, year.size() < 4 ? 4 - year.size() : 0, '0');
+  return two(d.month) + "/" + two(d.day) + "/" + year;
+}
+
+// Which register of a checking account a record is in.
+enum class Register { Bank, Cash, None };
+
+Register registerOf(const TransactionKind& k) {
+  if (k.journal.to == JournalRole::Budget) return Register::None;
+  if (k.journal.from == JournalRole::Cash) return Register::Cash;
+  return Register::Bank;
+}
+
+class QifWriter {
+ public:
+  QifWriter(const DriveFiles& drive, const ExportOptions& options)
+      : drive_(drive), options_(options), labels_(drive, kJournalLabels) {
+    out_.reserve(expectedTextSize(drive, 90));
+  }
+
+  ExportResult run() {
+    for (const TransactionFileData* file : bookFiles(drive_)) {
+      if (file->kind == DataFileKind::Checking) {
+        writeChecking(*file);
+      } else if (file->kind == DataFileKind::Investments) {
+        writeInvestments(*file);
+      }
+    }
+    return ExportResult{std::move(out_), warnings_.take(), records_};
+  }
+
+ private:
+  void line(char code, std::string_view value) {
+    out_ += code;
+    out_ += value;
+    out_ += kEnd;
+  }
+
+  void account(const std::string& name, std::string_view type) {
+    out_ += "!Account";
+    out_ += kEnd;
+    line('N', name);
+    line('T', type);
+    out_ += "^";
+    out_ += kEnd;
+    out_ += "!Type:";
+    out_ += type;
+    out_ += kEnd;
+  }
+
+  // The records of one checking file in one of its registers; the header balance is checked
+  // against the bank register's records, which give it but for the transfers.
+  void writeChecking(const TransactionFileData& file) {
+    const std::string name = labels_.account(file.account);
+    const Labels& groups = labels_.groups(file.account);
+    for (const Register which : {Register::Bank, Register::Cash}) {
+      bool opened = false;
+      double sum = 0.0;
+      const int last = file.lastRecordInUse();
+      for (int n = kFirstTransactionRecord; n <= last; ++n) {
+        const RecordView r{file.wholeRecord(n)};
+        if (r.kind() == 'Z') continue;
+        const TransactionKind* k =
+            postingsFor(file.kind, r.kindText()) ? findKind(r.kindText()) : nullptr;
+        if (k == nullptr) {
+          if (which == Register::Bank) warnings_.unknownKind(file, n, r);
+          continue;
+        }
+        if (registerOf(*k) != which) continue;
+        const CalendarDate d = warnings_.recordDate(file, n, r, options_.century);
+        ++records_;
+        if (!opened) {
+          account(which == Register::Bank ? name : name + " cash",
+                  which == Register::Bank ? "Bank" : "Cash");
+          opened = true;
+        }
+        sum += signedAmount(k->effect, r.amount());
+        // The register's sign: a cash purchase takes from the cash it is paid with.
+        const BalanceEffect sign =
+            which == Register::Cash ? BalanceEffect::Subtracts : k->registerEffect;
+        line('D', qifDate(d));
+        line('T', decimalText(signedAmount(sign, r.amount())));
+        line('N', r.kind() == 'C' ? std::to_string(r.checkNumber()) : trimmedText(k->shortName));
+        const std::string payee = trimmedText(r.remarks());
+        if (!payee.empty()) line('P', payee);
+        if (r.verifiedFlag() == 'Y') line('C', "X");
+        if (k->journal.to == JournalRole::Group || k->journal.from == JournalRole::Group) {
+          if (r.group() != 0) line('L', category(groups.label(r.group())));
+        }
+        if (r.taxFlag() == 'Y') line('M', "Tax deductible");
+        out_ += "^";
+        out_ += kEnd;
+      }
+      if (which == Register::Bank) warnings_.headerBalanceDiffers(file, sum);
+    }
+  }
+
+  void writeInvestments(const TransactionFileData& file) {
+    bool opened = false;
+    const int last = file.lastRecordInUse();
+    for (int n = kFirstTransactionRecord; n <= last; ++n) {
+      const RecordView r{file.wholeRecord(n)};
+      if (r.kind() == kDeletedInvestment) continue;
+      if (findInvestmentKind(r.kindText()) == nullptr) {
+        warnings_.unknownKind(file, n, r);
+        continue;
+      }
+      const CalendarDate d = warnings_.recordDate(file, n, r, options_.century);
+      ++records_;
+      if (!opened) {
+        account("Investments", "Invst");
+        opened = true;
+      }
+      line('D', qifDate(d));
+      line('N', actionOf(r.kind()));
+      line('Y', labels_.investment(r.group()));
+      line('T', decimalText(r.amount()));
+      const std::string text = trimmedText(r.remarks());
+      if (!text.empty()) line('M', text);
+      out_ += "^";
+      out_ += kEnd;
+    }
+  }
+
+  const DriveFiles& drive_;
+  ExportOptions options_;
+  DriveLabels labels_;
+  std::string out_;
+  ExportWarnings warnings_;
+  int records_ = 0;  // written as transactions
+};
+
+}  // namespace
+
+ExportResult exportQif(const DriveFiles& drive, const ExportOptions& options) {
+  return QifWriter(drive, options).run();
+}
+
+}  // namespace qb
