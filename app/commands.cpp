@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/backup.h"
 #include "exchange/chart_series.h"
 #include "exchange/check.h"
 #include "exchange/drive_files.h"
@@ -411,7 +412,8 @@ int runImport(const ImportArgs& a) {
     options.dateOrder = a.dateOrder == "dmy" ? DateOrder::DayFirst : DateOrder::MonthFirst;
   }
   std::ostringstream out;
-  importStatement(storage, drive, a.file,
+  SystemClock clock;
+  importStatement(storage, clock, drive, a.file,
                   given(a.rulesOption) ? std::optional(a.rules) : std::nullopt, options, out);
   writeStandardOutput(out.str());
   return 0;
@@ -640,6 +642,77 @@ int runOverview(const OverviewArgs& a) {
   return 0;
 }
 
+// ------------------------------------------------------------------ backup and restore
+
+struct BackupArgs {
+  DriveOptions drive;
+};
+
+void backupOptions(CLI::App& command, BackupArgs& a) { addDriveOptions(command, a.drive); }
+
+std::string backupLine(const BackupMade& made) {
+  return made.name + ": " + std::to_string(made.files) +
+         (made.files == 1 ? " file, " : " files, ") + sizeWords(made.size);
+}
+
+int runBackup(const BackupArgs& a) {
+  DirectoryStorage storage(checkedDrives(a.drive), ".");
+  const std::string drive = dataDriveOf(storage, a.drive);
+  holdDriveToWrite(storage, drive);
+  SystemClock clock;
+  const BackupMade made = makeBackup(storage, drive, backupStamp(clock));
+  writeStandardOutput("backup " + backupLine(made) + " in " + std::string(kBackupFolderName) + "/" +
+                      made.name + " of " + driveWords(drive) + "\n");
+  return 0;
+}
+
+struct RestoreArgs {
+  DriveOptions drive;
+  std::string name;
+  bool list = false;
+  const CLI::Option* nameOption = nullptr;
+};
+
+void restoreOptions(CLI::App& command, RestoreArgs& a) {
+  a.nameOption =
+      command.add_option("NAME", a.name, "The backup: YYYYMMDD-HHMMSS, as --list names it")
+          ->type_name("");
+  addDriveOptions(command, a.drive);
+  command.add_flag("--list", a.list, "List the backups, newest first, with their date and size");
+}
+
+int runRestore(const RestoreArgs& a) {
+  if (a.list == given(a.nameOption)) throw badUsage("give the NAME of a backup, or --list");
+  // A name, never a path: nothing but a backup folder's own name reaches the drive.
+  if (!a.list && !isBackupName(a.name)) {
+    throw badUsage("NAME wants a backup's name, YYYYMMDD-HHMMSS as --list gives it, not '" +
+                   a.name + "'");
+  }
+  DirectoryStorage storage(checkedDrives(a.drive), ".");
+  const std::string drive = dataDriveOf(storage, a.drive);
+  if (a.list) {
+    std::string out;
+    for (const BackupListing& b : listBackups(storage, drive)) {
+      out += b.name + "  " + backupWhen(b.name) + "  ";
+      out += b.complete ? std::to_string(b.files) + (b.files == 1 ? " file, " : " files, ") +
+                              sizeWords(b.size)
+                        : std::string("not complete");
+      out += '\n';
+    }
+    if (out.empty()) out = "no backups on " + driveWords(drive) + "\n";
+    writeStandardOutput(out);
+    return 0;
+  }
+  holdDriveToWrite(storage, drive);
+  SystemClock clock;
+  const RestoreDone done = restoreBackup(storage, drive, a.name, backupStamp(clock));
+  writeStandardOutput("backup " + a.name + " restored: " + std::to_string(done.files) +
+                      " files put in place, " + std::to_string(done.removed) +
+                      " removed; the files as they were are in backup " + backupLine(done.undo) +
+                      "\n");
+  return 0;
+}
+
 // ------------------------------------------------------------------ the table
 
 // A row: {name, summary, listing, footer, declared<its arguments, their options, its run>}.
@@ -703,6 +776,20 @@ constexpr Command kCommands[] = {
      "twelve months that hold records, for the ends not given; the charts are of the active\n"
      "account; bills are due against --today (default: the clock). The drive is only read.",
      declared<OverviewArgs, overviewOptions, runOverview>},
+    {"backup", "Copy every data file of the data drive into a new folder BACKUP/YYYYMMDD-HHMMSS.",
+     "copy every data file of the data drive into a new folder\n"
+     "BACKUP/YYYYMMDD-HHMMSS there; prints its name and size",
+     "Each file is written whole and synced into a folder of a temporary name, which is\n"
+     "renamed last: a backup is complete or not there. Two in the same second get -2, -3.\n"
+     "The data drive is held meanwhile.",
+     declared<BackupArgs, backupOptions, runBackup>},
+    {"restore", "Put a backup's files back in place of the data drive's, or --list the backups.",
+     "put backup NAME (YYYYMMDD-HHMMSS) back in place of the data drive's\n"
+     "files, after backing them up; --list lists the backups",
+     "A backup not complete or damaged (as check finds it) is refused. The files as they were\n"
+     "are backed up first; each file is replaced whole, and a data file the backup does not\n"
+     "hold is removed. A restore cut short is completed at the next start or restore.",
+     declared<RestoreArgs, restoreOptions, runRestore>},
 };
 
 std::string oneLine(std::string text) {
@@ -728,8 +815,8 @@ bool isSubcommand(int argc, char** argv) {
 int runSubcommand(int argc, char** argv) {
   CLI::App app{
       "Quillbay's tools for a data drive: export, dump, check, chart and overview only read it; "
-      "import "
-      "adds a bank statement to one of its checking registers.",
+      "import adds a bank statement to one of its checking registers; backup and restore copy "
+      "its files aside and put them back.",
       std::string(kProgramName)};
   app.require_subcommand(1, 1);
   std::vector<std::pair<const CLI::App*, CommandRun>> runs;

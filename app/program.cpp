@@ -11,6 +11,7 @@
 #include "foundation/failure/error_handler.h"
 #include "foundation/kit/menu.h"
 #include "foundation/kit/navigation.h"
+#include "graphs/backup_screen.h"
 #include "graphs/charts.h"
 #include "graphs/check_screen.h"
 #include "graphs/export_screen.h"
@@ -64,6 +65,7 @@ constexpr Route kRoutes[] = {
     {Next::ExportDrive, exportDataDrive},
     {Next::ImportStatement, importBankStatement},
     {Next::CheckDrive, checkDataFiles},
+    {Next::BackupRestore, backUpOrRestore},
     {Next::InvestmentEntry, enterInvestments},
     {Next::InvestmentChange, changeInvestments},
     {Next::InvestmentDelete, deleteInvestments},

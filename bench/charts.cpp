@@ -40,6 +40,7 @@ struct QuietSpeaker : qb::Speaker {
 };
 struct StillClock : qb::Clock {
   std::string today() override { return "01-01-1992"; }
+  std::string timeOfDay() override { return "00:00:00"; }
 };
 struct NoPrinters : qb::Printers {
   void write(int, const std::string&) override {}

@@ -89,6 +89,12 @@ void DriveFilesStorage::writeTextFile(const std::string&, const std::string&) { 
 bool DriveFilesStorage::exists(const std::string& dosName) { return find(dosName) != nullptr; }
 void DriveFilesStorage::remove(const std::string&) { refuseToWrite(); }
 void DriveFilesStorage::rename(const std::string&, const std::string&) { refuseToWrite(); }
+void DriveFilesStorage::makeFolder(const std::string&) { refuseToWrite(); }
+void DriveFilesStorage::removeFolder(const std::string&) { refuseToWrite(); }
+// The drive's files are all it holds: it has no folders.
+std::vector<Storage::FolderEntry> DriveFilesStorage::listFolder(const std::string&) {
+  throw Failure(code::PathNotFound);
+}
 
 std::vector<std::string> DriveFilesStorage::fileNames(const std::string& drive) {
   if (lowerCase(drive) != lowerCase(drive_)) throw Failure(code::DiskNotReady);

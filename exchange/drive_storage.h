@@ -39,6 +39,9 @@ class DriveFilesStorage : public Storage {
   void remove(const std::string& dosName) override;
   void rename(const std::string& from, const std::string& to) override;
   std::vector<std::string> fileNames(const std::string& drive) override;
+  void makeFolder(const std::string& dosName) override;
+  std::vector<FolderEntry> listFolder(const std::string& dosName) override;
+  void removeFolder(const std::string& dosName) override;
 
  private:
   // The bytes of a file by its name on the drive ("" when the drive holds no such file).

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "exchange/backup.h"
 #include "exchange/csv_statement.h"
 #include "exchange/drive_files.h"
 #include "exchange/ofx_statement.h"
@@ -862,17 +863,17 @@ void writeInvestmentImport(Storage& storage, const std::string& drive, const Imp
                 plan);
 }
 
-void importStatement(Storage& storage, const std::string& drive, const std::string& statementPath,
-                     const std::optional<std::string>& rulesPath, const ImportOptions& options,
-                     std::ostream& out) {
+void importStatement(Storage& storage, Clock& clock, const std::string& drive,
+                     const std::string& statementPath, const std::optional<std::string>& rulesPath,
+                     const ImportOptions& options, std::ostream& out) {
   std::optional<ImportRules> rules;
   if (rulesPath) rules = parseImportRules(readHostFile(*rulesPath), *rulesPath);
-  importStatementFrom(storage, drive,
+  importStatementFrom(storage, clock, drive,
                       StatementFile{statementPath, readHostFile(statementPath), statementPath},
                       rules, options, out);
 }
 
-void importStatementFrom(Storage& storage, const std::string& drive,
+void importStatementFrom(Storage& storage, Clock& clock, const std::string& drive,
                          const StatementFile& statementFile,
                          const std::optional<ImportRules>& readRules, const ImportOptions& options,
                          std::ostream& out) {
@@ -931,6 +932,17 @@ void importStatementFrom(Storage& storage, const std::string& drive,
   if (options.dryRun) {
     out << dryRunListing(plan, options);
     return;
+  }
+  // Records added can only be taken out again one by one: the drive is backed up first, and
+  // without a backup nothing is added.
+  if (!plan.recordBytes.empty()) {
+    try {
+      backUpBeforeChange(storage, drive, backupStamp(clock));
+    } catch (const ToolError& e) {
+      throw fileFailure(
+          "the backup before the import failed: " + std::string(e.what()) + "; nothing was added",
+          e.failureCode);
+    }
   }
   if (investments) {
     writeInvestmentImport(storage, drive, plan);

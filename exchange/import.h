@@ -149,11 +149,13 @@ void writeImport(Storage& storage, const std::string& drive, int account, const 
 void writeInvestmentImport(Storage& storage, const std::string& drive, const ImportPlan& plan);
 
 // The whole import of a statement file (a path of this machine) into `drive` ("" or "X:"):
-// read, plan, and a dry run's listing or the writing and its summary on `out`. Raises
-// ImportError; one that comes of a file operation of the drive carries its failure code.
-void importStatement(Storage& storage, const std::string& drive, const std::string& statementPath,
-                     const std::optional<std::string>& rulesPath, const ImportOptions& options,
-                     std::ostream& out);
+// read, plan, and a dry run's listing or the writing and its summary on `out`. An import that
+// adds records first backs the drive up (exchange/backup.h, named from `clock`); one that adds
+// none, and a dry run, make no backup. Raises ImportError; one that comes of a file operation of
+// the drive carries its failure code.
+void importStatement(Storage& storage, Clock& clock, const std::string& drive,
+                     const std::string& statementPath, const std::optional<std::string>& rulesPath,
+                     const ImportOptions& options, std::ostream& out);
 
 // Refuses a statement or rules file that holds a NUL byte, as no text file does (ImportError
 // naming `file` and the line).
@@ -176,8 +178,8 @@ struct StatementFile {
 // importStatement once its files are read (the rules parsed: exchange/import_rules.h), for the
 // statements of a drive that the import screen reads through Storage. A statement that is no
 // OFX or QFX needs rules.
-void importStatementFrom(Storage& storage, const std::string& drive, const StatementFile& statement,
-                         const std::optional<ImportRules>& rules, const ImportOptions& options,
-                         std::ostream& out);
+void importStatementFrom(Storage& storage, Clock& clock, const std::string& drive,
+                         const StatementFile& statement, const std::optional<ImportRules>& rules,
+                         const ImportOptions& options, std::ostream& out);
 
 }  // namespace qb

@@ -18,6 +18,7 @@ constexpr MenuRow<Next> kGraphingRows[] = {
     {'6', "6. Export the Data Drive", Next::ExportDrive},
     {'7', "7. Import a Bank Statement", Next::ImportStatement},
     {'8', "8. Check the Data Files", Next::CheckDrive},
+    {'9', "9. Back up or Restore the Data Drive", Next::BackupRestore},
 };
 
 }  // namespace

@@ -211,7 +211,7 @@ void importFromDrive(Session& s, const Chosen& chosen, const ImportOptions& opti
                                 readDriveInput(storage, drive + chosen.statement, chosen.statement),
                                 std::nullopt};
   if (!options.dryRun) showProgress(s, kReadingRow, std::string(kImporting) + chosen.statement);
-  importStatementFrom(storage, drive, statement, rules, options, out);
+  importStatementFrom(storage, s.platform.clock, drive, statement, rules, options, out);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {

@@ -1,13 +1,15 @@
 // The bulk delete of one investment account. The account is chosen above the account help list
 // (0 pages the list; a number that is no defined account is simply edited again), its name is
-// shown with the question, and on Y every transaction of the account, of every date, gets the
-// deleted mark in its place. Nothing else changes: the other fields of each record, the other
-// accounts' records, the header and the account's name stay as they were, and the investment
+// shown with the question, and on Y the drive is backed up (exchange/backup.h; when that fails
+// nothing is marked and the reason is shown) and every transaction of the account, of every date,
+// gets the deleted mark in its place. Nothing else changes: the other fields of each record, the
+// other accounts' records, the header and the account's name stay as they were, and the investment
 // sort drops the marked records later.
 #include "investments/bulk_delete.h"
 
 #include <string>
 
+#include "exchange/backup.h"
 #include "foundation/failure/error_handler.h"
 #include "foundation/files/investment_kinds.h"
 #include "foundation/files/records.h"
@@ -27,6 +29,8 @@ constexpr ScreenText kChoiceTexts[] = {
 constexpr std::string_view kChosen = "You have chosen to delete all entries for: ";
 constexpr int kChosenRow = 8, kChosenColumn = 15;
 constexpr ScreenText kQuestion{10, 15, "Are you sure? [ ]"};
+constexpr std::string_view kNoBackup = "NOTHING DELETED: the backup made first failed: ";
+constexpr int kNoticeRow = 12;
 
 constexpr int kAccountNumbers[] = {1, 6, 16, 17};
 const Form kAccountForm = formFromNumbers<kAccountNumbers>();
@@ -66,6 +70,23 @@ void markAccountDeleted(Session& s, int account) {
   }
 }
 
+// The marks cannot be taken back one by one: the drive is backed up first, or nothing is
+// marked. A file operation that fails goes to the failure handler after the reason is shown.
+bool backedUpFirst(Session& s) {
+  constexpr Location kStep = Location::BackupBeforeBulkDelete;
+  bool made = false;
+  const bool completed = runStep(s, kStep, [&] {
+    try {
+      backUpBeforeChange(s.platform.storage, s.files.dataDrive, backupStamp(s.platform.clock));
+      made = true;
+    } catch (const BackupError& e) {
+      showNotice(s, kNoticeRow, std::string(kNoBackup) + e.what(), e.failureCode == 0);
+      if (e.failureCode != 0) throw failureAt(e.failureCode, kStep);
+    }
+  });
+  return completed && made;
+}
+
 }  // namespace
 
 Next deleteInvestmentAccountEntries(Session& s) {
@@ -81,6 +102,7 @@ Next deleteInvestmentAccountEntries(Session& s) {
           [&] { name = readNameRecord(s.files, account + 2); });
   writeAt(s, kChosenRow, kChosenColumn, std::string(kChosen) + name);
   if (!confirmed(s)) return Next::InvestmentMenu;
+  if (!backedUpFirst(s)) return Next::InvestmentMenu;
   // Marking a record twice changes nothing, so a retried pass simply starts again.
   runStep(s, Location::InvestmentBulkDelete, [&] { markAccountDeleted(s, account); });
   return Next::InvestmentMenu;

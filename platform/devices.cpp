@@ -158,16 +158,20 @@ int awaitCommand(pid_t pid, int timeoutMs) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : code::DeviceFault;
 }
 
-}  // namespace
-
-std::string SystemClock::today() {
+std::string localNow(const char* format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  std::strftime(text, sizeof text, format, &local);
   return text;
 }
+
+}  // namespace
+
+std::string SystemClock::today() { return localNow("%m-%d-%Y"); }
+std::string SystemClock::timeOfDay() { return localNow("%H:%M:%S"); }
+std::string FixedClock::timeOfDay() { return time_.empty() ? localNow("%H:%M:%S") : time_; }
 
 PortPrinters::~PortPrinters() {
   std::vector<int> open;

@@ -17,17 +17,22 @@ namespace qb {
 class SystemClock : public Clock {
  public:
   std::string today() override;
+  std::string timeOfDay() override;
 };
 
-// A date fixed for the whole run (--today, tests).
+// A date fixed for the whole run (--today, tests). The time of day is the system's until a test
+// fixes it too.
 class FixedClock : public Clock {
  public:
   explicit FixedClock(std::string mmddyyyy) : date_(std::move(mmddyyyy)) {}
   std::string today() override { return date_; }
+  std::string timeOfDay() override;
   void set(std::string mmddyyyy) { date_ = std::move(mmddyyyy); }
+  void setTimeOfDay(std::string hhmmss) { time_ = std::move(hhmmss); }
 
  private:
   std::string date_;
+  std::string time_;  // "" for the system's
 };
 
 // LPT1-3 over targets: a file path (appended to) or "|command" (piped to `sh -c command`).

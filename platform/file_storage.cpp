@@ -281,6 +281,13 @@ DirectoryStorage::HostPath DirectoryStorage::locate(const std::string& dosName) 
   } else {
     where.directory = current_;
   }
+  // Each folder on the way is checked as a name of its own, so ".." or "" cannot be one.
+  std::vector<std::string_view> folders;
+  for (size_t slash = rest.find('\\'); slash != std::string_view::npos; slash = rest.find('\\')) {
+    folders.push_back(rest.substr(0, slash));
+    rest.remove_prefix(slash + 1);
+  }
+  for (std::string_view folder : folders) validateName(folder);
   validateName(rest);
 
   if (onDrive) {
@@ -288,31 +295,40 @@ DirectoryStorage::HostPath DirectoryStorage::locate(const std::string& dosName) 
     if (::stat(where.directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       throw Failure(code::DiskNotReady);
   }
-  DIR* dir = ::opendir(where.directory.c_str());
+  for (std::string_view folder : folders) {
+    const auto [name, found] = matchIn(where.directory, folder);
+    if (!found) throw Failure(code::PathNotFound);
+    const std::string path = joinPath(where.directory, name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) raiseErrno(true);
+    if (!S_ISDIR(st.st_mode)) throw Failure(code::PathFileAccess);  // a link is never followed
+    where.directory = path;
+    where.inFolder = true;
+  }
+  const auto [name, found] = matchIn(where.directory, rest);
+  where.fileName = name;
+  where.exists = found;
+  return where;
+}
+
+std::pair<std::string, bool> DirectoryStorage::matchIn(const std::string& directory,
+                                                       std::string_view name) {
+  DIR* dir = ::opendir(directory.c_str());
   if (!dir) raiseErrno(true);
   // The exact spelling wins; among other spellings the same file is always picked.
   std::string best;
-  bool exact = false;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view candidate = entry->d_name;
-    if (!sameIgnoringCase(candidate, rest)) continue;
-    if (candidate == rest) {
-      exact = true;
-      break;
+    if (!sameIgnoringCase(candidate, name)) continue;
+    if (candidate == name) {
+      ::closedir(dir);
+      return {std::string(name), true};
     }
     if (best.empty() || candidate < best) best = std::string(candidate);
   }
   ::closedir(dir);
-  if (exact) {
-    where.fileName = std::string(rest);
-    where.exists = true;
-  } else if (!best.empty()) {
-    where.fileName = best;
-    where.exists = true;
-  } else {
-    where.fileName = upperName(rest);
-  }
-  return where;
+  if (!best.empty()) return {best, true};
+  return {upperName(name), false};
 }
 
 DirectoryStorage::OpenFile& DirectoryStorage::file(Handle h) {
@@ -540,8 +556,10 @@ std::string DirectoryStorage::readTextFile(const std::string& dosName, uint64_t 
   const HostPath where = locate(dosName);
   if (!where.exists) throw Failure(code::FileNotFound);
   const std::string path = joinPath(where.directory, where.fileName);
-  // Without waiting, so that a named pipe no program writes to is refused at once.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Without waiting, so that a named pipe no program writes to is refused at once; a file of a
+  // folder is never opened through a link.
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (where.inFolder ? O_NOFOLLOW : 0));
   if (fd < 0) raiseErrno();
   std::string out;
   try {
@@ -628,6 +646,50 @@ void DirectoryStorage::rename(const std::string& from, const std::string& to) {
   if (::rename(sourcePath.c_str(), targetPath.c_str()) != 0) raiseErrno();
   syncDirectory(target.directory);
   if (target.directory != source.directory) syncDirectory(source.directory);
+}
+
+void DirectoryStorage::makeFolder(const std::string& dosName) {
+  const HostPath where = locate(dosName);
+  if (where.exists) throw Failure(code::PathFileAccess);
+  if (::mkdir(joinPath(where.directory, where.fileName).c_str(), 0777) != 0) raiseErrno(true);
+  syncDirectory(where.directory);
+}
+
+std::vector<Storage::FolderEntry> DirectoryStorage::listFolder(const std::string& dosName) {
+  const HostPath where = locate(dosName);
+  if (!where.exists) throw Failure(code::PathNotFound);
+  const std::string path = joinPath(where.directory, where.fileName);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) raiseErrno(true);
+  if (!S_ISDIR(st.st_mode)) throw Failure(code::PathFileAccess);
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) raiseErrno(true);
+  std::vector<FolderEntry> entries;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry e;
+    e.name = name;
+    struct stat es {};
+    if (::lstat(joinPath(path, name).c_str(), &es) == 0) {
+      if (S_ISREG(es.st_mode)) {
+        e.type = FolderEntry::Type::File;
+        e.size = static_cast<uint64_t>(es.st_size);
+      } else if (S_ISDIR(es.st_mode)) {
+        e.type = FolderEntry::Type::Folder;
+      }
+    }
+    entries.push_back(std::move(e));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+void DirectoryStorage::removeFolder(const std::string& dosName) {
+  const HostPath where = locate(dosName);
+  if (!where.exists) throw Failure(code::PathNotFound);
+  if (::rmdir(joinPath(where.directory, where.fileName).c_str()) != 0) raiseErrno();
+  syncDirectory(where.directory);
 }
 
 }  // namespace qb

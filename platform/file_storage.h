@@ -5,7 +5,9 @@
 // none is the directory named by its upper-case letter inside the current directory (B: is
 // ./B). A drive whose directory does not exist is not ready (71). Any other drive letter, a
 // further colon, an empty name, a name of dots alone, or a character no DOS name may hold is a
-// bad file name (64), so no name can reach outside its drive's directory.
+// bad file name (64), so no name can reach outside its drive's directory. A name may go down
+// into folders of its drive ("A:BACKUP\\NAME\\CHECK1.DAT"), each folder a name of the same rules
+// and a real directory (a link is refused, never followed).
 //
 // Names match without regard to case (check1.dat finds CHECK1.DAT); created files get
 // upper-case names. Writes go straight to the file and are fsynced before they return; one that
@@ -36,6 +38,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -84,6 +88,9 @@ class DirectoryStorage : public Storage {
   void remove(const std::string& dosName) override;
   void rename(const std::string& from, const std::string& to) override;
   std::vector<std::string> fileNames(const std::string& drive) override;
+  void makeFolder(const std::string& dosName) override;
+  std::vector<FolderEntry> listFolder(const std::string& dosName) override;
+  void removeFolder(const std::string& dosName) override;
 
   HeldDrive holdDrive(const std::string& drive) override;
   // The host directory of the drive held; the current directory before any is.
@@ -95,6 +102,7 @@ class DirectoryStorage : public Storage {
     std::string directory;
     std::string fileName;
     bool exists = false;
+    bool inFolder = false;  // the name went down into a folder of its drive
   };
   HostPath locate(const std::string& dosName) const;
 
@@ -119,6 +127,8 @@ class DirectoryStorage : public Storage {
     int readOnlyCode = 0;  // held without a lock (read-only): the failure code for writes
   };
 
+  // The entry of `directory` that `name` matches (its own spelling), or the upper-case name.
+  static std::pair<std::string, bool> matchIn(const std::string& directory, std::string_view name);
   OpenFile& file(Handle h);
   Handle addFile(OpenFile f);
   void dropBlocksOf(uint64_t device, uint64_t inode);

@@ -119,6 +119,8 @@ class Clock {
   virtual ~Clock() = default;
   // Today's date as MM-DD-YYYY.
   virtual std::string today() = 0;
+  // The time of day as HH:MM:SS (24 hours), which names a backup.
+  virtual std::string timeOfDay() = 0;
 };
 
 // ---------------------------------------------------------------- files
@@ -127,9 +129,22 @@ class Clock {
 // colon pick the drive's directory; no drive means the current directory. Names are matched
 // without regard to case; files the system creates get upper-case names. Every failure is raised
 // as a Failure (platform/failure.h) with the failure code of the condition.
+//
+// A name may go down into folders of its drive, each ended by a backslash, as in DOS:
+// "A:BACKUP\20270115-093000\CHECK1.DAT". A folder on the way must be a real directory, never a
+// symbolic link (76 when missing, 75 when it is a link or a file), and a file inside a folder is
+// never opened through a link, so a name inside a folder stays inside it.
 class Storage {
  public:
   virtual ~Storage() = default;
+
+  // What a folder holds, as listFolder tells it.
+  struct FolderEntry {
+    enum class Type { File, Folder, Other };  // Other: a symbolic link, a device, a pipe
+    std::string name;
+    Type type = Type::Other;
+    uint64_t size = 0;  // of a file
+  };
 
   using Handle = int;
   // Opens a record file for reading and writing, creating it empty when missing.
@@ -165,11 +180,18 @@ class Storage {
 
   virtual bool exists(const std::string& dosName) = 0;
   virtual void remove(const std::string& dosName) = 0;
-  // Replaces `to` by `from` in one atomic step.
+  // Replaces `to` by `from` in one atomic step; a folder can be renamed to a name not in use.
   virtual void rename(const std::string& from, const std::string& to) = 0;
   // The names of the plain files of `drive` ("" the current directory, "B:" drive B) that a DOS
   // name can reach, each spelled as it is there, sorted. Raises 71 for a drive not ready.
   virtual std::vector<std::string> fileNames(const std::string& drive) = 0;
+
+  // Makes a new empty folder, the entry synced; 75 when the name is in use.
+  virtual void makeFolder(const std::string& dosName) = 0;
+  // Every entry of a folder (not "." and ".."), in no particular order; links are not followed.
+  virtual std::vector<FolderEntry> listFolder(const std::string& dosName) = 0;
+  // Removes an empty folder, the entry synced.
+  virtual void removeFolder(const std::string& dosName) = 0;
 
   // What holding a drive came to.
   struct HeldDrive {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/files/kinds.h"
+#include "foundation/files/pending_restore.h"
 #include "foundation/files/scope_guard.h"
 #include "platform/failure.h"
 
@@ -15,15 +16,6 @@ constexpr uint8_t kWriteEntry = 1;
 constexpr uint8_t kRenameEntry = 2;
 // Far beyond any save: an import's header and ids rename, or a handful of records.
 constexpr uint32_t kMostEntries = 1024;
-
-uint64_t fnv1a(std::string_view bytes) {
-  uint64_t h = 14695981039346656037ull;
-  for (const char c : bytes) {
-    h ^= static_cast<uint8_t>(c);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
 
 void putUnsigned(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -86,6 +78,15 @@ void carryOut(FileState& files, const PendingSave& save) {
 }
 
 }  // namespace
+
+uint64_t fnv1a(std::string_view bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
 
 void PendingSave::writeRecord(std::string_view file, int n, const uint8_t* record, size_t size) {
   writes.push_back(PendingWrite{std::string(file), static_cast<uint64_t>(n - 1) * size,
@@ -172,6 +173,8 @@ namespace {
 // step. A save about to begin looks strictly: a pending one must not be written over.
 bool completeIfPending(FileState& files, bool unreadableIsEmpty) {
   Storage& storage = *files.storage;
+  // A restore cut short comes first: it puts whole files in place, which no save is part of.
+  completePendingRestore(storage, files.dataDrive, unreadableIsEmpty);
   const std::string name = dataFileName(files, kPendingSaveFileName);
   bool pending = false;
   try {

@@ -55,6 +55,9 @@ struct PendingSave {
   void writeRecord(std::string_view file, int n, const uint8_t* record, size_t size);
 };
 
+// The checksum of the intent files (FNV-1a, 64 bits).
+uint64_t fnv1a(std::string_view bytes);
+
 std::string encodePendingSave(const PendingSave& save);
 // False when the bytes are not a whole PENDING.QW (damaged, or of another program).
 bool decodePendingSave(std::string_view bytes, PendingSave& save);
@@ -69,7 +72,8 @@ PendingSave recordThenHeader(const FileState& files, int n, const FileState& aft
 // balance moved by the record's kind, then the writes of `also`.
 PendingSave appendThenHeader(const FileState& files, const std::vector<PendingWrite>& also);
 
-// Completes a save left pending on the data drive, if there is one: every write again, each
+// Completes a save left pending on the data drive, if there is one (a restore left pending
+// first: foundation/files/pending_restore.h): every write again, each
 // rename whose file is still there, then PENDING.QW removed. True when one was completed. A
 // PENDING.QW that is not whole is removed without writing anything (the save it was to start
 // never began). A drive that cannot be looked at holds none. Raises the Failure of the file

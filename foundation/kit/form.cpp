@@ -6,6 +6,7 @@
 // to what it showed exactly when the user left it alone (or typed the same characters over it).
 #include "foundation/kit/form.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -45,6 +46,22 @@ void drawTexts(Session& s, std::span<const ScreenText> texts) {
 void drawText(Session& s, const ScreenText& text) { drawTexts(s, std::span(&text, 1)); }
 
 void writeAt(Session& s, const ScreenText& text) { writeAt(s, text.row, text.column, text.text); }
+
+void showNotice(Session& s, int firstRow, std::string_view cp437, bool wait) {
+  constexpr size_t kWidth = 76;
+  useAlertColors(s);
+  int row = firstRow;
+  while (!cp437.empty() && row < kRows) {
+    size_t cut = cp437.size() <= kWidth ? cp437.size() : cp437.rfind(' ', kWidth);
+    if (cut == std::string_view::npos || cut == 0) cut = std::min(kWidth, cp437.size());
+    writeAt(s, row++, 3, cp437.substr(0, cut));
+    cp437.remove_prefix(cut);
+    while (!cp437.empty() && cp437.front() == ' ') cp437.remove_prefix(1);
+  }
+  useTextColors(s);
+  showCursor(s, false);
+  if (wait) s.platform.keyboard.read();
+}
 
 FieldLayout layoutFromNumbers(const int* numbers, int size) {
   FieldLayout layout;

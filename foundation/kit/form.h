@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/values/dates.h"
-#include "foundation/values/locations.h"
 #include "foundation/kit/editor.h"
 #include "foundation/kit/screen.h"
 #include "foundation/session.h"
+#include "foundation/values/dates.h"
+#include "foundation/values/locations.h"
 
 namespace qb {
 
@@ -48,6 +48,9 @@ void drawText(Session& s, const ScreenText& text);
 // One text at its place in the colours already set (its role is not used), for the texts that
 // take the colours of the screen they stand on.
 void writeAt(Session& s, const ScreenText& text);
+// A notice of any length in the alert colours, from column 3 of `firstRow` on, broken between
+// words into lines of up to 76 columns; then waits for a key unless told not to.
+void showNotice(Session& s, int firstRow, std::string_view cp437, bool wait = true);
 
 // ------------------------------------------------------------------ forms
 struct Form {

@@ -31,6 +31,7 @@ enum class Next {
   ExportDrive,
   ImportStatement,
   CheckDrive,
+  BackupRestore,
   // The programs of the investment accounts menu.
   InvestmentEntry,
   InvestmentChange,

@@ -153,6 +153,13 @@ enum class Location : int {
   ImportCloseFiles = 7114,
   ImportWrite = 7115,
   CheckReadDrive = 7120,
+
+  // Graphs, backup and restore: 7200-7299.
+  BackupCloseFiles = 7200,
+  BackupReopenFiles = 7201,
+  BackupMake = 7202,
+  BackupRestore = 7203,
+  BackupBeforeBulkDelete = 7204,
 };
 
 // A failure claimed by a step.

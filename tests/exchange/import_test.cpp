@@ -15,6 +15,7 @@
 #include "foundation/files/pending_save.h"
 #include "foundation/files/records.h"
 #include "platform/cp437.h"
+#include "platform/devices.h"
 #include "platform/file_storage.h"
 #include "tests/checking/entry_keys.h"
 #include "tests/exchange/statements.h"
@@ -85,9 +86,10 @@ class Import : public test::TempDirTest {
     if (!rules.empty()) put("in/bank.rules", rules);
     DirectoryStorage storage({}, dir_.path);
     std::ostringstream out;
+    FixedClock clock("01-15-2027");
     Outcome o;
     try {
-      importStatement(storage, "", (dir_ / "in" / name).string(),
+      importStatement(storage, clock, "", (dir_ / "in" / name).string(),
                       rules.empty() ? std::nullopt
                                     : std::optional<std::string>((dir_ / "in/bank.rules").string()),
                       options, out);
@@ -360,8 +362,9 @@ TEST_F(Import, EachBadInputIsOneLineAndLeavesEveryFileAsItWas) {
   // A statement that is not there.
   DirectoryStorage storage({}, dir_.path);
   std::ostringstream out;
+  FixedClock clock("01-15-2027");
   try {
-    importStatement(storage, "", "missing.ofx", std::nullopt, {1, 1, false}, out);
+    importStatement(storage, clock, "", "missing.ofx", std::nullopt, {1, 1, false}, out);
     ADD_FAILURE();
   } catch (const ImportError& e) {
     EXPECT_STREQ(e.what(), "missing.ofx: cannot be read: No such file or directory");
@@ -556,8 +559,9 @@ TEST_F(Import, WhatIsNoFileOfTextIsRefusedBeforeItIsRead) {
   for (const auto& c : cases) {
     DirectoryStorage storage({}, dir_.path);
     std::ostringstream out;
+    FixedClock clock("01-15-2027");
     try {
-      importStatement(storage, "", c.statement,
+      importStatement(storage, clock, "", c.statement,
                       c.rules.empty() ? std::nullopt : std::optional<std::string>(c.rules),
                       {1, 1, false}, out);
       ADD_FAILURE() << c.statement;
@@ -588,8 +592,9 @@ TEST_F(Import, ARegisterTakesNoMoreThan32766Records) {
 // one line it ends in when it fails.
 std::string importThrough(Storage& storage, const std::string& path) {
   std::ostringstream out;
+  FixedClock clock("01-15-2027");
   try {
-    importStatement(storage, "", path, std::nullopt, {1, 1, false}, out);
+    importStatement(storage, clock, "", path, std::nullopt, {1, 1, false}, out);
   } catch (const ImportError& e) {
     return e.what();
   }
@@ -673,8 +678,11 @@ TEST_F(Import, AnImportOnAFullDiskLeavesTheRegisterByteForByte) {
     disk.fill(pagesLeft);
     auto before = dataFiles();
     DirectoryStorage storage({}, dir_.path);
-    EXPECT_EQ(importThrough(storage, (elsewhere / "bank.ofx").string()),
-              "check1.dat: the disk is full; nothing was added");
+    // The backup made before records are added meets the full disk first, and stops the import.
+    const std::string error = importThrough(storage, (elsewhere / "bank.ofx").string());
+    EXPECT_TRUE(error.starts_with("the backup before the import failed: BACKUP\\")) << error;
+    EXPECT_TRUE(error.ends_with(": the disk is full; no backup was made; nothing was added"))
+        << error;
     EXPECT_EQ(get("CHECK1.DAT"), old);
     // No other file made or changed; the lock file holds the id of the program that holds it.
     auto after = dataFiles();
@@ -694,7 +702,8 @@ TEST_F(Import, AFailingFileOperationLeavesTheRegisterAsItWasOrComplete) {
   const std::string path = (dir_ / "in/bank.ofx").string();
   auto importWith = [&](FaultyStorage& storage) {
     std::ostringstream out;
-    importStatement(storage, "", path, std::nullopt, {1, 1, false}, out);
+    FixedClock clock("01-15-2027");
+    importStatement(storage, clock, "", path, std::nullopt, {1, 1, false}, out);
   };
   const std::string old = get("CHECK1.DAT");
   int operations = 0;

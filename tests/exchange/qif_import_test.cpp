@@ -10,6 +10,7 @@
 #include "exchange/import.h"
 #include "foundation/files/records.h"
 #include "foundation/values/text.h"
+#include "platform/devices.h"
 #include "platform/file_storage.h"
 #include "tests/exchange/statements.h"
 #include "tests/shell/shell_fixture.h"
@@ -42,9 +43,10 @@ class QifImport : public test::TempDirTest {
     if (!rules.empty()) put("in/bank.rules", rules);
     DirectoryStorage storage({}, dir_.path);
     std::ostringstream out;
+    FixedClock clock("01-15-2027");
     Outcome o;
     try {
-      importStatement(storage, "", (dir_ / "in" / name).string(),
+      importStatement(storage, clock, "", (dir_ / "in" / name).string(),
                       rules.empty() ? std::nullopt
                                     : std::optional<std::string>((dir_ / "in/bank.rules").string()),
                       options, out);

@@ -83,7 +83,8 @@ void writeBooks(BinarySandbox& box, unsigned seed = 1) {
 std::map<std::string, std::string> filesOf(const std::string& directory) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(directory)) {
-    if (entry.path().filename() == "QUILLBAY.LCK") continue;
+    // The backup folder an import makes is named by the time of its run.
+    if (entry.path().filename() == "QUILLBAY.LCK" || !entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -191,6 +192,9 @@ TEST(ImportScreen, LeavesTheFilesTheCommandLeaves) {
     const auto after = filesOf(screenBox.directory + "/A");
     EXPECT_TRUE(after == filesOf(commandBox.directory + "/A"));
     EXPECT_NE(after.at("CHECK1.DAT"), before) << "nothing was imported";
+    // Each backed the drive up before it added the records.
+    EXPECT_TRUE(fs::is_directory(screenBox.directory + "/A/BACKUP"));
+    EXPECT_TRUE(fs::is_directory(commandBox.directory + "/A/BACKUP"));
     // The counts as the command prints them.
     EXPECT_EQ(trimmedRow(screen.dumps.at(1).rows.at(7)) + "\n", command.standardOutput)
         << command.standardOutput;

@@ -64,7 +64,10 @@ TEST_F(Storage_, DosNamesMapToDirectoriesOrFail) {
       {"my file.dat", "", code::BadFileName},
       {"..", "", code::BadFileName},
       {"B:../escape", "", code::BadFileName},
-      {"a\\b", "", code::BadFileName},
+      {"a\\b", "", code::PathNotFound},  // a name inside a folder that is not there
+      {"..\\b", "", code::BadFileName},
+      {"B:\\b", "", code::BadFileName},  // an empty folder name
+      {"B:..\\..\\b", "", code::BadFileName},
       {"tab\tname", "", code::BadFileName},
   };
   for (const char* bad : {"*", "+", ",", ";", "<", "=", ">", "?", "[", "]", "|", "\""})

@@ -53,6 +53,8 @@ std::vector<int> codesBefore(Op op) {
       return {code::DiskFull, code::WriteProtected, code::DeviceIoError};
     case Op::Remove:
     case Op::Rename:
+    case Op::MakeFolder:
+    case Op::RemoveFolder:
       return {code::PathFileAccess, code::DeviceIoError};
     default:
       return {code::DeviceIoError};
@@ -69,6 +71,8 @@ std::vector<int> codesAfter(Op op) {
     case Op::WriteText:
     case Op::Remove:
     case Op::Rename:
+    case Op::MakeFolder:
+    case Op::RemoveFolder:
       return {code::DeviceIoError, code::DiskFull};
     default:
       return {};
@@ -97,9 +101,10 @@ std::string_view messageFor(int failureCode) {
 constexpr std::string_view kRetryingMessage = "DRIVE DOOR OPEN";
 
 const char* opName(Op op) {
-  constexpr const char* kNames[] = {"any",        "open",   "create", "close", "read",
-                                    "write",      "append", "sync",   "size",  "read text",
-                                    "write text", "exists", "remove", "rename", "list"};
+  constexpr const char* kNames[] = {
+      "any",    "open", "create",      "close",       "read",         "write",  "append",
+      "sync",   "size", "truncate",    "read text",   "write text",   "exists", "remove",
+      "rename", "list", "make folder", "list folder", "remove folder"};
   return kNames[static_cast<int>(op)];
 }
 
@@ -334,8 +339,8 @@ struct ScreenRun {
   void importOver(Storage& storage, const StatementImport& import) {
     std::ostringstream out;
     try {
-      importStatement(storage, kDataDrive, h.path(kStatementFile), std::nullopt, import.options,
-                      out);
+      importStatement(storage, h.clock, kDataDrive, h.path(kStatementFile), std::nullopt,
+                      import.options, out);
     } catch (const ImportError& e) {
       importErrors.push_back(e.what());
     }

@@ -52,6 +52,9 @@ class FaultyStorage : public Storage {
     Remove,
     Rename,  // matches on either name
     List,    // fileNames, by the drive
+    MakeFolder,
+    ListFolder,
+    RemoveFolder,
   };
 
   struct Call {
@@ -194,6 +197,22 @@ class FaultyStorage : public Storage {
     done(0);
     return names;
   }
+  void makeFolder(const std::string& dosName) override {
+    const int after = check(Op::MakeFolder, dosName);
+    inner_.makeFolder(dosName);
+    done(after);
+  }
+  std::vector<FolderEntry> listFolder(const std::string& dosName) override {
+    check(Op::ListFolder, dosName);
+    std::vector<FolderEntry> entries = inner_.listFolder(dosName);
+    done(0);
+    return entries;
+  }
+  void removeFolder(const std::string& dosName) override {
+    const int after = check(Op::RemoveFolder, dosName);
+    inner_.removeFolder(dosName);
+    done(after);
+  }
   HeldDrive holdDrive(const std::string& drive) override { return inner_.holdDrive(drive); }
 
  private:
@@ -212,7 +231,8 @@ class FaultyStorage : public Storage {
 
   static bool changesFiles(Op op) {
     return op == Op::Close || op == Op::Write || op == Op::Append || op == Op::WriteText ||
-           op == Op::Remove || op == Op::Rename || op == Op::Truncate;
+           op == Op::Remove || op == Op::Rename || op == Op::Truncate || op == Op::MakeFolder ||
+           op == Op::RemoveFolder;
   }
 
   // Passes every call to the inner storage until the kill, and none after it.
@@ -259,6 +279,15 @@ class FaultyStorage : public Storage {
     }
     std::vector<std::string> fileNames(const std::string& drive) override {
       return open ? inner.fileNames(drive) : std::vector<std::string>();
+    }
+    void makeFolder(const std::string& dosName) override {
+      if (open) inner.makeFolder(dosName);
+    }
+    std::vector<FolderEntry> listFolder(const std::string& dosName) override {
+      return open ? inner.listFolder(dosName) : std::vector<FolderEntry>();
+    }
+    void removeFolder(const std::string& dosName) override {
+      if (open) inner.removeFolder(dosName);
     }
     HeldDrive holdDrive(const std::string& drive) override { return inner.holdDrive(drive); }
 
