@@ -7,7 +7,7 @@
 namespace qb {
 namespace {
 
-constexpr MenuPage kGraphingPage{"GRAPHING & ADDITIONAL UTILITIES", "   SELECT A CHART:"};
+constexpr MenuPage kGraphingPage{"GRAPHING & ADDITIONAL UTILITIES", "   SELECT A CHART OR A UTILITY:"};
 constexpr MenuRow<Next> kGraphingRows[] = {
     {kEscChoice, "", Next::Restart},
     {'1', "1. Balance of a Checking Account", Next::BalanceChart},
