@@ -289,7 +289,7 @@ std::string overviewPage(const DriveFiles& drive, FileState& files,
   ChartSeries holdings;
   for (const ChartKind& kind : kChartKinds) {
     ChartSeries series = kind.series(files, options.account, accountName, options.range);
-    charts.emplace_back(kind.name, chartSvg(series));
+    charts.emplace_back(kind.name, chartSvg(series, std::string(kind.name) + "-"));
     if (!kind.ofAccount) holdings = std::move(series);
   }
   const std::string owner = ownerOf(drive);

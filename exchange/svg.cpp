@@ -41,8 +41,9 @@ std::string titled(std::string element, const std::string& title) {
          ">\n";
 }
 
-std::string fillOf(size_t value) {
-  return value == 1 ? "url(#hatch)" : std::string(kColors[value % std::size(kColors)]);
+std::string fillOf(size_t value, std::string_view hatch) {
+  return value == 1 ? "url(#" + std::string(hatch) + ")"
+                    : std::string(kColors[value % std::size(kColors)]);
 }
 
 // The range of the amounts drawn, always holding zero.
@@ -68,7 +69,7 @@ std::string itemTitle(const ChartSeries& series, const ChartItem& item, size_t v
   return t + chartMoney(item.values[value]);
 }
 
-std::string barChart(const ChartSeries& series, int& height) {
+std::string barChart(const ChartSeries& series, std::string_view hatch, int& height) {
   // Named apart, as lambdas below take them (clang 14 captures no structured binding).
   const std::pair<double, double> range = extent(series);
   const double low = range.first, high = range.second;
@@ -90,7 +91,8 @@ std::string barChart(const ChartSeries& series, int& height) {
       const double width = std::max(1.0, std::fabs(x(item.values[v]) - x(0.0)));
       out += titled("<rect x=\"" + number(from) + "\" y=\"" + number(y) + "\" width=\"" +
                         number(width) + "\" height=\"" + number(kRowHeight - 2) + "\" fill=\"" +
-                        fillOf(v) + "\" stroke=\"" + std::string(kInk) + "\" stroke-width=\"0.5\"",
+                        fillOf(v, hatch) + "\" stroke=\"" + std::string(kInk) +
+                        "\" stroke-width=\"0.5\"",
                     itemTitle(series, item, v));
       out += text(kBarRight + 10, y + kRowHeight - 5, chartMoney(item.values[v]));
       y += kRowHeight;
@@ -181,7 +183,8 @@ std::string markupText(std::string_view cp437) {
   return out;
 }
 
-std::string chartSvg(const ChartSeries& series) {
+std::string chartSvg(const ChartSeries& series, std::string_view idPrefix) {
+  const std::string hatch = std::string(idPrefix) + "hatch";
   int height = kMarginTop + 60;
   std::string body;
   if (series.items.empty()) {
@@ -189,14 +192,15 @@ std::string chartSvg(const ChartSeries& series) {
   } else if (series.layout == ChartLayout::OverTime) {
     body = overTimeChart(series, height);
   } else {
-    body = barChart(series, height);
+    body = barChart(series, hatch, height);
   }
   std::string legend;
   double lx = 20;
   if (!series.items.empty()) {
     for (size_t v = 0; v < series.valueNames.size(); ++v) {
       legend += "<rect x=\"" + number(lx) + "\" y=\"44\" width=\"12\" height=\"12\" fill=\"" +
-                fillOf(v) + "\" stroke=\"" + std::string(kInk) + "\" stroke-width=\"0.5\"/>\n";
+                fillOf(v, hatch) + "\" stroke=\"" + std::string(kInk) +
+                "\" stroke-width=\"0.5\"/>\n";
       legend += text(lx + 16, 54, markupText(series.valueNames[v]), "start", 11);
       lx += 30 + 7.0 * static_cast<double>(series.valueNames[v].size());
     }
@@ -206,7 +210,9 @@ std::string chartSvg(const ChartSeries& series) {
          std::to_string(kWidth) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
          std::to_string(kWidth) + " " + std::to_string(height) +
          "\" font-family=\"sans-serif\">\n"
-         "<defs><pattern id=\"hatch\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+         "<defs><pattern id=\"" +
+         hatch +
+         "\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
          "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"" +
          std::string(kColors[1]) + "\"/><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"" +
          std::string(kInk) +

@@ -13,7 +13,8 @@
 
 namespace qb {
 
-std::string chartSvg(const ChartSeries& series);
+// `idPrefix` goes before the ids the file defines, so that several charts can stand in one page.
+std::string chartSvg(const ChartSeries& series, std::string_view idPrefix = "");
 
 // A text of the data files (code page 437) as UTF-8 that markup shows as text: &, <, > and "
 // written as character references.

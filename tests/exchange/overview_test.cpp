@@ -86,6 +86,14 @@ TEST_F(Overview, MarkupInAPayeeOrANameIsShownAsTextAndNothingIsLoadedOrRun) {
             std::string::npos);
   EXPECT_NE(page.find("@media (prefers-color-scheme: dark)"), std::string::npos);
   EXPECT_NE(page.find("@media print"), std::string::npos);
+  // The five charts' patterns are told apart: an id stands once in the page.
+  std::map<std::string, int> ids;
+  for (size_t at = 0; (at = page.find(" id=\"", at)) != std::string::npos; ++at) {
+    const size_t from = at + 5;
+    ++ids[page.substr(from, page.find('"', from) - from)];
+  }
+  EXPECT_GE(ids.size(), 5u);
+  for (const auto& [id, count] : ids) EXPECT_EQ(count, 1) << id;
 }
 
 TEST_F(Overview, TheDefaultPeriodIsTheLastTwelveMonthsThatHoldRecords) {
