@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exchange/output_values.h"
 #include "foundation/files/group_totals.h"
 #include "foundation/files/kinds.h"
 #include "foundation/values/dates.h"
@@ -51,7 +52,9 @@ int listedNames(const FileState& files) {
 std::string accountTitle(std::string_view what, std::string_view accountName, int account) {
   std::string title(what);
   title += " For ";
-  title += accountName.empty() ? "Account " + std::to_string(account) : std::string(accountName);
+  // A name is kept padded to its field's width; the title ends with its last letter.
+  const std::string_view name = trimmedRight(accountName);
+  title += name.empty() ? "Account " + std::to_string(account) : std::string(name);
   return title;
 }
 

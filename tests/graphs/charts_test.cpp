@@ -56,7 +56,7 @@ struct ChartRun {
       : h(keys) {
     h.makeDrive('A');
     h.writeFile("config.qw", quotedItems({"A:"}));
-    h.writeFile("A:account.qw", quotedItems({"HOUSE"}));
+    h.writeFile("A:account.qw", quotedItems({"HOUSE           "}));  // padded, as stored
     h.writeFile("A:check1.dat", checkingFile(txns));
     h.writeFile("A:group1.dat", namesFileBytes(groupNames(groups), "PAT OWNER"));
     for (const auto& [name, bytes] : files) h.writeFile(name, bytes);
@@ -114,7 +114,7 @@ TEST(SpendingChart, SvgAmountsAreThoseOfTheSummaryOfPurchases) {
     // Only groups with nothing in the period are left out.
     for (const auto& [name, amount] : withoutZeros(expected))
       EXPECT_TRUE(chart.contains(name)) << name;
-    EXPECT_NE(svg.find("Spending by Purchase Group For HOUSE"), std::string::npos);
+    EXPECT_NE(svg.find("Spending by Purchase Group For HOUSE</text>"), std::string::npos);
     EXPECT_NE(svg.find("01/01/89 to 12/31/90"), std::string::npos);
   }
 }
