@@ -184,8 +184,7 @@ TEST(ProgramKilled, AKillAnywhereAndTheNextStartLeaveTheBooksWhole) {
 
   constexpr int kKills = 10;
   int midRun = 0, pendingAtKill = 0;
-  for (int k = 0; k < kKills; ++k) {
-    const auto delay = runTime * (2 * k + 1) / (2 * kKills);
+  for (const std::chrono::microseconds delay : killMoments(runTime, kKills)) {
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
     BinarySandbox box;
     writeBusyBooks(box);

@@ -290,10 +290,9 @@ TEST_F(ImportCommand, AKillDuringALargeImportLeavesTheRegisterAsItWasOrComplete)
   const std::vector<std::string> args = {"import", "--account", "1",         "--group",
                                          "1",      "--rules",   "big.rules", "big.csv"};
   const std::string old = box.readFile("A/CHECK1.DAT");
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(box.runRaw(args).status, 0);
-  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start);
+  BinaryResult whole;
+  const std::chrono::microseconds took = box.timedRun(args, whole);
+  ASSERT_EQ(whole.status, 0) << whole.standardError;
   const std::string complete = box.readFile("A/CHECK1.DAT");
   const std::string completeIds = box.readFile("A/CHECK1.IDS");
   ASSERT_EQ(complete.size(), (2 + 32000) * kTransactionRecordSize);

@@ -171,4 +171,18 @@ bool BinarySandbox::runAndKill(const std::vector<std::string>& args,
   return ended;
 }
 
+std::chrono::microseconds BinarySandbox::timedRun(const std::vector<std::string>& args,
+                                                  BinaryResult& result) {
+  const auto start = std::chrono::steady_clock::now();
+  result = runRaw(args);
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+std::vector<std::chrono::microseconds> killMoments(std::chrono::microseconds runTime, int kills) {
+  std::vector<std::chrono::microseconds> out;
+  for (int k = 0; k < kills; ++k) out.push_back(runTime * (2 * k + 1) / (2 * kills));
+  return out;
+}
+
 }  // namespace qb::test

@@ -33,6 +33,10 @@ struct BinaryResult {
 // Splits a dump file into its dumps.
 std::vector<DumpRecord> parseDumps(const std::string& text);
 
+// `kills` moments spread evenly over a run that takes `runTime`, each in the middle of its
+// share: where to kill copies of that run so that the kills try all of it.
+std::vector<std::chrono::microseconds> killMoments(std::chrono::microseconds runTime, int kills);
+
 class BinarySandbox {
  public:
   BinarySandbox();
@@ -48,6 +52,8 @@ class BinarySandbox {
   // Starts the program with exactly these arguments, its output thrown away, and sends it
   // SIGKILL after `delay`. True when it had ended by itself by then.
   bool runAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay);
+  // Runs with exactly these arguments and gives how long the run took, to time kills by.
+  std::chrono::microseconds timedRun(const std::vector<std::string>& args, BinaryResult& result);
 
   // Names as in the program's current directory ("config.qw", "A/CHECK1.DAT").
   void writeFile(const std::string& name, const std::string& bytes);

@@ -261,12 +261,14 @@ std::string billStillDue(const Files& files) {
 }
 
 // What a kill and the next start must never leave: the checks of inconsistency(), a record cut
-// short, a bill still due with its check counted, a save still pending. Empty when none.
+// short, a bill still due with its check counted, a save or a restore still pending. Empty
+// when none.
 std::string damageOf(const Files& files) {
   std::string what = inconsistency(files);
   if (what.empty()) what = partialRecord(files);
   if (what.empty()) what = billStillDue(files);
-  if (what.empty() && files.contains("PENDING.QW")) what = "PENDING.QW is still there";
+  for (const char* intent : {"PENDING.QW", "RESTORE.QW"})
+    if (what.empty() && files.contains(intent)) what = std::string(intent) + " is still there";
   return what;
 }
 

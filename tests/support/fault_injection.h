@@ -103,8 +103,8 @@ FaultInjectionResult injectKills(const WritingScreen& screen);
 // What a kill and the next start must never leave in a data drive's directory: a header
 // counting records that are not there, a checking header whose balance is not the signed sum of
 // its live records, a file that ends inside a record, a live bill still due on the date of a
-// check its paying account's register counts (the check was written for it), a save still
-// pending. Empty when none of it is there.
+// check its paying account's register counts (the check was written for it), a save or a
+// restore still pending. Empty when none of it is there.
 std::string damageAfterKill(const std::string& directory);
 
 }  // namespace qb::test
