@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -141,6 +142,9 @@ void writeStandardOutput(const std::string& text) {
   }
 }
 
+// A text made as it is written (an export of a large drive), handed on through a sink.
+using TextProducer = std::function<void(const TextSink& sink)>;
+
 // --output FILE may not name a file of the system, so that no tool can replace a data file.
 void checkOutputName(const std::string& output) {
   const std::string name = baseName(output);
@@ -150,17 +154,27 @@ void checkOutputName(const std::string& output) {
   }
 }
 
-// To standard output ("-"), or written whole beside FILE and renamed over it.
-void writeOutput(const std::string& output, const std::string& text) {
+// To standard output ("-") piece by piece as it is made, or written whole beside FILE and
+// renamed over it (a text that fails half made leaves FILE as it was).
+void writeOutput(const std::string& output, const TextProducer& produce) {
   if (output == "-") {
-    writeStandardOutput(text);
+    produce([](std::string_view piece) {
+      if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
+        throw ToolError("cannot write to standard output");
+      }
+    });
+    if (std::fflush(stdout) != 0) throw ToolError("cannot write to standard output");
     return;
   }
   try {
-    replaceHostFile(output, text);
+    replaceHostFile(output, [&produce](const HostFileWriter& write) { produce(write); });
   } catch (const Failure& f) {
     throw ToolError("cannot write '" + output + "': " + failureText(f.code));
   }
+}
+
+void writeOutput(const std::string& output, const std::string& text) {
+  writeOutput(output, [&text](const TextSink& sink) { sink(text); });
 }
 
 // The drive options' usage, checked before anything is read.
@@ -246,16 +260,18 @@ int runExport(const ExportArgs& a) {
   checkExportArgs(a);
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
-  const DriveFiles files = readDataDrive(storage, drive);
+  // Each transaction file is read again while it is exported, so that the export of the largest
+  // drive holds one file and one piece of the text at a time.
+  const DriveFiles files = readDataDrive(storage, drive, {}, RecordReading::WhenWorkedOn);
   ExportOptions options;
   options.format = kFormats.at(a.format);
   if (given(a.centuryOption)) options.century = a.century;
   if (given(a.commodityOption)) options.commodity = a.commodity;
-  const ExportResult result = exportDrive(files, options);
+  ExportResult result;
+  writeOutput(a.output, [&](const TextSink& sink) { result = exportDrive(files, options, &sink); });
   for (const std::string& w : result.warnings) {
     std::cerr << kProgramName << " export: warning: " << w << '\n';
   }
-  writeOutput(a.output, result.text);
   return 0;
 }
 

@@ -56,6 +56,52 @@ inline void writeNamesFile(const fs::path& path, const std::vector<std::string>&
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The largest drive: 560,006 records, sixteen full checking files (32,765 records each), a full
+// investment register and 3,001 unpaid bills, with the names files of every account. Its
+// records pass the check: kinds, dates, groups and accounts each file holds, and deposits that
+// keep each checking file's signed sum at its header's zero. Returns the names of its files.
+inline std::vector<std::string> writeLargestDrive(const fs::path& dir) {
+  constexpr int kFullFile = 32765;
+  constexpr int kAccounts = 16;
+  constexpr int kBills = 3001;
+  // Records the check passes: kinds, dates, groups and accounts each file holds.
+  auto records = [](int count, const char* kinds, bool bills) {
+    std::vector<qb::TransactionRecord> out(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      qb::TransactionRecord& r = out[static_cast<size_t>(i)];
+      r.kind = std::string(1, kinds[i % static_cast<int>(std::char_traits<char>::length(kinds))]);
+      r.month = static_cast<int16_t>(1 + i % 12);
+      r.day = static_cast<int16_t>(1 + i % 28);
+      r.year = static_cast<int16_t>(80 + i % 20);
+      r.taxFlag = "N";
+      r.verifiedFlag = "N";
+      r.checkNumber = static_cast<int16_t>(bills ? 1 + i % kAccounts : i % 30000);
+      r.group = static_cast<int16_t>(1 + i % 5);
+      r.amount = (i % 1000) / 10.0;
+      r.remarks = "PAYEE " + std::to_string(i % 97);
+    }
+    return out;
+  };
+  std::vector<std::string> files;
+  const std::vector<std::string> names = {"FOOD", "RENT", "CAR", "FUN", "GIFTS"};
+  for (int account = 1; account <= kAccounts; ++account) {
+    // Deposits keep the signed sum at what the header says: zero, as a new file's.
+    std::vector<qb::TransactionRecord> checking = records(kFullFile, "CD", false);
+    for (size_t i = 0; i + 1 < checking.size(); i += 2) checking[i + 1].amount = checking[i].amount;
+    if (checking.size() % 2 == 1) checking.back().kind = "Z";
+    const std::string n = std::to_string(account);
+    bench::writeTransactionFile(dir / ("CHECK" + n + ".DAT"), checking);
+    bench::writeNamesFile(dir / ("GROUP" + n + ".DAT"), names);
+    files.push_back("CHECK" + n + ".DAT");
+    files.push_back("GROUP" + n + ".DAT");
+  }
+  bench::writeTransactionFile(dir / "INVEST.DAT", records(kFullFile, "FIPRS", false));
+  bench::writeNamesFile(dir / "INVCAT.DAT", names);
+  bench::writeTransactionFile(dir / "UNPAID.DAT", records(kBills, "U", true));
+  for (const char* f : {"INVEST.DAT", "INVCAT.DAT", "UNPAID.DAT"}) files.push_back(f);
+  return files;
+}
+
 struct Measure {
   double ms = 1e300;
   long peakKb = 0;

@@ -5,6 +5,12 @@
 // The export is timed from the files on disk to the finished text in memory: the drive read
 // through the storage, decoded and written as a journal (and, apart, as CSV). Prints the times
 // and the ratios; the journal export should stay within 5x of the plain read.
+//
+// Then `quillbay export` of the largest drive (bench::writeLargestDrive) in each format, a whole
+// program with its output to a file, against its floor: `cat` reading the same files and
+// writing as many bytes as the export wrote (a copy of its output). Rounds of the two are taken
+// in turn and the medians compared, goal within 2x, with the export's peak memory (the child's
+// ru_maxrss), goal at most 16 MiB.
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "exchange/drive_files.h"
 #include "exchange/export.h"
 #include "foundation/files/records.h"
@@ -103,6 +110,58 @@ double exportTime(qb::Storage& storage, qb::ExportFormat format, double& checksu
   return std::chrono::duration<double, std::milli>(Clock_::now() - start).count();
 }
 
+// The command of each format on the largest drive against its floor; 1 when a run failed.
+int exportLargestDrive() {
+  constexpr int kCommandRounds = 5;
+  constexpr long kPeakGoalKb = 16 * 1024;
+  const fs::path dir =
+      fs::temp_directory_path() / ("qb-bench-export-largest-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::vector<std::string> files = bench::writeLargestDrive(dir);
+  bool ok = true;
+  std::printf(
+      "export of the largest drive (median of %d; floor: cat of its files and the "
+      "output)\n",
+      kCommandRounds);
+  for (const char* format : {"ledger", "csv", "qif", "beancount"}) {
+    const std::vector<std::string> program = {bench::programUnderTest(),
+                                              "export",
+                                              "--drive",
+                                              "A=.",
+                                              "--data-drive",
+                                              "A",
+                                              "--format",
+                                              format};
+    if (!bench::runOnce(program, dir, dir / "exported.txt").ok) {
+      std::printf("  %-9s  the program failed\n", format);
+      ok = false;
+      continue;
+    }
+    std::vector<std::string> floor = {"cat"};
+    floor.insert(floor.end(), files.begin(), files.end());
+    floor.push_back("exported.txt");
+    std::vector<double> programTimes, floorTimes;
+    long peakKb = 0;
+    for (int round = 0; round <= kCommandRounds; ++round) {  // round 0 warms up
+      const bench::Measure p = bench::runOnce(program, dir, dir / "out.txt");
+      const bench::Measure f = bench::runOnce(floor, dir, dir / "floor.txt");
+      ok = ok && p.ok && f.ok;
+      if (round == 0) continue;
+      programTimes.push_back(p.ms);
+      floorTimes.push_back(f.ms);
+      peakKb = std::max(peakKb, p.peakKb);
+    }
+    const double p = bench::median(programTimes), f = bench::median(floorTimes);
+    std::printf(
+        "  %-9s  %9ju bytes  floor %8.3f ms  export %8.3f ms  ratio %.2f (goal within "
+        "2.00)  peak %ld KiB (goal at most %ld)\n",
+        format, static_cast<uintmax_t>(fs::file_size(dir / "exported.txt")), f, p, p / f, peakKb,
+        kPeakGoalKb);
+  }
+  fs::remove_all(dir);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main() {
@@ -153,5 +212,5 @@ int main() {
   std::printf("ratio journal/plain: %.2f (target within 5.00)\n", journalBest / plainBest);
   std::printf("ratio CSV/plain:     %.2f\n", csvBest / plainBest);
   std::printf("(checksum %.0f)\n", checksum);
-  return 0;
+  return exportLargestDrive();
 }

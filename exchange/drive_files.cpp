@@ -90,15 +90,30 @@ std::array<uint8_t, kTransactionRecordSize> TransactionFileData::record(int n) c
   std::array<uint8_t, kTransactionRecordSize> out{};
   if (n < 1) return out;
   const size_t start = static_cast<size_t>(n - 1) * kTransactionRecordSize;
-  if (start >= size()) return out;
-  std::memcpy(out.data(), bytes.data() + start, std::min(kTransactionRecordSize, size() - start));
+  // `bytes`, not size(): a file read without its records holds its header only.
+  if (start >= bytes.size()) return out;
+  std::memcpy(out.data(), bytes.data() + start,
+              std::min(kTransactionRecordSize, bytes.size() - start));
   return out;
 }
 
 const uint8_t* TransactionFileData::wholeRecord(int n) const {
-  if (n < 1 || n > wholeRecords()) return nullptr;
+  if (n < 1 || static_cast<size_t>(n) * kTransactionRecordSize > bytes.size()) return nullptr;
   return reinterpret_cast<const uint8_t*>(bytes.data()) +
          static_cast<size_t>(n - 1) * kTransactionRecordSize;
+}
+
+LoadedFile::LoadedFile(const TransactionFileData& file) : file_(&file) {
+  if (!file.reread) return;
+  TransactionFileData& whole = read_.emplace();
+  whole.name = file.name;
+  whole.kind = file.kind;
+  whole.account = file.account;
+  whole.bytes = file.reread();
+  if (whole.size() != file.size() || whole.record(1) != file.record(1)) {
+    throw ToolError(file.name + ": it changed while it was read; nothing more is written from it");
+  }
+  file_ = &whole;
 }
 
 int16_t TransactionFileData::storedNextRecord() const {
@@ -223,7 +238,8 @@ std::string readWholeFile(Storage& storage, const std::string& dosName,
 }
 
 DriveFiles readDriveFiles(Storage& storage, const std::string& drive,
-                          const std::function<void(std::string_view name)>& reading) {
+                          const std::function<void(std::string_view name)>& reading,
+                          RecordReading records) {
   DriveFiles d;
   d.drive = drive;
   // Reads one file when it exists; false when it does not.
@@ -246,13 +262,25 @@ DriveFiles readDriveFiles(Storage& storage, const std::string& drive,
     return true;
   };
 
+  // A transaction file as read, or, read when worked on, its header and how to read it again.
+  auto transactionFile = [&](const std::string& name, DataFileName what, std::string bytes) {
+    if (records == RecordReading::WithDrive)
+      return transactionFileFrom(name, what, std::move(bytes));
+    const uint64_t size = bytes.size();
+    TransactionFileData f =
+        transactionFileFrom(name, what, bytes.substr(0, kTransactionRecordSize));
+    f.wholeSize = size;
+    f.reread = [&storage, dosName = drive + name] { return readWholeFile(storage, dosName); };
+    return f;
+  };
+
   std::string bytes;
   if (read(kAccountNamesFileName, bytes)) d.accountNames = accountNamesFrom(std::move(bytes));
   for (int account = 1; account <= kHighestAccount; ++account) {
     const std::string check = checkFileNameFor(account), group = namesFileNameFor(account);
     if (read(check, bytes)) {
       d.checking.emplace(
-          account, transactionFileFrom(check, {DataFileKind::Checking, account}, std::move(bytes)));
+          account, transactionFile(check, {DataFileKind::Checking, account}, std::move(bytes)));
     }
     if (read(group, bytes)) {
       d.purchaseGroups.emplace(
@@ -261,11 +289,11 @@ DriveFiles readDriveFiles(Storage& storage, const std::string& drive,
   }
   if (read(kUnpaidFileName, bytes)) {
     d.bills =
-        transactionFileFrom(std::string(kUnpaidFileName), {DataFileKind::Bills}, std::move(bytes));
+        transactionFile(std::string(kUnpaidFileName), {DataFileKind::Bills}, std::move(bytes));
   }
   if (read(kInvestmentFileName, bytes)) {
-    d.investments = transactionFileFrom(std::string(kInvestmentFileName),
-                                        {DataFileKind::Investments}, std::move(bytes));
+    d.investments = transactionFile(std::string(kInvestmentFileName), {DataFileKind::Investments},
+                                    std::move(bytes));
   }
   if (read(kInvestmentNamesFileName, bytes)) {
     d.investmentAccounts = namesFileFrom(std::string(kInvestmentNamesFileName),
@@ -279,8 +307,9 @@ std::string driveWords(const std::string& drive) {
 }
 
 DriveFiles readDataDrive(Storage& storage, const std::string& drive,
-                         const std::function<void(std::string_view name)>& reading) {
-  DriveFiles files = readDriveFiles(storage, drive, reading);
+                         const std::function<void(std::string_view name)>& reading,
+                         RecordReading records) {
+  DriveFiles files = readDriveFiles(storage, drive, reading, records);
   if (files.empty()) throw ToolError(driveWords(drive) + " holds no data file of this system");
   return files;
 }

@@ -79,8 +79,13 @@ struct TransactionFileData {
   DataFileKind kind = DataFileKind::Checking;
   int account = 0;
   std::string bytes;
+  // A file read with its records left on the drive (RecordReading::WhenWorkedOn) holds only its
+  // header in `bytes`: `wholeSize` is the size of the file, and `reread` reads it whole again
+  // for a LoadedFile. Its records are then reached only through a LoadedFile.
+  uint64_t wholeSize = 0;
+  std::function<std::string()> reread;
 
-  size_t size() const { return bytes.size(); }
+  size_t size() const { return reread ? static_cast<size_t>(wholeSize) : bytes.size(); }
   // Records lying wholly within the file, the header included.
   int wholeRecords() const { return static_cast<int>(size() / kTransactionRecordSize); }
   // Record n (from 1), the bytes past the end of the file as zeros.
@@ -95,6 +100,21 @@ struct TransactionFileData {
     const int last = lastRecordInUse();
     return last < kFirstTransactionRecord || last <= wholeRecords();
   }
+};
+
+// A transaction file whole while a tool works on it: the file itself when the drive was read
+// with its records, else read again now and dropped when this goes, so that a tool taking one
+// file at a time holds no more than one. A file whose size or header is not what the drive's
+// reading found is a ToolError: one export never mixes two states of a file.
+class LoadedFile {
+ public:
+  explicit LoadedFile(const TransactionFileData& file);
+  const TransactionFileData& operator*() const { return *file_; }
+  const TransactionFileData* operator->() const { return file_; }
+
+ private:
+  std::optional<TransactionFileData> read_;
+  const TransactionFileData* file_;
 };
 
 // A names file as read: record 1 the count, record 2 the owner (group1.dat), 3.. the names.
@@ -141,15 +161,23 @@ struct DriveFiles {
 // kind moving the balance as it does when it is entered (deleted records move nothing).
 double signedSumOfRecords(const TransactionFileData& file);
 
+// Whether the records of the transaction files are kept in memory with the drive, or read again
+// one file at a time while a tool works on it (see LoadedFile): the export of a large drive to
+// a stream then holds one file at a time. Each file is read whole once either way, so every
+// error of reading it is met before anything is written.
+enum class RecordReading { WithDrive, WhenWorkedOn };
+
 // Reads every data file of `drive` ("" or "X:") that exists, telling `reading` each name before
 // it is read (for a screen's progress line). Raises ToolError, also for a file that is not a
 // regular file or is larger than kLargestDataFile.
 DriveFiles readDriveFiles(Storage& storage, const std::string& drive,
-                          const std::function<void(std::string_view name)>& reading = {});
+                          const std::function<void(std::string_view name)>& reading = {},
+                          RecordReading records = RecordReading::WithDrive);
 // As readDriveFiles, for the tools and screens that work on a drive of this system: a drive
 // holding none of its data files is a ToolError ("drive B: holds no data file of this system").
 DriveFiles readDataDrive(Storage& storage, const std::string& drive,
-                         const std::function<void(std::string_view name)>& reading = {});
+                         const std::function<void(std::string_view name)>& reading = {},
+                         RecordReading records = RecordReading::WithDrive);
 // How a message names a drive: "the current directory", "drive B:".
 std::string driveWords(const std::string& drive);
 // The whole of one file; raises ToolError naming it (missing files included, and the files

@@ -5,9 +5,10 @@
 //
 // The exports are pure functions of the files read (DriveFiles); they return the text and the
 // warnings met on the way (a header balance that the records do not give, a date that is no
-// date, a kind no file holds), which the command line prints on standard error. A transaction
-// file whose header counts records past its own end cannot be taken for this system's data
-// and stops the export with an ExportError.
+// date, a kind no file holds), which the command line prints on standard error; or they hand
+// the text to a sink as they write it, for the command line's standard output or file. A
+// transaction file whose header counts records past its own end cannot be taken for this system's
+// data and stops the export with an ExportError.
 #pragma once
 
 #include <optional>
@@ -55,13 +56,22 @@ struct ExportResult {
   int records = 0;                    // the records written: rows, or dated transactions
 };
 
-ExportResult exportDrive(const DriveFiles& drive, const ExportOptions& options);
+// With a sink the text is handed to it in pieces as it is written, each transaction file worked
+// on whole (LoadedFile) one at a time, and the result's text stays empty; the bytes are the
+// same either way. A file that records past its end is an ExportError before the first piece;
+// one that changed since the drive was read stops the export where it is met (LoadedFile).
+ExportResult exportDrive(const DriveFiles& drive, const ExportOptions& options,
+                         const TextSink* sink = nullptr);
 
 // The formats (exportDrive picks one).
-ExportResult exportJournal(const DriveFiles& drive, const ExportOptions& options);
-ExportResult exportCsv(const DriveFiles& drive, const ExportOptions& options);
-ExportResult exportQif(const DriveFiles& drive, const ExportOptions& options);
-ExportResult exportBeancount(const DriveFiles& drive, const ExportOptions& options);
+ExportResult exportJournal(const DriveFiles& drive, const ExportOptions& options,
+                           const TextSink* sink = nullptr);
+ExportResult exportCsv(const DriveFiles& drive, const ExportOptions& options,
+                       const TextSink* sink = nullptr);
+ExportResult exportQif(const DriveFiles& drive, const ExportOptions& options,
+                       const TextSink* sink = nullptr);
+ExportResult exportBeancount(const DriveFiles& drive, const ExportOptions& options,
+                             const TextSink* sink = nullptr);
 
 // Raises ExportError for a transaction file whose records in use run past its end.
 void requireRecordsWithinFile(const TransactionFileData& file);

@@ -65,19 +65,21 @@ std::string isoDate(const CalendarDate& d) {
 
 class BeancountWriter {
  public:
-  BeancountWriter(const DriveFiles& drive, const ExportOptions& options)
+  BeancountWriter(const DriveFiles& drive, const ExportOptions& options, const TextSink* sink)
       : drive_(drive),
         options_(options),
         labels_(drive, kBeancountLabels),
-        commodity_(options.commodity.value_or(std::string(kBeancountCommodity))) {
-    out_.reserve(expectedTextSize(drive, 160));
+        commodity_(options.commodity.value_or(std::string(kBeancountCommodity))),
+        sink_(sink) {
+    out_.reserve(sink != nullptr ? 2 * kTextPiece : expectedTextSize(drive, 160));
   }
 
   ExportResult run() {
     const std::vector<const TransactionFileData*> files = bookFiles(drive_);
-    for (const TransactionFileData* file : files) scan(*file, false);
+    for (const TransactionFileData* file : files) scan(*LoadedFile(*file), false);
     writeHead();
-    for (const TransactionFileData* file : files) scan(*file, true);
+    for (const TransactionFileData* file : files) scan(*LoadedFile(*file), true);
+    handOn(out_, sink_, true);
     return ExportResult{std::move(out_), warnings_.take(), records_};
   }
 
@@ -146,6 +148,7 @@ class BeancountWriter {
       } else {
         writeTransaction(file.kind, r, d, to, from);
       }
+      handOn(out_, sink_);
       if (file.kind == DataFileKind::Checking && p->from != JournalRole::None &&
           (p->to == JournalRole::Bank || p->from == JournalRole::Bank)) {
         sum += signedAmount(findKind(r.kindText())->effect, r.amount());
@@ -262,6 +265,7 @@ class BeancountWriter {
   DriveLabels labels_;
   std::string commodity_;
   std::map<std::string, CalendarDate> opened_;  // by name: the day each account is opened
+  const TextSink* sink_;
   std::string out_;
   ExportWarnings warnings_;
   int records_ = 0;  // written as transactions
@@ -288,8 +292,9 @@ std::optional<std::string> beancountCommodityFault(std::string_view text) {
   return std::nullopt;
 }
 
-ExportResult exportBeancount(const DriveFiles& drive, const ExportOptions& options) {
-  return BeancountWriter(drive, options).run();
+ExportResult exportBeancount(const DriveFiles& drive, const ExportOptions& options,
+                             const TextSink* sink) {
+  return BeancountWriter(drive, options, sink).run();
 }
 
 }  // namespace qb

@@ -95,8 +95,8 @@ class NameFields {
 
 class CsvWriter {
  public:
-  CsvWriter(const DriveFiles& drive, const ExportOptions& options)
-      : drive_(drive), options_(options), out_(kHeader.size() + expectedRecords() * 110) {
+  CsvWriter(const DriveFiles& drive, const ExportOptions& options, const TextSink* sink)
+      : drive_(drive), options_(options), out_(kHeader.size() + expectedRecords() * 110, sink) {
     for (int account = 1; account <= kNamedAccounts; ++account) {
       accountNames_.emplace(account, nameField(drive.accountName(account)));
     }
@@ -108,9 +108,9 @@ class CsvWriter {
     if (drive_.investments) requireRecordsWithinFile(*drive_.investments);
 
     out_.append(kHeader);
-    for (const auto& [account, file] : drive_.checking) write(file);
-    if (drive_.bills) write(*drive_.bills);
-    if (drive_.investments) write(*drive_.investments);
+    for (const auto& [account, file] : drive_.checking) write(*LoadedFile(file));
+    if (drive_.bills) write(*LoadedFile(*drive_.bills));
+    if (drive_.investments) write(*LoadedFile(*drive_.investments));
     return ExportResult{out_.take(), std::move(warnings_), records_};
   }
 
@@ -198,8 +198,9 @@ class CsvWriter {
 
 }  // namespace
 
-ExportResult exportCsv(const DriveFiles& drive, const ExportOptions& options) {
-  return CsvWriter(drive, options).run();
+ExportResult exportCsv(const DriveFiles& drive, const ExportOptions& options,
+                       const TextSink* sink) {
+  return CsvWriter(drive, options, sink).run();
 }
 
 }  // namespace qb

@@ -168,7 +168,7 @@ char* putDescription(char* at, std::string_view remarks, bool codeWritten) {
 
 class JournalWriter {
  public:
-  JournalWriter(const DriveFiles& drive, const ExportOptions& options)
+  JournalWriter(const DriveFiles& drive, const ExportOptions& options, const TextSink* sink)
       : drive_(drive),
         options_(options),
         labels_(drive, kJournalLabels),
@@ -176,13 +176,13 @@ class JournalWriter {
         accounts_(prefix_),
         cash_(&accounts_.named(roleAccount(JournalRole::Cash, kJournalLabels, {}))),
         outside_(&accounts_.named(std::string(kJournalLabels.outside))),
-        out_(expectedTextSize(drive, 112)) {}  // a little more than a record usually takes
+        out_(expectedTextSize(drive, 112), sink) {}  // a little more than a record usually takes
 
   ExportResult run() {
     const std::vector<const TransactionFileData*> files = bookFiles(drive_);
-    for (const TransactionFileData* file : files) noteAccounts(*file);
+    for (const TransactionFileData* file : files) noteAccounts(*LoadedFile(*file));
     writeHead();
-    for (const TransactionFileData* file : files) write(*file);
+    for (const TransactionFileData* file : files) write(*LoadedFile(*file));
     return ExportResult{out_.take(), warnings_.take(), records_};
   }
 
@@ -482,22 +482,24 @@ void requireRecordsWithinFile(const TransactionFileData& file) {
                     "; it is damaged or no data file of this system (quillbay check tells more)");
 }
 
-ExportResult exportJournal(const DriveFiles& drive, const ExportOptions& options) {
-  return JournalWriter(drive, options).run();
+ExportResult exportJournal(const DriveFiles& drive, const ExportOptions& options,
+                           const TextSink* sink) {
+  return JournalWriter(drive, options, sink).run();
 }
 
-ExportResult exportDrive(const DriveFiles& drive, const ExportOptions& options) {
+ExportResult exportDrive(const DriveFiles& drive, const ExportOptions& options,
+                         const TextSink* sink) {
   switch (options.format) {
     case ExportFormat::Csv:
-      return exportCsv(drive, options);
+      return exportCsv(drive, options, sink);
     case ExportFormat::Qif:
-      return exportQif(drive, options);
+      return exportQif(drive, options, sink);
     case ExportFormat::Beancount:
-      return exportBeancount(drive, options);
+      return exportBeancount(drive, options, sink);
     case ExportFormat::Ledger:
       break;
   }
-  return exportJournal(drive, options);
+  return exportJournal(drive, options, sink);
 }
 
 }  // namespace qb

@@ -80,19 +80,20 @@ Register registerOf(const TransactionKind& k) {
 
 class QifWriter {
  public:
-  QifWriter(const DriveFiles& drive, const ExportOptions& options)
-      : drive_(drive), options_(options), labels_(drive, kJournalLabels) {
-    out_.reserve(expectedTextSize(drive, 90));
+  QifWriter(const DriveFiles& drive, const ExportOptions& options, const TextSink* sink)
+      : drive_(drive), options_(options), labels_(drive, kJournalLabels), sink_(sink) {
+    out_.reserve(sink != nullptr ? 2 * kTextPiece : expectedTextSize(drive, 90));
   }
 
   ExportResult run() {
     for (const TransactionFileData* file : bookFiles(drive_)) {
       if (file->kind == DataFileKind::Checking) {
-        writeChecking(*file);
+        writeChecking(*LoadedFile(*file));
       } else if (file->kind == DataFileKind::Investments) {
-        writeInvestments(*file);
+        writeInvestments(*LoadedFile(*file));
       }
     }
+    handOn(out_, sink_, true);
     return ExportResult{std::move(out_), warnings_.take(), records_};
   }
 
@@ -157,6 +158,7 @@ class QifWriter {
         if (r.taxFlag() == 'Y') line('M', "Tax deductible");
         out_ += "^";
         out_ += kEnd;
+        handOn(out_, sink_);
       }
       if (which == Register::Bank) warnings_.headerBalanceDiffers(file, sum);
     }
@@ -186,12 +188,14 @@ class QifWriter {
       if (!text.empty()) line('M', text);
       out_ += "^";
       out_ += kEnd;
+      handOn(out_, sink_);
     }
   }
 
   const DriveFiles& drive_;
   ExportOptions options_;
   DriveLabels labels_;
+  const TextSink* sink_;
   std::string out_;
   ExportWarnings warnings_;
   int records_ = 0;  // written as transactions
@@ -199,8 +203,9 @@ class QifWriter {
 
 }  // namespace
 
-ExportResult exportQif(const DriveFiles& drive, const ExportOptions& options) {
-  return QifWriter(drive, options).run();
+ExportResult exportQif(const DriveFiles& drive, const ExportOptions& options,
+                       const TextSink* sink) {
+  return QifWriter(drive, options, sink).run();
 }
 
 }  // namespace qb

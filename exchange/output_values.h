@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,30 +55,60 @@ std::string decimalText(double value);
 // The text without the blanks the fixed-width fields pad it with (spaces and NULs) at its end.
 std::string_view trimmedRight(std::string_view text);
 
+// Where a tool's text goes as it is written: pieces of about kTextPiece bytes handed on in
+// order (to standard output, or a file being written beside the one it replaces), so that a
+// large export never holds the whole of it.
+using TextSink = std::function<void(std::string_view piece)>;
+inline constexpr size_t kTextPiece = 256 * 1024;
+
+// A writer that gathers its text in a string hands it on to `sink` (if any) once it holds a
+// piece, and at its end (`last`) whatever is left.
+inline void handOn(std::string& text, const TextSink* sink, bool last = false) {
+  if (sink == nullptr || text.empty() || (!last && text.size() < kTextPiece)) return;
+  (*sink)(text);
+  text.clear();
+}
+
 // An export's text, grown in large steps: a record is written through a cursor into room made
-// for it at once, which costs far less than appending it piece by piece.
+// for it at once, which costs far less than appending it piece by piece. With a sink the text is
+// handed on a piece at a time and the buffer stays about a piece long.
 class TextBuffer {
  public:
-  explicit TextBuffer(size_t expected) : text_(expected, '\0') {}
+  explicit TextBuffer(size_t expected, const TextSink* sink = nullptr)
+      : text_(sink != nullptr ? std::min(expected, 2 * kTextPiece) : expected, '\0'), sink_(sink) {}
   // Room for `n` more bytes; write them from the pointer returned, then commit the end.
   char* room(size_t n) {
     if (text_.size() - used_ < n) text_.resize(std::max(text_.size() * 2, used_ + n));
     return text_.data() + used_;
   }
-  void commit(const char* end) { used_ = static_cast<size_t>(end - text_.data()); }
+  void commit(const char* end) {
+    used_ = static_cast<size_t>(end - text_.data());
+    if (sink_ != nullptr && used_ >= kTextPiece) handOnAll();
+  }
   void append(std::string_view text) {
     char* at = room(text.size());
     std::copy(text.begin(), text.end(), at);
     commit(at + text.size());
   }
+  // The whole text; with a sink, what is left is handed on and the text is empty.
   std::string take() {
+    if (sink_ != nullptr) {
+      handOnAll();
+      return {};
+    }
     text_.resize(used_);
     return std::move(text_);
   }
 
  private:
+  void handOnAll() {
+    if (used_ > 0) (*sink_)(std::string_view(text_.data(), used_));
+    used_ = 0;
+  }
+
   std::string text_;
   size_t used_ = 0;
+  const TextSink* sink_ = nullptr;
 };
 
 inline char* put(char* at, std::string_view text) {

@@ -205,12 +205,15 @@ void lockDrive(int fd, const std::string& path, const std::string& directory) {
 }
 
 // Writes the new file completely beside the old one, syncs it, then renames it over the old.
-void replaceFile(const std::string& directory, const std::string& path, const std::string& bytes) {
+void replaceFile(const std::string& directory, const std::string& path,
+                 const std::function<void(const HostFileWriter&)>& produce) {
   const std::string temporary = path + std::string(kTemporarySuffix);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) raiseErrno(true);
   try {
-    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    produce([fd](std::string_view piece) {
+      writeAll(fd, reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+    });
     syncFile(fd);
   } catch (...) {
     ::close(fd);
@@ -224,6 +227,10 @@ void replaceFile(const std::string& directory, const std::string& path, const st
     throw Failure(failureCodeForErrno(err));
   }
   syncDirectory(directory);
+}
+
+void replaceFile(const std::string& directory, const std::string& path, const std::string& bytes) {
+  replaceFile(directory, path, [&bytes](const HostFileWriter& write) { write(bytes); });
 }
 
 }  // namespace
@@ -597,6 +604,11 @@ void DirectoryStorage::writeTextFile(const std::string& dosName, const std::stri
 }
 
 void replaceHostFile(const std::string& path, const std::string& bytes) {
+  replaceHostFile(path, [&bytes](const HostFileWriter& write) { write(bytes); });
+}
+
+void replaceHostFile(const std::string& path,
+                     const std::function<void(const HostFileWriter&)>& produce) {
   // A name that is a link stands for the file it points to: that file is replaced and the link
   // stays. A target that is not a plain file (a terminal, a pipe, /dev/null, /dev/stdout) is
   // written to as it is: replacing it would put a plain file in place of a device.
@@ -614,7 +626,9 @@ void replaceHostFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) raiseErrno();
     try {
-      writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      produce([fd](std::string_view piece) {
+        writeAll(fd, reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+      });
     } catch (...) {
       ::close(fd);
       throw;
@@ -624,7 +638,7 @@ void replaceHostFile(const std::string& path, const std::string& bytes) {
   }
   const size_t slash = target.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  replaceFile(directory, target, bytes);
+  replaceFile(directory, target, produce);
 }
 
 bool DirectoryStorage::exists(const std::string& dosName) { return locate(dosName).exists; }

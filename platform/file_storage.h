@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,6 +62,12 @@ inline constexpr const char* kDriveLockFileName = "QUILLBAY.LCK";
 // to is replaced, the link stays), and a target that is not a plain file (a device, a pipe) is
 // written to as it is, never replaced. Raises Failure.
 void replaceHostFile(const std::string& path, const std::string& bytes);
+// The same for bytes made as they are written: `produce` hands them to the writer it is given,
+// piece by piece, into the temporary file. When it throws, the temporary file is removed and
+// the old file stays as it was.
+using HostFileWriter = std::function<void(std::string_view piece)>;
+void replaceHostFile(const std::string& path,
+                     const std::function<void(const HostFileWriter&)>& produce);
 
 class DirectoryStorage : public Storage {
  public:
