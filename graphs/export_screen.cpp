@@ -32,7 +32,7 @@ namespace {
 constexpr std::string_view kHeading = "EXPORT THE DATA DRIVE";
 constexpr ScreenText kFormatPrompt{7, 2, "Format:    [ ]  J journal for ledger and hledger, C CSV"};
 constexpr ScreenText kNamePrompt{9, 2, "File name: [        ]  up to eight letters and digits"};
-constexpr int kReplaceRow = 12, kProgressRow = 14, kResultRow = 16;
+constexpr int kReplaceRow = 12, kProgressRow = 14;
 constexpr std::string_view kReplaceQuestion = " is on the drive. Replace it? (Y/N) [ ]";
 constexpr std::string_view kWriting = "Writing ";
 constexpr std::string_view kReading = "Reading ";
