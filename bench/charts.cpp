@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/charts_drive.h"
 #include "bench/large_file.h"
 #include "exchange/chart_series.h"
 #include "exchange/svg.h"
@@ -79,19 +80,7 @@ int main() {
   const fs::path dir =
       fs::temp_directory_path() / ("qb-bench-charts-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  qb::bench::writeLargeFile(dir / "CHECK1.DAT", kRecords);
-  std::vector<std::string> names;
-  for (int g = 1; g <= kGroups; ++g) names.push_back("GROUP " + std::to_string(g));
-  bench::writeNamesFile(dir / "GROUP1.DAT", names);
-  bench::writeNamesFile(dir / "INVCAT.DAT", names);
-  // The investment register: the same records as purchases, reinvestments and sales.
-  std::vector<qb::TransactionRecord> investments;
-  for (int n = 2; n <= kRecords; ++n) {
-    qb::TransactionRecord r = qb::bench::largeFileRecord(n);
-    r.kind = std::string(1, "PRS"[n % 3]);
-    investments.push_back(r);
-  }
-  bench::writeTransactionFile(dir / "INVEST.DAT", investments);
+  bench::writeChartsDrive(dir, kRecords, kGroups);
 
   qb::Screen screen;
   NoKeys keys;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/charts_drive.h"
 #include "bench/large_file.h"
 
 namespace {
@@ -28,18 +29,7 @@ int main() {
   const fs::path dir =
       fs::temp_directory_path() / ("qb-bench-overview-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  qb::bench::writeLargeFile(dir / "CHECK1.DAT", kRecords);
-  std::vector<std::string> names;
-  for (int g = 1; g <= kGroups; ++g) names.push_back("GROUP " + std::to_string(g));
-  bench::writeNamesFile(dir / "GROUP1.DAT", names);
-  bench::writeNamesFile(dir / "INVCAT.DAT", names);
-  std::vector<qb::TransactionRecord> investments;
-  for (int n = 2; n <= kRecords; ++n) {
-    qb::TransactionRecord r = qb::bench::largeFileRecord(n);
-    r.kind = std::string(1, "PRS"[n % 3]);
-    investments.push_back(r);
-  }
-  bench::writeTransactionFile(dir / "INVEST.DAT", investments);
+  bench::writeChartsDrive(dir, kRecords, kGroups);
 
   const std::string program = bench::programUnderTest();
   const fs::path page = dir / "page.html";

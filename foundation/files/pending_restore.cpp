@@ -126,16 +126,10 @@ void finishRestore(Storage& storage, const std::string& drive) {
 
 bool completePendingRestore(Storage& storage, const std::string& drive, bool unreadableIsEmpty) {
   const std::string name = intentName(drive);
-  bool pending = false;
-  try {
-    pending = storage.exists(name);
-  } catch (const Failure&) {
-    if (unreadableIsEmpty) return false;
-    throw;
-  }
-  if (!pending) return false;
+  const std::optional<std::string> bytes = intentBytes(storage, name, unreadableIsEmpty);
+  if (!bytes) return false;
   PendingRestore restore;
-  if (!decodePendingRestore(storage.readTextFile(name), restore)) {
+  if (!decodePendingRestore(*bytes, restore)) {
     storage.remove(name);
     return false;
   }

@@ -166,6 +166,19 @@ bool decodePendingSave(std::string_view bytes, PendingSave& save) {
   return in.position() == body.size() - kMagic.size();
 }
 
+std::optional<std::string> intentBytes(Storage& storage, const std::string& name,
+                                       bool unreadableIsEmpty) {
+  bool pending = false;
+  try {
+    pending = storage.exists(name);
+  } catch (const Failure&) {
+    if (unreadableIsEmpty) return std::nullopt;
+    throw;
+  }
+  if (!pending) return std::nullopt;
+  return storage.readTextFile(name);
+}
+
 namespace {
 
 // `unreadableIsEmpty`: a drive that cannot be looked at (not ready, a missing directory) holds
@@ -176,16 +189,10 @@ bool completeIfPending(FileState& files, bool unreadableIsEmpty) {
   // A restore cut short comes first: it puts whole files in place, which no save is part of.
   completePendingRestore(storage, files.dataDrive, unreadableIsEmpty);
   const std::string name = dataFileName(files, kPendingSaveFileName);
-  bool pending = false;
-  try {
-    pending = storage.exists(name);
-  } catch (const Failure&) {
-    if (unreadableIsEmpty) return false;
-    throw;
-  }
-  if (!pending) return false;
+  const std::optional<std::string> bytes = intentBytes(storage, name, unreadableIsEmpty);
+  if (!bytes) return false;
   PendingSave save;
-  if (!decodePendingSave(storage.readTextFile(name), save)) {
+  if (!decodePendingSave(*bytes, save)) {
     storage.remove(name);
     return false;
   }

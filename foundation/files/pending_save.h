@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,10 @@ struct PendingSave {
 
 // The checksum of the intent files (FNV-1a, 64 bits).
 uint64_t fnv1a(std::string_view bytes);
+// The bytes of the intent file `name` when there is one; none when it is not there, or when
+// the drive cannot be looked at and `unreadableIsEmpty` (no intent could be completed there).
+std::optional<std::string> intentBytes(Storage& storage, const std::string& name,
+                                       bool unreadableIsEmpty);
 
 std::string encodePendingSave(const PendingSave& save);
 // False when the bytes are not a whole PENDING.QW (damaged, or of another program).
