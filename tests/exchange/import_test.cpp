@@ -18,6 +18,7 @@
 #include "platform/devices.h"
 #include "platform/file_storage.h"
 #include "tests/checking/entry_keys.h"
+#include "tests/exchange/import_fixture.h"
 #include "tests/exchange/statements.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/faulty_storage.h"
@@ -67,12 +68,9 @@ const std::string kCsv =
 constexpr const char* kCsvRules =
     "skip 1\ndate 1 MM/DD/YYYY\ncheck 2\npayee 3\ndebit 4\ncredit 5\nid 6\ngroup 3 *ROMA*\n";
 
-struct Outcome {
-  std::string out;
-  std::string error;  // empty: done
-};
+using Outcome = test::ImportOutcome;
 
-class Import : public test::TempDirTest {
+class Import : public test::ImportFixture {
  protected:
   Import() {
     put("CHECK1.DAT", registerBefore());
@@ -81,37 +79,7 @@ class Import : public test::TempDirTest {
 
   Outcome run(const std::string& statement, const std::string& rules = "",
               ImportOptions options = {1, 1, false}, const std::string& name = "bank.ofx") {
-    fs::create_directories(dir_ / "in");
-    put("in/" + name, statement);
-    if (!rules.empty()) put("in/bank.rules", rules);
-    DirectoryStorage storage({}, dir_.path);
-    std::ostringstream out;
-    FixedClock clock("01-15-2027");
-    Outcome o;
-    try {
-      importStatement(storage, clock, "", (dir_ / "in" / name).string(),
-                      rules.empty() ? std::nullopt
-                                    : std::optional<std::string>((dir_ / "in/bank.rules").string()),
-                      options, out);
-    } catch (const ImportError& e) {
-      o.error = e.what();
-      // The one line names the statement as given; shown here without this test's directory.
-      const std::string prefix = (dir_ / "in").string() + "/";
-      for (size_t at; (at = o.error.find(prefix)) != std::string::npos;) {
-        o.error.erase(at, prefix.size());
-      }
-    }
-    o.out = out.str();
-    return o;
-  }
-
-  // Every file of the data directory (the statements aside) with its bytes.
-  std::map<std::string, std::string> dataFiles() {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir_.path)) {
-      if (e.is_regular_file()) files[e.path().filename()] = get(e.path().filename());
-    }
-    return files;
+    return importFile(statement, rules, options, name);
   }
 };
 

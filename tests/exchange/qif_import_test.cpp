@@ -12,6 +12,7 @@
 #include "foundation/values/text.h"
 #include "platform/devices.h"
 #include "platform/file_storage.h"
+#include "tests/exchange/import_fixture.h"
 #include "tests/exchange/statements.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/files.h"
@@ -24,12 +25,9 @@ namespace fs = std::filesystem;
 using test::QifInvestmentTxn;
 using test::QifTxn;
 
-struct Outcome {
-  std::string out;
-  std::string error;  // empty: done
-};
+using Outcome = test::ImportOutcome;
 
-class QifImport : public test::TempDirTest {
+class QifImport : public test::ImportFixture {
  protected:
   QifImport() {
     put("CHECK1.DAT", test::checkingFile({}));
@@ -38,36 +36,9 @@ class QifImport : public test::TempDirTest {
 
   Outcome run(const std::string& qif, ImportOptions options, const std::string& rules = "",
               const std::string& name = "bank.qif") {
-    fs::create_directories(dir_ / "in");
-    put("in/" + name, qif);
-    if (!rules.empty()) put("in/bank.rules", rules);
-    DirectoryStorage storage({}, dir_.path);
-    std::ostringstream out;
-    FixedClock clock("01-15-2027");
-    Outcome o;
-    try {
-      importStatement(storage, clock, "", (dir_ / "in" / name).string(),
-                      rules.empty() ? std::nullopt
-                                    : std::optional<std::string>((dir_ / "in/bank.rules").string()),
-                      options, out);
-    } catch (const ImportError& e) {
-      o.error = e.what();
-      const std::string prefix = (dir_ / "in").string() + "/";
-      for (size_t at; (at = o.error.find(prefix)) != std::string::npos;)
-        o.error.erase(at, prefix.size());
-    }
-    o.out = out.str();
-    const std::string prefix = (dir_ / "in").string() + "/";
-    for (size_t at; (at = o.out.find(prefix)) != std::string::npos;) o.out.erase(at, prefix.size());
+    Outcome o = importFile(qif, rules, options, name);
+    o.out = withoutFolder(o.out);
     return o;
-  }
-
-  std::map<std::string, std::string> dataFiles() {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir_.path)) {
-      if (e.is_regular_file()) files[e.path().filename()] = get(e.path().filename());
-    }
-    return files;
   }
 
   TransactionRecord record(const std::string& file, int n) {
