@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "foundation/failure/error_handler.h"
-#include "foundation/values/locations.h"
 #include "foundation/files/records.h"
 #include "foundation/kit/screen.h"
+#include "foundation/values/locations.h"
 
 namespace qb {
 namespace {
@@ -19,6 +19,7 @@ constexpr std::string_view kDiskLineEnd = "\r\n";
 constexpr std::string_view kLineEnd = "\r";
 // Gathered disk output is handed to the file once it reaches this size.
 constexpr size_t kDiskBufferLimit = 64 * 1024;
+constexpr size_t kDiskBufferSlack = 4 * 1024;
 // The rows that scroll under report text; row 25 keeps the status line.
 constexpr int kLastScrollRow = 24;
 
@@ -180,8 +181,9 @@ void flushReportChannel(Session& s, bool sync) {
   std::string bytes = std::exchange(r.channel.pendingOutput, std::string());
   const Storage::Handle h = *r.channel.diskHandle;
   runStep(s, Location::ReportWrite, [&] { s.platform.storage.append(h, bytes, sync); });
-  if (r.channel.pendingOutput.capacity() < kDiskBufferLimit)
-    r.channel.pendingOutput.reserve(kDiskBufferLimit);
+  // Room for the line that passes the limit too, so that it is not copied to a larger buffer.
+  if (r.channel.pendingOutput.capacity() < kDiskBufferLimit + kDiskBufferSlack)
+    r.channel.pendingOutput.reserve(kDiskBufferLimit + kDiskBufferSlack);
 }
 
 void flushReportChannelQuietly(Session& s) {

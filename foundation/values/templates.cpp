@@ -149,23 +149,26 @@ bool roundDigits(const Decimal& d, int keep, DigitRun& run) {
   return true;
 }
 
-void appendExponentForm(double magnitude, bool negative, int mantissaDigits, std::string& out) {
+// The exponent form after its "%", written from `p`; returns the end.
+char* writeExponentForm(const Field& f, bool negative, double magnitude, char* p) {
+  const int mantissaDigits = f.before - (f.dollar ? 2 : 0) + f.decimals;
   const Decimal d = decimalOf(magnitude);
   DigitRun run;
   int exponent = d.pointPos - 1;
   if (roundDigits(d, mantissaDigits, run)) ++exponent;  // carried: 9.99 became 10.0
-  if (negative) out += '-';
-  out += run.digits[0];
+  *p++ = '%';
+  if (negative) *p++ = '-';
+  *p++ = run.digits[0];
   if (mantissaDigits > 1) {
-    out += '.';
-    out.append(run.digits + 1, static_cast<size_t>(mantissaDigits - 1));
+    *p++ = '.';
+    std::memcpy(p, run.digits + 1, static_cast<size_t>(mantissaDigits - 1));
+    p += mantissaDigits - 1;
   }
-  out += 'E';
-  out += exponent < 0 ? '-' : '+';
-  char buf[8];
-  const auto res = std::to_chars(buf, buf + sizeof buf, exponent < 0 ? -exponent : exponent);
-  if (res.ptr - buf < 2) out += '0';
-  out.append(buf, res.ptr);
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  const int shown = exponent < 0 ? -exponent : exponent;
+  if (shown < 10) *p++ = '0';
+  return std::to_chars(p, p + 8, shown).ptr;
 }
 
 // n bytes (from sizeof(Word) to twice that) as two overlapping words, the first and the last.
@@ -179,8 +182,8 @@ void copyAsTwoWords(char* to, const char* from, size_t n) {
 }
 
 // Copies the short pieces a line is made of (most are below 16 characters) with a few moves
-// instead of a call.
-inline void copyShort(char* to, const char* from, size_t n) {
+// instead of a call; returns the end.
+inline char* copyShort(char* to, const char* from, size_t n) {
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {
@@ -190,61 +193,7 @@ inline void copyShort(char* to, const char* from, size_t n) {
   } else {
     for (size_t k = 0; k < n; ++k) to[k] = from[k];
   }
-}
-
-// Where a fill writes: a buffer on the stack, handed to the output string in one piece (and
-// earlier when it fills up), so the many short pieces of a line cost no string bookkeeping.
-class Sink {
- public:
-  explicit Sink(std::string& out) : out_(out) {}
-  void put(const char* text, size_t n) {
-    if (n <= kRoom && sizeof buffer_ - used_ >= kRoom) {
-      copyShort(buffer_ + used_, text, n);
-      used_ += n;
-      return;
-    }
-    putAfterFlush(text, n);
-  }
-  void put(std::string_view text) { put(text.data(), text.size()); }
-  void put(char c) { put(&c, 1); }
-  void repeat(char c, size_t n) {
-    while (n > 0) {
-      if (used_ == sizeof buffer_) flush();
-      const size_t room = std::min(n, sizeof buffer_ - used_);
-      std::memset(buffer_ + used_, c, room);
-      used_ += room;
-      n -= room;
-    }
-  }
-  // Room for up to kRoom characters written directly, then taken with commit.
-  static constexpr size_t kRoom = 64;
-  char* room() {
-    if (sizeof buffer_ - used_ < kRoom) flush();
-    return buffer_ + used_;
-  }
-  void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
-  void flush() {
-    out_.append(buffer_, used_);
-    used_ = 0;
-  }
-
- private:
-  // Kept out of put, which stays small enough to be copied into every caller.
-  void putAfterFlush(const char* text, size_t n);
-
-  std::string& out_;
-  char buffer_[256];
-  size_t used_ = 0;
-};
-
-void Sink::putAfterFlush(const char* text, size_t n) {
-  flush();
-  if (n <= kRoom) {
-    copyShort(buffer_, text, n);
-    used_ = n;
-  } else {
-    out_.append(text, n);
-  }
+  return to + n;
 }
 
 // A magnitude rounded to a field's decimals: its integer digits without leading zeros (none for
@@ -326,8 +275,8 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the decimal digits of `v` backwards, ending just before `end`; returns the first one.
-char* digitsBackwards(uint64_t v, char* end) {
+// Writes the decimal digits of `v` backwards, ending just before `end`.
+inline void digitsBackwards(uint64_t v, char* end) {
   char* p = end;
   while (v >= 10) {
     const size_t pair = static_cast<size_t>(v % 100) * 2;
@@ -337,21 +286,14 @@ char* digitsBackwards(uint64_t v, char* end) {
     p[1] = kDigitPairs[pair + 1];
   }
   if (v > 0) *--p = static_cast<char>('0' + v);
-  return p;
 }
 
 // The number of decimal digits of v (none for 0): from its bit length, 1233 / 4096 being just
 // above log10(2), then one comparison.
-int digitCount(uint64_t v) {
+inline int digitCount(uint64_t v) {
   if (v == 0) return 0;
   const int guess = ((64 - std::countl_zero(v)) * 1233) >> 12;
   return guess + (v >= kWholePowersOfTen[static_cast<size_t>(guess)] ? 1 : 0);
-}
-
-void writeExponentForm(const Field& f, bool negative, double magnitude, Sink& out) {
-  std::string form = "%";
-  appendExponentForm(magnitude, negative, f.before - (f.dollar ? 2 : 0) + f.decimals, form);
-  out.put(form);
 }
 
 // Where a number stands in its field: a "%" when it is too wide by one to four characters
@@ -392,35 +334,28 @@ inline char* writeNumberStart(const Field& f, bool negative, const Placement& at
 }
 
 // A number from the digits of the exact way.
-void writeRounded(const Field& f, bool negative, double magnitude, const Rounded& r, Sink& out) {
+char* writeRounded(const Field& f, bool negative, double magnitude, const Rounded& r, char* p) {
   const Placement at = placeNumber(f, negative, r.integerDigits);
-  if (at.excess >= 5) {
-    writeExponentForm(f, negative, magnitude, out);
-    return;
-  }
-  // At most 24 positions, four more digits, the "%", a leading 0 and the point: within room().
-  char* p = writeNumberStart(f, negative, at, out.room());
+  if (at.excess >= 5) return writeExponentForm(f, negative, magnitude, p);
+  p = writeNumberStart(f, negative, at, p);
   for (int k = 0; k < r.integerDigits; ++k) *p++ = r.digits[k];
   if (f.decimals > 0) {
     *p++ = '.';
     for (int k = 0; k < f.decimals; ++k) *p++ = r.digits[r.integerDigits + k];
   }
-  out.commit(p);
+  return p;
 }
 
 // A number from `scaled`, its magnitude times 10^decimals rounded (decimals <= 6). The digits are
 // written backwards from the end of the field, so they need no buffer of their own.
-void writeScaled(const Field& f, bool negative, double magnitude, uint64_t scaled, Sink& out) {
+inline char* writeScaled(const Field& f, bool negative, double magnitude, uint64_t scaled,
+                         char* p) {
   const uint64_t unit = kWholePowersOfTen[static_cast<size_t>(f.decimals)];
   const uint64_t integer = f.decimals == 0 ? scaled : scaled / unit;
   const int integerDigits = digitCount(integer);
   const Placement at = placeNumber(f, negative, integerDigits);
-  if (at.excess >= 5) {
-    writeExponentForm(f, negative, magnitude, out);
-    return;
-  }
-  char* const start = out.room();
-  char* const integerStart = writeNumberStart(f, negative, at, start);
+  if (at.excess >= 5) return writeExponentForm(f, negative, magnitude, p);
+  char* const integerStart = writeNumberStart(f, negative, at, p);
   char* const end = integerStart + integerDigits + (f.decimals > 0 ? 1 + f.decimals : 0);
   if (f.decimals > 0) {
     uint64_t fraction = scaled % unit;
@@ -432,75 +367,83 @@ void writeScaled(const Field& f, bool negative, double magnitude, uint64_t scale
   } else {
     digitsBackwards(integer, end);
   }
-  out.commit(end);
+  return end;
 }
 
-void checkNumberField(const Field& f) {
+inline void checkNumberField(const Field& f) {
   if (f.before + f.decimals > kMaxNumberPositions) throw Failure(code::IllegalFunctionCall);
 }
 
-void formatNumber(const Field& f, double value, bool exactOnly, Sink& out) {
+char* formatNumber(const Field& f, double value, bool exactOnly, char* p) {
   checkNumberField(f);
   // Arithmetic that left the range of doubles is an overflow, not something to print.
   if (!std::isfinite(value)) throw Failure(code::Overflow);
   const bool negative = value < 0;  // the sign survives rounding to zero
   const double magnitude = std::fabs(value);
   uint64_t scaled = 0;
-  if (!exactOnly && roundQuickly(magnitude, f.decimals, scaled)) {
-    writeScaled(f, negative, magnitude, scaled, out);
-    return;
-  }
+  if (!exactOnly && roundQuickly(magnitude, f.decimals, scaled))
+    return writeScaled(f, negative, magnitude, scaled, p);
   Rounded r;
   roundExactly(magnitude, f.decimals, r);
-  writeRounded(f, negative, magnitude, r, out);
+  return writeRounded(f, negative, magnitude, r, p);
 }
 
 // A whole number is exact in a double and is its own shortest text: its digits are the
 // rounded digits at once.
-void formatWhole(const Field& f, int value, Sink& out) {
-  if (f.decimals > kQuickMaxDecimals) {
-    formatNumber(f, static_cast<double>(value), false, out);
-    return;
-  }
+inline char* formatWhole(const Field& f, int value, char* p) {
+  if (f.decimals > kQuickMaxDecimals) return formatNumber(f, static_cast<double>(value), false, p);
   checkNumberField(f);
   const bool negative = value < 0;
   const uint64_t magnitude =
       negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  writeScaled(f, negative, static_cast<double>(magnitude),
-              magnitude * kWholePowersOfTen[static_cast<size_t>(f.decimals)], out);
+  return writeScaled(f, negative, static_cast<double>(magnitude),
+                     magnitude * kWholePowersOfTen[static_cast<size_t>(f.decimals)], p);
 }
 
-void formatText(const Field& f, std::string_view text, Sink& out) {
+inline char* formatText(const Field& f, std::string_view text, char* p) {
   switch (f.kind) {
     case FieldKind::FirstCharacter:
-      out.put(text.empty() ? ' ' : text[0]);
-      break;
+      *p = text.empty() ? ' ' : text[0];
+      return p + 1;
     case FieldKind::FixedText: {
       const size_t width = static_cast<size_t>(f.width);
-      if (text.size() >= width) {
-        out.put(text.data(), width);
-      } else {
-        out.put(text);
-        out.repeat(' ', width - text.size());
-      }
-      break;
+      if (text.size() >= width) return copyShort(p, text.data(), width);
+      p = copyShort(p, text.data(), text.size());
+      std::memset(p, ' ', width - text.size());
+      return p + (width - text.size());
     }
     default:
-      out.put(text);
-      break;
+      return copyShort(p, text.data(), text.size());
   }
 }
 
-void pour(const Field& f, const TemplateItem& item, Sink& out) {
+// The most characters a field writes from where it starts, the blanks a number field lays down
+// under its digits included; a whole-text field adds its text's length.
+size_t roomFor(const Field& f) {
+  switch (f.kind) {
+    case FieldKind::FirstCharacter:
+      return 1;
+    case FieldKind::FixedText:
+      return static_cast<size_t>(f.width);
+    case FieldKind::WholeText:
+      return 0;
+    case FieldKind::Number:
+      // "%", sign, mantissa, point, "E", the exponent's sign and up to three digits; or the
+      // "%" and up to four characters over the field's width.
+      return static_cast<size_t>(
+          std::max(kMaxNumberPositions, std::min(f.before + f.decimals, kMaxNumberPositions) + 8));
+  }
+  return 0;
+}
+
+// Writes `item` through `f` from `p`, which has roomFor(f) characters (and the item's text
+// length) of room; returns the end.
+inline char* pour(const Field& f, const TemplateItem& item, char* p) {
   const bool textItem = item.kind == TemplateItem::Kind::Text;
   if (textItem != (f.kind != FieldKind::Number)) throw Failure(code::TypeMismatch);
-  if (textItem) {
-    formatText(f, item.text, out);
-  } else if (item.kind == TemplateItem::Kind::Whole) {
-    formatWhole(f, item.whole, out);
-  } else {
-    formatNumber(f, item.floating, /*exactOnly=*/false, out);
-  }
+  if (textItem) return formatText(f, item.text, p);
+  if (item.kind == TemplateItem::Kind::Whole) return formatWhole(f, item.whole, p);
+  return formatNumber(f, item.floating, /*exactOnly=*/false, p);
 }
 
 }  // namespace
@@ -533,43 +476,83 @@ CompiledTemplate::CompiledTemplate(std::string_view tmpl) : text_(tmpl) {
   }
   trailingStart_ = literalStart;
   trailingLength_ = static_cast<uint32_t>(literals_.size()) - literalStart;
+  passRoom_ = literals_.size();
+  for (const Field& field : fields_) {
+    passRoom_ += roomFor(field);
+    if (field.kind == FieldKind::WholeText) countsTexts_ = true;
+  }
 }
 
+// The output is grown once by the most a fill can write and the fields write into it directly;
+// what was not used is cut off at the end.
 void CompiledTemplate::appendTo(std::string& out, std::span<const TemplateItem> items) const {
-  const size_t before = out.size();
-  Sink sink(out);
-  const auto literal = [&](uint32_t start, uint32_t length) {
-    sink.put(literals_.data() + start, length);
-  };
-  // A failed pass leaves `out` as it found it.
-  ScopeExit cutBack([&] { out.resize(before); });
   // A pass over the template without a field is a bad template, with or without items.
   if (fields_.empty()) throw Failure(code::IllegalFunctionCall);
+  const size_t before = out.size();
+  const size_t passes = items.empty() ? 1 : (items.size() + fields_.size() - 1) / fields_.size();
+  size_t room = passes * passRoom_;
+  if (countsTexts_) {
+    for (const TemplateItem& item : items) room += item.text.size();
+  }
+  out.resize(before + room);
+  // A failed pass leaves `out` as it found it.
+  ScopeExit cutBack([&] { out.resize(before); });
+  char* p = out.data() + before;
+  const char* const literals = literals_.data();
   size_t next = 0;  // the field the next item goes into
   for (const TemplateItem& item : items) {
     if (next == fields_.size()) {
       // The end of the template starts it again from its beginning.
-      literal(trailingStart_, trailingLength_);
+      p = copyShort(p, literals + trailingStart_, trailingLength_);
       next = 0;
     }
     const Field& field = fields_[next];
-    literal(field.literalStart, field.literalLength);
-    pour(field, item, sink);
+    p = copyShort(p, literals + field.literalStart, field.literalLength);
+    p = pour(field, item, p);
     ++next;
   }
   // The literals after the last filled field, up to the next field or the template's end.
   if (next == fields_.size()) {
-    literal(trailingStart_, trailingLength_);
+    p = copyShort(p, literals + trailingStart_, trailingLength_);
   } else {
-    literal(fields_[next].literalStart, fields_[next].literalLength);
+    p = copyShort(p, literals + fields_[next].literalStart, fields_[next].literalLength);
   }
-  sink.flush();
   cutBack.dismiss();
+  out.resize(static_cast<size_t>(p - out.data()));
 }
 
+// Reads the template as it fills it, one field at a time, without the compiled form: the plain
+// reading a compiled template's output is held to.
 std::string formatTemplate(std::string_view tmpl, const std::vector<TemplateItem>& items) {
   std::string out;
-  CompiledTemplate(tmpl).appendTo(out, items);
+  auto item = items.begin();
+  bool passHasField = false;
+  size_t pos = 0;
+  for (;;) {
+    if (pos == tmpl.size()) {
+      if (!passHasField) throw Failure(code::IllegalFunctionCall);
+      if (item == items.end()) break;
+      pos = 0;
+      passHasField = false;
+      continue;
+    }
+    Field field;
+    size_t end = 0;
+    if (startsFieldOrEscape(tmpl[pos]) && matchField(tmpl, pos, field, end)) {
+      passHasField = true;
+      if (item == items.end()) break;
+      const size_t at = out.size();
+      out.resize(at + roomFor(field) + item->text.size());
+      out.resize(static_cast<size_t>(pour(field, *item, out.data() + at) - out.data()));
+      ++item;
+      pos = end;
+      continue;
+    }
+    // A literal; an escaped character counts as one.
+    if (tmpl[pos] == '_' && pos + 1 < tmpl.size()) ++pos;
+    out += tmpl[pos];
+    ++pos;
+  }
   return out;
 }
 
@@ -582,10 +565,9 @@ std::string formatNumberField(std::string_view shape, double value, bool exactOn
   const CompiledTemplate compiled(shape);
   const auto& fields = compiled.fields();
   if (fields.empty() || fields[0].kind != FieldKind::Number) throw Failure(code::TypeMismatch);
-  std::string out;
-  Sink sink(out);
-  formatNumber(fields[0], value, exactOnly, sink);
-  sink.flush();
+  std::string out(roomFor(fields[0]), ' ');
+  out.resize(
+      static_cast<size_t>(formatNumber(fields[0], value, exactOnly, out.data()) - out.data()));
   return out;
 }
 

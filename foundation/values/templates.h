@@ -86,6 +86,8 @@ class CompiledTemplate {
   std::vector<Field> fields_;
   uint32_t trailingStart_ = 0;  // the literal after the last field
   uint32_t trailingLength_ = 0;
+  size_t passRoom_ = 0;       // the most one pass writes, whole-text fields' texts left out
+  bool countsTexts_ = false;  // a whole-text field: the items' texts add to the room
 };
 
 // The characters `tmpl` produces for `items`; never adds a line end of its own.
