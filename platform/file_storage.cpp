@@ -198,9 +198,11 @@ void lockDrive(int fd, const std::string& path, const std::string& directory) {
     ::close(fd);
     throw DriveRefused(refusal);
   }
+  // The holder's number over the old one, then the file cut to its length: cutting a file to
+  // nothing first would have the file system flush it when it is closed, on every start.
   const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) == 0) {
-    [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+  if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
+    [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(pid.size()));
   }
 }
 

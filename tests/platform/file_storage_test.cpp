@@ -418,6 +418,8 @@ TEST(DriveLock, OneProgramAtATimeHoldsADrive) {
   const std::string message = "the data directory '" + (dir / "B").string() +
                               "' is in use by process " + pid + "; nothing was written";
 
+  // The number of a holder that is gone, longer than this one's, is written over whole.
+  dir.put("B/QUILLBAY.LCK", std::string(12, '9') + "\n");
   first->holdDrive("B:");
   EXPECT_EQ(dir.get("B/QUILLBAY.LCK"), pid + "\n");
   EXPECT_EQ(refusalOf([&] { second.holdDrive("B:"); }), message);
