@@ -329,7 +329,8 @@ void checkOptions(CLI::App& command, CheckArgs& a) { addDriveOptions(command, a.
 int runCheck(const CheckArgs& a) {
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
-  const CheckReport report = checkDrive(readDataDrive(storage, drive));
+  const CheckReport report =
+      checkDrive(readDataDrive(storage, drive, {}, RecordReading::WhenWorkedOn));
   std::string out;
   for (const std::string& line : checkReportLines(report)) out += line + '\n';
   writeStandardOutput(out);
