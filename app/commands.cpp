@@ -314,7 +314,7 @@ int runDump(const DumpArgs& a) {
     const std::string drive = onDrive ? std::string() : dataDriveOf(storage, a.drive);
     bytes = readWholeFile(storage, drive + a.file);
   }
-  writeStandardOutput(dumpDataFile(name, *what, bytes, a.raw));
+  writeOutput("-", [&](const TextSink& sink) { dumpDataFile(name, *what, bytes, a.raw, &sink); });
   return 0;
 }
 
