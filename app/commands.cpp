@@ -314,7 +314,7 @@ int runDump(const DumpArgs& a) {
     const std::string drive = onDrive ? std::string() : dataDriveOf(storage, a.drive);
     bytes = readWholeFile(storage, drive + a.file);
   }
-  writeStandardOutput(dumpDataFile(name, *what, bytes, a.raw));
+  writeOutput("-", [&](const TextSink& sink) { dumpDataFile(name, *what, bytes, a.raw, &sink); });
   return 0;
 }
 
@@ -329,7 +329,8 @@ void checkOptions(CLI::App& command, CheckArgs& a) { addDriveOptions(command, a.
 int runCheck(const CheckArgs& a) {
   DirectoryStorage storage(checkedDrives(a.drive), ".");
   const std::string drive = dataDriveOf(storage, a.drive);
-  const CheckReport report = checkDrive(readDataDrive(storage, drive));
+  const CheckReport report =
+      checkDrive(readDataDrive(storage, drive, {}, RecordReading::WhenWorkedOn));
   std::string out;
   for (const std::string& line : checkReportLines(report)) out += line + '\n';
   writeStandardOutput(out);

@@ -68,8 +68,11 @@ class Checker {
     return file == DataFileKind::Bills ? k->inUnpaidFile : k->inAccountFile;
   }
 
-  void transactions(const TransactionFileData& file) {
-    if (file.size() == 0) return;  // a new file
+  // A file read with its records left on the drive is read again whole while it is checked.
+  void transactions(const TransactionFileData& onDrive) {
+    if (onDrive.size() == 0) return;  // a new file
+    const LoadedFile loaded(onDrive);
+    const TransactionFileData& file = *loaded;
     // Which kind letters the file holds, for each of its records to look up.
     for (int b = 0; b < 256; ++b)
       kindsHeld_[static_cast<size_t>(b)] = kindHeld(file.kind, static_cast<char>(b));

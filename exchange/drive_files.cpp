@@ -97,12 +97,6 @@ std::array<uint8_t, kTransactionRecordSize> TransactionFileData::record(int n) c
   return out;
 }
 
-const uint8_t* TransactionFileData::wholeRecord(int n) const {
-  if (n < 1 || static_cast<size_t>(n) * kTransactionRecordSize > bytes.size()) return nullptr;
-  return reinterpret_cast<const uint8_t*>(bytes.data()) +
-         static_cast<size_t>(n - 1) * kTransactionRecordSize;
-}
-
 LoadedFile::LoadedFile(const TransactionFileData& file) : file_(&file) {
   if (!file.reread) return;
   TransactionFileData& whole = read_.emplace();
@@ -165,7 +159,27 @@ std::string DriveFiles::accountName(int account) const {
   return accountNames ? accountNames->name(account) : std::string();
 }
 
+namespace {
+
+// How each kind byte moves the balance, looked up once per record of the sum; a byte that is no
+// kind moves nothing, as a kind that moves nothing adds 0 to a sum that is never -0.
+const std::array<BalanceEffect, 256>& balanceEffects() {
+  static const std::array<BalanceEffect, 256> effects = [] {
+    std::array<BalanceEffect, 256> out{};
+    for (int b = 0; b < 256; ++b) {
+      const char letter = static_cast<char>(b);
+      const TransactionKind* kind = findKind(std::string_view(&letter, 1));
+      out[static_cast<size_t>(b)] = kind != nullptr ? kind->effect : BalanceEffect::None;
+    }
+    return out;
+  }();
+  return effects;
+}
+
+}  // namespace
+
 double signedSumOfRecords(const TransactionFileData& file) {
+  const std::array<BalanceEffect, 256>& effects = balanceEffects();
   double sum = 0.0;
   // Past the whole records only a partial one can still hold bytes; the rest read as zeros.
   const int last = std::min(file.lastRecordInUse(), file.wholeRecords() + 1);
@@ -176,9 +190,8 @@ double signedSumOfRecords(const TransactionFileData& file) {
       partial = file.record(n);
       r = partial.data();
     }
-    const TransactionKind* kind =
-        findKind(std::string_view(reinterpret_cast<const char*>(r) + txn::kind.offset, 1));
-    if (kind != nullptr) sum += signedAmount(kind->effect, mbfAt(r, txn::amount));
+    const BalanceEffect effect = effects[r[txn::kind.offset]];
+    if (effect != BalanceEffect::None) sum += signedAmount(effect, mbfAt(r, txn::amount));
   }
   return sum;
 }

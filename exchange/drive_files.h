@@ -90,8 +90,13 @@ struct TransactionFileData {
   int wholeRecords() const { return static_cast<int>(size() / kTransactionRecordSize); }
   // Record n (from 1), the bytes past the end of the file as zeros.
   std::array<uint8_t, kTransactionRecordSize> record(int n) const;
-  // Record n when it lies wholly within the file, else nullptr.
-  const uint8_t* wholeRecord(int n) const;
+  // Record n when it lies wholly within the file, else nullptr. Inline: the check asks it of
+  // every record of a drive.
+  const uint8_t* wholeRecord(int n) const {
+    if (n < 1 || static_cast<size_t>(n) * kTransactionRecordSize > bytes.size()) return nullptr;
+    return reinterpret_cast<const uint8_t*>(bytes.data()) +
+           static_cast<size_t>(n - 1) * kTransactionRecordSize;
+  }
   int16_t storedNextRecord() const;  // as stored (0 for an empty file)
   FileHeaderRecord header() const;   // as the program reads it (nextRecord raised to 2)
   int lastRecordInUse() const { return header().nextRecord - 1; }

@@ -120,7 +120,7 @@ void writeFields(std::string& out, const uint8_t* record, std::span<const DumpFi
                                      f.slot.width));
         break;
       case Type::Integer:
-        out += std::to_string(int16At(record, f.slot));
+        appendInteger(out, int16At(record, f.slot));
         break;
       case Type::Money:
         appendDecimal(out, mbfAt(record, f.slot));
@@ -181,7 +181,7 @@ void beyondTheEnd(std::string& out, int first, int last, std::string_view count)
 }
 
 std::string dumpTransactionFile(const std::string& name, DataFileName what,
-                                const std::string& bytes, bool raw) {
+                                const std::string& bytes, bool raw, const TextSink* sink) {
   const TransactionFileData file = transactionFileFrom(name, what, bytes);
   std::string out = describe(name, what) + sizeText(file.size(), kTransactionRecordSize);
 
@@ -202,16 +202,22 @@ std::string dumpTransactionFile(const std::string& name, DataFileName what,
 
   const int held =
       static_cast<int>((file.size() + kTransactionRecordSize - 1) / kTransactionRecordSize);
-  out.reserve(out.size() + static_cast<size_t>(held) * kDumpedRecordBytes);  // grown once
+  // Grown once: to the whole text, or with a sink to a piece and the record that passes it.
+  out.reserve(sink != nullptr ? kTextPiece + kDumpedRecordBytes
+                              : out.size() + static_cast<size_t>(held) * kDumpedRecordBytes);
   for (int n = kFirstTransactionRecord; n <= held; ++n) {
     const auto record = file.record(n);
-    out += "record " + std::to_string(n);
+    out += "record ";
+    appendInteger(out, n);
     if (n >= nextRecord) out += " past nextRecord";
-    out += presence(file.size(), kTransactionRecordSize, n) + ":";
+    out += presence(file.size(), kTransactionRecordSize, n);
+    out += ':';
     writeFields(out, record.data(), fields, raw);
     out += '\n';
+    handOn(out, sink);
   }
   beyondTheEnd(out, std::max(held + 1, int{kFirstTransactionRecord}), nextRecord - 1, "nextRecord");
+  handOn(out, sink, true);
   return out;
 }
 
@@ -271,10 +277,13 @@ std::string dumpAccountNames(const std::string& name, DataFileName what, const s
 }  // namespace
 
 std::string dumpDataFile(const std::string& name, DataFileName what, const std::string& bytes,
-                         bool raw) {
-  if (isTransactionFile(what.kind)) return dumpTransactionFile(name, what, bytes, raw);
-  if (what.kind == DataFileKind::AccountNames) return dumpAccountNames(name, what, bytes);
-  return dumpNamesFile(name, what, bytes);
+                         bool raw, const TextSink* sink) {
+  if (isTransactionFile(what.kind)) return dumpTransactionFile(name, what, bytes, raw, sink);
+  // The dump of a names file or account.qw is a few kilobytes at most.
+  std::string out = what.kind == DataFileKind::AccountNames ? dumpAccountNames(name, what, bytes)
+                                                            : dumpNamesFile(name, what, bytes);
+  handOn(out, sink, true);
+  return out;
 }
 
 }  // namespace qb

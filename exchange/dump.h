@@ -20,10 +20,12 @@
 #include <string>
 
 #include "exchange/drive_files.h"
+#include "exchange/output_values.h"
 
 namespace qb {
 
+// With a sink the text is handed on to it in pieces as it is made, and "" returned.
 std::string dumpDataFile(const std::string& name, DataFileName what, const std::string& bytes,
-                         bool raw);
+                         bool raw, const TextSink* sink = nullptr);
 
 }  // namespace qb

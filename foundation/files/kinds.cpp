@@ -12,18 +12,6 @@ const TransactionKind* findKind(std::string_view kind) {
   return nullptr;
 }
 
-double signedAmount(BalanceEffect effect, double amount) {
-  switch (effect) {
-    case BalanceEffect::Adds:
-      return amount;
-    case BalanceEffect::Subtracts:
-      return -amount;
-    case BalanceEffect::None:
-      break;
-  }
-  return 0.0;
-}
-
 void applyToBalance(FileState& files, std::string_view kind, double amount) {
   const TransactionKind* k = findKind(kind);
   if (k == nullptr || k->effect == BalanceEffect::None) return;

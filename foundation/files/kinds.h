@@ -98,8 +98,18 @@ BalanceEffect balancingEffect(std::string_view kind);
 // A check's number as the listings show it: a blank (or its minus sign) before the digits.
 std::string checkNumberText(int number);
 
-// What `effect` does to an amount: +amount, -amount or 0.
-double signedAmount(BalanceEffect effect, double amount);
+// What `effect` does to an amount: +amount, -amount or 0 (inline: sums run it on every record).
+inline double signedAmount(BalanceEffect effect, double amount) {
+  switch (effect) {
+    case BalanceEffect::Adds:
+      return amount;
+    case BalanceEffect::Subtracts:
+      return -amount;
+    case BalanceEffect::None:
+      break;
+  }
+  return 0.0;
+}
 
 // The columns several listings show the same way (the checking reports, the overview page).
 // The check column: a check's number with a blank (or its minus sign) before the digits,

@@ -12,11 +12,6 @@ namespace qb {
 
 // ------------------------------------------------------------------ field codecs
 
-int16_t int16At(const uint8_t* record, FieldSlot slot) {
-  const uint8_t* p = record + slot.offset;
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-
 void putInt16(uint8_t* record, FieldSlot slot, int16_t value) {
   const auto u = static_cast<uint16_t>(value);
   record[slot.offset] = static_cast<uint8_t>(u & 0xFF);
@@ -32,8 +27,6 @@ void putText(uint8_t* record, FieldSlot slot, std::string_view text) {
   std::memcpy(record + slot.offset, text.data(), n);
   std::memset(record + slot.offset + n, ' ', slot.width - n);
 }
-
-double mbfAt(const uint8_t* record, FieldSlot slot) { return fromMbf(record + slot.offset); }
 
 void putMbf(uint8_t* record, FieldSlot slot, double value) {
   const auto bytes = toMbf(value);

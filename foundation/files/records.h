@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/files/mbf.h"
 #include "platform/platform.h"
 
 namespace qb {
@@ -130,12 +131,16 @@ struct FileState {
 };
 
 // ------------------------------------------------------------------ field codecs
-int16_t int16At(const uint8_t* record, FieldSlot slot);
+// The reads are inline: the tools' scans read a few fields of every record of a drive.
+inline int16_t int16At(const uint8_t* record, FieldSlot slot) {
+  const uint8_t* p = record + slot.offset;
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
 void putInt16(uint8_t* record, FieldSlot slot, int16_t value);
 std::string textAt(const uint8_t* record, FieldSlot slot);  // all `width` bytes, as stored
 // Left-justified, padded with spaces, cut at the width.
 void putText(uint8_t* record, FieldSlot slot, std::string_view text);
-double mbfAt(const uint8_t* record, FieldSlot slot);
+inline double mbfAt(const uint8_t* record, FieldSlot slot) { return fromMbf(record + slot.offset); }
 void putMbf(uint8_t* record, FieldSlot slot, double value);  // Failure 6 when out of range
 
 // ------------------------------------------------------------------ records

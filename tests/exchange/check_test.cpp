@@ -122,13 +122,18 @@ const Fault kFaults[] = {
       "INVCAT.DAT: names count 2 is outside 3-102"}},
 };
 
+// With the records kept with the drive (the check screen) and read again one file at a time
+// while it is checked (the command line).
 TEST(Check, EachFaultIsReportedOnItsOwnLine) {
   for (const Fault& fault : kFaults) {
     TempDir dir;
     for (const auto& [name, bytes] : fault.files) dir.put(name, bytes);
     DirectoryStorage storage({}, dir.path);
-    const CheckReport report = checkDrive(readDriveFiles(storage, ""));
-    EXPECT_EQ(report.findings, fault.findings) << fault.what;
+    for (RecordReading records : {RecordReading::WithDrive, RecordReading::WhenWorkedOn}) {
+      const CheckReport report = checkDrive(readDriveFiles(storage, "", {}, records));
+      EXPECT_EQ(report.findings, fault.findings)
+          << fault.what << (records == RecordReading::WhenWorkedOn ? " (read when checked)" : "");
+    }
   }
 }
 

@@ -52,6 +52,31 @@ TEST(Dump, CheckingFileRecordByRecord) {
   EXPECT_NE(lines[4].find("remarks=\"\\x00"), std::string::npos) << lines[4];
 }
 
+// Handed on through a sink, the dump of a file of many records (a partial one last) comes in
+// pieces that hold the whole text, raw amounts included.
+TEST(Dump, PiecesHoldTheWholeText) {
+  FileHeaderRecord header;
+  header.nextRecord = 3000;
+  std::vector<TransactionRecord> records;
+  for (int i = 0; i < 4000; ++i) {
+    records.push_back(recordOf(txn(std::string(1, "CDWZ"[i % 4]), 1 + i % 12, 1 + i % 31, i % 100,
+                                   i / 7.0, i, i % 9, "CAF\x82 \"" + std::to_string(i))));
+  }
+  const std::string bytes = transactionFile(header, records) + "C\x01";
+  for (bool raw : {false, true}) {
+    const std::string whole = dump("check2.dat", bytes, raw);
+    std::string joined;
+    int pieces = 0;
+    const TextSink sink = [&](std::string_view piece) {
+      joined += piece;
+      ++pieces;
+    };
+    EXPECT_EQ(dumpDataFile("check2.dat", *classifyDataFile("check2.dat"), bytes, raw, &sink), "");
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(joined, whole);
+  }
+}
+
 TEST(Dump, RawAddsTheEightMbfBytes) {
   FileHeaderRecord header;
   header.nextRecord = 3;

@@ -150,5 +150,39 @@ TEST(Mbf, EveryDoubleInRangeRoundTripsExactly) {
   }
 }
 
+// The reading puts the double's bits together by hand; any eight bytes must give what the
+// 56-bit mantissa converted by the machine (rounded once, to nearest even) and scaled gives,
+// held below 2^127.
+TEST(Mbf, ReadingAnyEightBytesGivesTheMantissaRoundedOnceAndScaled) {
+  const double largest = std::nextafter(std::ldexp(1.0, 127), 0.0);
+  std::mt19937_64 random(46);
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t word = random();
+    Bytes b;
+    for (size_t k = 0; k < b.size(); ++k) b[k] = static_cast<uint8_t>(word >> (8 * k));
+    // Each rounding case of the low bits, the carry of all fraction bits set across a power of
+    // two, and the lowest and highest exponents come round often.
+    if (i % 4 == 0) b[0] = static_cast<uint8_t>((b[0] & 0xF8) | (i / 4 % 8));
+    if (i % 8 == 1) {
+      for (size_t k = 1; k < 6; ++k) b[k] = 0xFF;
+      b[0] |= 0xF8;
+      b[6] |= 0x7F;
+    }
+    if (i % 3 == 0) b[7] = i % 2 ? 0xFF : 1;
+    if (i % 64 == 2) b[7] = 0;
+    double expected = 0.0;
+    if (b[7] != 0) {
+      // Bytes 0-6, the sign bit's place taken by the implicit leading bit.
+      uint64_t mantissa = uint64_t{1} << 55;
+      for (size_t k = 0; k < 7; ++k) mantissa |= uint64_t{b[k]} << (8 * k);
+      expected = std::min(std::ldexp(static_cast<double>(mantissa), b[7] - 184), largest);
+      if (b[6] & 0x80) expected = -expected;
+    }
+    const double v = fromMbf(b.data());
+    ASSERT_EQ(v, expected) << i;
+    ASSERT_EQ(std::signbit(v), std::signbit(expected)) << i;
+  }
+}
+
 }  // namespace
 }  // namespace qb
