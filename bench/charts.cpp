@@ -17,10 +17,12 @@
 #include "bench/bench_support.h"
 #include "bench/charts_drive.h"
 #include "bench/large_file.h"
+#include "bench/quiet_devices.h"
 #include "exchange/chart_series.h"
 #include "exchange/svg.h"
 #include "foundation/files/records.h"
 #include "foundation/session.h"
+#include "platform/devices.h"
 #include "platform/file_storage.h"
 
 namespace {
@@ -32,23 +34,6 @@ constexpr int kRecords = 32000;
 constexpr int kGroups = 20;
 constexpr int kRounds = 5;
 constexpr int kRunRecords = 4096;
-
-struct NoKeys : qb::KeySource {
-  qb::Key waitKey() override { throw qb::EndOfInput{}; }
-};
-struct QuietSpeaker : qb::Speaker {
-  void tone(int, int) override {}
-};
-struct StillClock : qb::Clock {
-  std::string today() override { return "01-01-1992"; }
-  std::string timeOfDay() override { return "00:00:00"; }
-};
-struct NoPrinters : qb::Printers {
-  void write(int, const std::string&) override {}
-};
-struct NoLauncher : qb::Launcher {
-  void replaceWith(const std::string&) override {}
-};
 
 double millisecondsOf(const std::function<void()>& work) {
   const auto start = Clock_::now();
@@ -83,13 +68,14 @@ int main() {
   bench::writeChartsDrive(dir, kRecords, kGroups);
 
   qb::Screen screen;
-  NoKeys keys;
+  bench::NoKeys keys;
   qb::Keyboard keyboard(keys);
-  QuietSpeaker speaker;
-  StillClock clock;
+  bench::QuietSpeaker speaker;
+  qb::FixedClock clock("01-01-1992");
+  clock.setTimeOfDay("00:00:00");
   qb::DirectoryStorage storage({}, dir.string());
-  NoPrinters printers;
-  NoLauncher launcher;
+  bench::NoPrinters printers;
+  bench::NoLauncher launcher;
   qb::Session s(qb::Platform{screen, keyboard, speaker, clock, storage, printers, launcher});
   const qb::ReportRange year{1, 1, 91, 12, 31, 91};
 

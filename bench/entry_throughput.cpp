@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/quiet_devices.h"
 #include "checking/entry.h"
 #include "foundation/files/kinds.h"
 #include "foundation/files/records.h"
@@ -21,21 +22,6 @@
 namespace {
 
 constexpr int kEntries = 5000;
-
-class SilentSpeaker : public qb::Speaker {
- public:
-  void tone(int, int) override {}
-};
-
-class NoPrinters : public qb::Printers {
- public:
-  void write(int, const std::string&) override {}
-};
-
-class NoLauncher : public qb::Launcher {
- public:
-  void replaceWith(const std::string&) override {}
-};
 
 std::string makeDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quillbay-bench-XXXXXX").string();
@@ -85,11 +71,11 @@ struct Run {
   qb::Screen screen;
   qb::ScriptedKeySource keys;
   qb::Keyboard keyboard{keys};
-  SilentSpeaker speaker;
+  bench::QuietSpeaker speaker;
   qb::FixedClock clock{"01-02-2027"};
   qb::DirectoryStorage storage;
-  NoPrinters printers;
-  NoLauncher launcher;
+  bench::NoPrinters printers;
+  bench::NoLauncher launcher;
   qb::Session session;
 
   Run(const std::string& directory, std::vector<qb::ScriptStep> steps)

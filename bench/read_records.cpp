@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "bench/large_file.h"
+#include "bench/quiet_devices.h"
 #include "foundation/files/records.h"
 #include "foundation/session.h"
+#include "platform/devices.h"
 #include "platform/file_storage.h"
 
 namespace {
@@ -23,23 +25,6 @@ using Clock_ = std::chrono::steady_clock;
 
 constexpr int kRecords = 32000;
 constexpr int kRounds = 5;
-
-struct NoKeys : qb::KeySource {
-  qb::Key waitKey() override { throw qb::EndOfInput{}; }
-};
-struct QuietSpeaker : qb::Speaker {
-  void tone(int, int) override {}
-};
-struct StillClock : qb::Clock {
-  std::string today() override { return "01-01-1991"; }
-  std::string timeOfDay() override { return "00:00:00"; }
-};
-struct NoPrinters : qb::Printers {
-  void write(int, const std::string&) override {}
-};
-struct NoLauncher : qb::Launcher {
-  void replaceWith(const std::string&) override {}
-};
 
 double moduleRead(qb::Session& s, double& checksum) {
   const auto start = Clock_::now();
@@ -61,13 +46,14 @@ int main() {
   qb::bench::writeLargeFile(dir / "CHECK1.DAT", kRecords);
 
   qb::Screen screen;
-  NoKeys keys;
+  bench::NoKeys keys;
   qb::Keyboard keyboard(keys);
-  QuietSpeaker speaker;
-  StillClock clock;
+  bench::QuietSpeaker speaker;
+  qb::FixedClock clock("01-01-1991");
+  clock.setTimeOfDay("00:00:00");
   qb::DirectoryStorage storage({}, dir.string());
-  NoPrinters printers;
-  NoLauncher launcher;
+  bench::NoPrinters printers;
+  bench::NoLauncher launcher;
   qb::Session s(qb::Platform{screen, keyboard, speaker, clock, storage, printers, launcher});
 
   // Best of several rounds for each, alternating, after one warm-up of each.
