@@ -25,8 +25,8 @@
 // bean-check itself holds the ledger to the program's balance; where they differ, a comment
 // says so, as in the journal.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <map>
 #include <tuple>
 
 #include "exchange/export.h"
@@ -43,14 +43,30 @@ bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A string of the ledger: in double quotes, a quote or backslash inside escaped; a control
-// character (a NUL inside a stored text) made a blank.
-std::string quoted(std::string_view utf8) {
-  std::string out = "\"";
+// character (a NUL inside a stored text) made a blank. Writes at most 2 + 2 * size bytes.
+char* putQuoted(char* at, std::string_view utf8) {
+  *at++ = '"';
   for (char c : utf8) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    if (c == '"' || c == '\\') *at++ = '\\';
+    *at++ = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
   }
-  return out + '"';
+  *at++ = '"';
+  return at;
+}
+
+std::string quoted(std::string_view utf8) {
+  std::string out(2 + 2 * utf8.size(), '\0');
+  out.resize(static_cast<size_t>(putQuoted(out.data(), utf8) - out.data()));
+  return out;
+}
+
+// A record's remarks as a string, without their padding: at most kRemarksRoom bytes (an escaped
+// character is two bytes, less than the most a glyph takes).
+constexpr size_t kRemarksRoom = 2 + kMostUtf8BytesPerGlyph * txn::remarks.width;
+char* putRemarks(char* at, RecordView r) {
+  char utf8[kMostUtf8BytesPerGlyph * txn::remarks.width];
+  const char* end = writeCp437AsUtf8(utf8, trimmedField(r.remarks()));
+  return putQuoted(at, std::string_view(utf8, static_cast<size_t>(end - utf8)));
 }
 
 bool before(const CalendarDate& a, const CalendarDate& b) {
@@ -63,64 +79,88 @@ std::string isoDate(const CalendarDate& d) {
   return out;
 }
 
+// The ledger's own of an account of the books (BookAccounts): the start of its posting lines and
+// the first day a record names it, on which it is opened.
+struct BeancountAccount {
+  std::string posting;  // "  PATH  "
+  std::optional<CalendarDate> opened;
+};
+
+// The accounts a record names: to and from, or for one that moves no balance the group's (a
+// budget amount) or the checking account's (a transfer) alone.
+struct RecordAccounts {
+  BeancountAccount* to;
+  BeancountAccount* from;  // nullptr for a record that moves no balance
+  size_t toNumber, fromNumber;
+};
+
 class BeancountWriter {
  public:
   BeancountWriter(const DriveFiles& drive, const ExportOptions& options, const TextSink* sink)
       : drive_(drive),
         options_(options),
-        labels_(drive, kBeancountLabels),
+        books_(drive, kBeancountLabels),
         commodity_(options.commodity.value_or(std::string(kBeancountCommodity))),
-        sink_(sink) {
-    out_.reserve(sink != nullptr ? 2 * kTextPiece : expectedTextSize(drive, 160));
-  }
+        out_(expectedTextSize(drive, 160), sink) {}
 
   ExportResult run() {
     const std::vector<const TransactionFileData*> files = bookFiles(drive_);
-    for (const TransactionFileData* file : files) scan(*LoadedFile(*file), false);
+    for (const TransactionFileData* file : files) noteAccounts(*LoadedFile(*file));
     writeHead();
-    for (const TransactionFileData* file : files) scan(*LoadedFile(*file), true);
-    handOn(out_, sink_, true);
-    return ExportResult{std::move(out_), warnings_.take(), records_};
+    for (const TransactionFileData* file : files) write(*LoadedFile(*file));
+    return ExportResult{out_.take(), warnings_.take(), records_};
   }
 
  private:
   // ------------------------------------------------------------ accounts
 
-  // The checking account a record is of: the file's own, or for a bill the one it is paid from.
-  static int checkingOf(const TransactionFileData& file, RecordView r) {
-    return file.kind == DataFileKind::Bills ? r.checkNumber() : file.account;
+  // An account of the books with the ledger's own of it, made for every account made so far
+  // (so a pointer taken stays good while the next is asked for by a number known before).
+  BeancountAccount& account(size_t number) {
+    if (number >= accounts_.size()) addAccounts();
+    return accounts_[number];
   }
-
-  std::string accountFor(JournalRole role, const TransactionFileData& file, RecordView r) {
-    if (file.kind == DataFileKind::Investments) {
-      return roleAccount(role, kBeancountLabels, {{}, {}, labels_.investment(r.group())});
+  void addAccounts() {
+    while (accounts_.size() < books_.size()) {
+      accounts_.push_back({std::string(kIndent) + books_.path(accounts_.size()) + "  ", {}});
     }
-    const int number = checkingOf(file, r);
-    return roleAccount(role, kBeancountLabels,
-                       {labels_.account(number), labels_.groups(number).label(r.group()), {}});
   }
 
-  // The accounts a record names: to and from, or for one that moves no balance the group's (a
-  // budget amount), the checking account's (a transfer) or both (a bill).
-  std::pair<std::string, std::string> accountsOf(const TransactionFileData& file, RecordView r,
-                                                 const JournalPostings& p) {
-    if (p.from != JournalRole::None)
-      return {accountFor(p.to, file, r), accountFor(p.from, file, r)};
-    if (p.to == JournalRole::Budget) return {accountFor(JournalRole::Group, file, r), {}};
-    return {accountFor(JournalRole::Bank, file, r), {}};
+  RecordAccounts accountsOf(const TransactionFileData& file, RecordView r,
+                            const JournalPostings& p) {
+    if (p.from != JournalRole::None) {
+      const size_t to = books_.of(p.to, file, r), from = books_.of(p.from, file, r);
+      return {&account(to), &account(from), to, from};
+    }
+    const size_t to =
+        books_.of(p.to == JournalRole::Budget ? JournalRole::Group : JournalRole::Bank, file, r);
+    return {&account(to), nullptr, to, 0};
   }
 
-  void note(const std::string& account, const CalendarDate& d) {
-    if (account.empty()) return;
-    auto [it, added] = opened_.try_emplace(account, d);
-    if (!added && before(d, it->second)) it->second = d;
+  static void note(BeancountAccount* account, const CalendarDate& d) {
+    if (account == nullptr) return;
+    if (!account->opened || before(d, *account->opened)) account->opened = d;
+  }
+
+  // The first pass notes the accounts and the day each is first named.
+  void noteAccounts(const TransactionFileData& file) {
+    const int last = file.lastRecordInUse();
+    for (int n = kFirstTransactionRecord; n <= last; ++n) {
+      const RecordView r{file.wholeRecord(n)};
+      if (r.kind() == 'Z') continue;
+      const JournalPostings* p = postingsFor(file.kind, r.kindText());
+      if (p == nullptr) continue;
+      const CalendarDate d = calendarDate(r.month(), r.day(), r.year(), options_.century);
+      const RecordAccounts a = accountsOf(file, r, *p);
+      note(a.to, d);
+      note(a.from, d);
+    }
   }
 
   // ------------------------------------------------------------ the records
 
-  // The first pass notes the accounts and the day each is first named; the second writes.
-  void scan(const TransactionFileData& file, bool writing) {
-    if (writing) section(file);
+  void write(const TransactionFileData& file) {
+    section(file);
     double sum = 0.0;
     std::optional<CalendarDate> last;  // of the records that post to the checking account
     const int lastRecord = file.lastRecordInUse();
@@ -129,49 +169,50 @@ class BeancountWriter {
       if (r.kind() == 'Z') continue;
       const JournalPostings* p = postingsFor(file.kind, r.kindText());
       if (p == nullptr) {
-        if (writing) warnings_.unknownKind(file, n, r);
+        warnings_.unknownKind(file, n, r);
         continue;
       }
-      const CalendarDate d = writing ? warnings_.recordDate(file, n, r, options_.century)
-                                     : calendarDate(r.month(), r.day(), r.year(), options_.century);
-      const auto [to, from] = accountsOf(file, r, *p);
-      if (!writing) {
-        note(to, d);
-        note(from, d);
-        continue;
-      }
+      const CalendarDate d = warnings_.recordDate(file, n, r, options_.century);
+      const RecordAccounts a = accountsOf(file, r, *p);
       ++records_;
       if (file.kind == DataFileKind::Bills) {
-        writeBill(r, d, to, from);
-      } else if (from.empty()) {
-        writeCustom(p->to == JournalRole::Budget ? "budget-amount" : "transfer", r, d, to);
+        writeBill(r, d, a);
+      } else if (a.from == nullptr) {
+        writeCustom(p->to == JournalRole::Budget ? "budget-amount" : "transfer", r, d, a);
       } else {
-        writeTransaction(file.kind, r, d, to, from);
+        writeTransaction(file.kind, r, d, a);
       }
-      handOn(out_, sink_);
       if (file.kind == DataFileKind::Checking && p->from != JournalRole::None &&
           (p->to == JournalRole::Bank || p->from == JournalRole::Bank)) {
         sum += signedAmount(findKind(r.kindText())->effect, r.amount());
         if (!last || before(*last, d)) last = d;
       }
     }
-    if (writing && file.kind == DataFileKind::Checking) writeBalance(file, sum, last);
+    if (file.kind == DataFileKind::Checking) writeBalance(file, sum, last);
   }
 
   void section(const TransactionFileData& file) {
     std::string title = file.name + ": ";
     if (file.kind == DataFileKind::Checking) {
-      title +=
-          "checking account " + std::to_string(file.account) + ", " + labels_.account(file.account);
+      title += "checking account " + std::to_string(file.account) + ", " +
+               books_.checkingLabel(file.account);
     } else if (file.kind == DataFileKind::Bills) {
       title += "unpaid bills, as custom \"bill\" directives";
     } else {
       title += "investment register";
     }
-    out_ += "; ---- " + title + "\n\n";
+    out_.append("; ---- " + title + "\n\n");
   }
 
-  std::string amount(double value) const { return decimalText(value) + " " + commodity_; }
+  // The most an amount with its commodity takes, and the lines of a record but its accounts.
+  size_t amountRoom() const { return kLongestDecimal + 1 + commodity_.size(); }
+  size_t recordRoom() const { return 96 + kRemarksRoom + 2 * amountRoom(); }
+
+  char* putAmount(char* at, double value) const {
+    at = writeDecimal(at, value);
+    *at++ = ' ';
+    return put(at, commodity_);
+  }
 
   // The metadata of a stored date that is no calendar date.
   static std::string storedDate(RecordView r, const CalendarDate& d) {
@@ -182,31 +223,52 @@ class BeancountWriter {
   }
 
   void writeTransaction(DataFileKind kind, RecordView r, const CalendarDate& d,
-                        const std::string& to, const std::string& from) {
+                        const RecordAccounts& a) {
     const bool checking = kind == DataFileKind::Checking;
-    std::string t = isoDate(d);
-    t += checking && r.verifiedFlag() != 'Y' ? " ! " : " * ";
-    t += quoted(trimmedText(r.remarks()));
-    if (checking && r.taxFlag() == 'Y') t += " #tax";
-    t += '\n';
+    const std::string note = storedDate(r, d);
+    char* at =
+        out_.room(recordRoom() + note.size() + a.to->posting.size() + a.from->posting.size());
+    at = writeIsoDate(at, d);
+    at = put(at, checking && r.verifiedFlag() != 'Y' ? " ! " : " * ");
+    at = putRemarks(at, r);
+    if (checking && r.taxFlag() == 'Y') at = put(at, " #tax");
+    *at++ = '\n';
     if (checking && r.kind() == 'C') {
-      t += std::string(kIndent) + "check: " + std::to_string(r.checkNumber()) + "\n";
+      at = put(at, kIndent);
+      at = put(at, "check: ");
+      at = std::to_chars(at, at + 8, r.checkNumber()).ptr;
+      *at++ = '\n';
     }
-    t += storedDate(r, d);
+    at = put(at, note);
+    // -value but for a zero, which stays "0".
     const double value = r.amount();
-    t += std::string(kIndent) + to + "  " + amount(value) + "\n";
-    t += std::string(kIndent) + from + "  " + amount(value == 0 ? 0.0 : -value) + "\n\n";
-    out_ += t;
+    at = putAmount(put(at, a.to->posting), value);
+    *at++ = '\n';
+    at = putAmount(put(at, a.from->posting), -value);
+    at = put(at, "\n\n");
+    out_.commit(at);
   }
 
   void writeCustom(std::string_view type, RecordView r, const CalendarDate& d,
-                   const std::string& account) {
-    out_ += isoDate(d) + " custom " + quoted(type) + " " + account + " " + amount(r.amount()) +
-            " " + quoted(trimmedText(r.remarks())) + "\n" + storedDate(r, d) + "\n";
+                   const RecordAccounts& a) {
+    const std::string note = storedDate(r, d);
+    const std::string& account = books_.path(a.toNumber);
+    char* at = out_.room(recordRoom() + note.size() + account.size() + 2 * type.size());
+    at = put(writeIsoDate(at, d), " custom ");
+    at = putQuoted(at, type);
+    *at++ = ' ';
+    at = put(at, account);
+    *at++ = ' ';
+    at = putAmount(at, r.amount());
+    *at++ = ' ';
+    at = putRemarks(at, r);
+    *at++ = '\n';
+    at = put(at, note);
+    *at++ = '\n';
+    out_.commit(at);
   }
 
-  void writeBill(RecordView r, const CalendarDate& due, const std::string& group,
-                 const std::string& bank) {
+  void writeBill(RecordView r, const CalendarDate& due, const RecordAccounts& a) {
     std::string recurrence;
     switch (r.taxFlag()) {
       case 'M':
@@ -218,23 +280,40 @@ class BeancountWriter {
       default:
         recurrence = "once";
     }
-    out_ += isoDate(due) + " custom \"bill\" " + quoted(recurrence) + " " + group + " " +
-            amount(r.amount()) + " " + bank + " " + quoted(trimmedText(r.remarks())) + "\n";
+    std::string notes;
     if (r.taxFlag() != 'M' && r.taxFlag() != 'Y' && r.taxFlag() != 'N') {
-      out_ += std::string(kIndent) +
+      notes = std::string(kIndent) +
               "stored-recurrence: " + quoted(cp437ToUtf8(r.text(txn::taxFlag))) + "\n";
     }
-    out_ += storedDate(r, due) + "\n";
+    notes += storedDate(r, due);
+    const std::string& group = books_.path(a.toNumber);
+    const std::string& bank = books_.path(a.fromNumber);
+    char* at = out_.room(recordRoom() + notes.size() + group.size() + bank.size());
+    at = put(writeIsoDate(at, due), " custom \"bill\" ");
+    at = putQuoted(at, recurrence);
+    *at++ = ' ';
+    at = put(at, group);
+    *at++ = ' ';
+    at = putAmount(at, r.amount());
+    *at++ = ' ';
+    at = put(at, bank);
+    *at++ = ' ';
+    at = putRemarks(at, r);
+    *at++ = '\n';
+    at = put(at, notes);
+    *at++ = '\n';
+    out_.commit(at);
   }
+
+  std::string amount(double value) const { return decimalText(value) + " " + commodity_; }
 
   void writeBalance(const TransactionFileData& file, double sum,
                     const std::optional<CalendarDate>& last) {
-    const std::string bank =
-        roleAccount(JournalRole::Bank, kBeancountLabels, {labels_.account(file.account), {}, {}});
+    const std::string& bank = books_.path(books_.bankOf(file.account));
     const double balance = file.header().balance;
     if (warnings_.headerBalanceDiffers(file, sum)) {
-      out_ += "; The header balance of " + file.name + " is " + amount(balance) +
-              "; its records give " + amount(sum) + ".\n\n";
+      out_.append("; The header balance of " + file.name + " is " + amount(balance) +
+                  "; its records give " + amount(sum) + ".\n\n");
       return;
     }
     if (!last) return;
@@ -242,31 +321,35 @@ class BeancountWriter {
     if (!before(*last, after)) return;  // no day after the last one a date can have
     // The header's balance to the cent; the records' sum may differ from it by the rounding.
     const double cents = std::round(balance * 100.0) / 100.0;
-    out_ += "; The balance of the header of " + file.name + ".\n" + isoDate(after) + " balance " +
-            bank + "  " + decimalText(cents == 0 ? 0.0 : cents) + " ~ 0.01 " + commodity_ + "\n\n";
+    out_.append("; The balance of the header of " + file.name + ".\n" + isoDate(after) +
+                " balance " + bank + "  " + decimalText(cents == 0 ? 0.0 : cents) + " ~ 0.01 " +
+                commodity_ + "\n\n");
   }
 
   // ------------------------------------------------------------ the head
 
   void writeHead() {
-    out_ += bookHeadComment(drive_, options_.century);
-    out_ +=
-        "; Deleted records are left out. Budget amounts, transfers and unpaid bills move no\n"
-        "; balance: they are custom directives (\"budget-amount\", \"transfer\", \"bill\").\n\n";
-    out_ += "option \"operating_currency\" " + quoted(commodity_) + "\n\n";
-    for (const auto& [account, date] : opened_) {
-      out_ += isoDate(date) + " open " + account + " " + commodity_ + "\n";
+    std::string h = bookHeadComment(drive_, options_.century);
+    h += "; Deleted records are left out. Budget amounts, transfers and unpaid bills move no\n"
+         "; balance: they are custom directives (\"budget-amount\", \"transfer\", \"bill\").\n\n";
+    h += "option \"operating_currency\" " + quoted(commodity_) + "\n\n";
+    bool opened = false;
+    for (const size_t number : books_.inPathOrder()) {
+      const std::optional<CalendarDate>& date = account(number).opened;
+      if (!date) continue;
+      h += isoDate(*date) + " open " + books_.path(number) + " " + commodity_ + "\n";
+      opened = true;
     }
-    if (!opened_.empty()) out_ += '\n';
+    if (opened) h += '\n';
+    out_.append(h);
   }
 
   const DriveFiles& drive_;
   ExportOptions options_;
-  DriveLabels labels_;
+  BookAccounts books_;
   std::string commodity_;
-  std::map<std::string, CalendarDate> opened_;  // by name: the day each account is opened
-  const TextSink* sink_;
-  std::string out_;
+  std::vector<BeancountAccount> accounts_;  // by the number of the books' account
+  TextBuffer out_;
   ExportWarnings warnings_;
   int records_ = 0;  // written as transactions
 };

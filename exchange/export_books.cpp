@@ -171,6 +171,57 @@ std::string roleAccount(JournalRole role, const LabelForm& form, const RoleLabel
   return std::string(form.outside);
 }
 
+BookAccounts::BookAccounts(const DriveFiles& drive, const LabelForm& form)
+    : form_(form),
+      labels_(drive, form),
+      cash_(named(roleAccount(JournalRole::Cash, form, {}))),
+      outside_(named(std::string(form.outside))) {}
+
+size_t BookAccounts::named(const std::string& path) {
+  const auto [it, added] = byPath_.try_emplace(path, paths_.size());
+  if (added) paths_.push_back(&*it);
+  return it->second;
+}
+
+BookAccounts::Book& BookAccounts::newBook(int account) {
+  auto [it, added] = books_.try_emplace(account);
+  Book& b = it->second;
+  if (added) {
+    b.label = labels_.account(account);
+    b.groups = &labels_.groups(account);
+    const RoleLabels l{b.label, {}, {}};
+    b.bank = named(roleAccount(JournalRole::Bank, form_, l));
+    b.deposits = named(roleAccount(JournalRole::Deposits, form_, l));
+    b.interest = named(roleAccount(JournalRole::Interest, form_, l));
+    b.transfers = named(roleAccount(JournalRole::Transfers, form_, l));
+  }
+  lastBook_ = &b;
+  lastAccount_ = account;
+  return b;
+}
+
+size_t BookAccounts::newGroupAccount(Book& b, JournalRole role, int group) {
+  return named(roleAccount(role, form_, {b.label, b.groups->label(group), {}}));
+}
+
+const BookAccounts::InvestmentBook& BookAccounts::newInvestment(int number) {
+  InvestmentBook& a = investments_[number];
+  const std::string label = labels_.investment(number);
+  const RoleLabels l{{}, {}, label};
+  a.held = named(roleAccount(JournalRole::Held, form_, l));
+  a.income = named(roleAccount(JournalRole::InvestmentIncome, form_, l));
+  a.fees = named(roleAccount(JournalRole::Fees, form_, l));
+  a.made = true;
+  return a;
+}
+
+std::vector<size_t> BookAccounts::inPathOrder() const {
+  std::vector<size_t> order;
+  order.reserve(byPath_.size());
+  for (const auto& [path, number] : byPath_) order.push_back(number);
+  return order;
+}
+
 const JournalPostings* postingsFor(DataFileKind file, std::string_view kind) {
   if (file == DataFileKind::Investments) {
     const InvestmentKind* k = findInvestmentKind(kind);
@@ -199,11 +250,7 @@ size_t expectedTextSize(const DriveFiles& drive, size_t perRecord) {
   return 4096 + records * perRecord;
 }
 
-std::string trimmedText(std::string_view cp437) {
-  std::string_view text = trimmedRight(cp437);
-  while (!text.empty() && (text[0] == ' ' || text[0] == '\0')) text.remove_prefix(1);
-  return cp437ToUtf8(text);
-}
+std::string trimmedText(std::string_view cp437) { return cp437ToUtf8(trimmedField(cp437)); }
 
 CalendarDate nextDay(CalendarDate d) {
   if (d.day < daysInMonth(d.month, d.year)) {

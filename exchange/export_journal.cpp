@@ -56,10 +56,10 @@ namespace {
 constexpr std::string_view kIndent = "    ";
 constexpr std::string_view kTaxTag = "    ; tax: yes\n";
 
-// An account of the journal, with the start of its posting lines; `used` once a record posts to
-// it, so that the declarations name exactly the accounts the journal uses.
+// The journal's own of an account of the books (BookAccounts): the start of its posting lines;
+// `used` once a record posts to it, so that the declarations name exactly the accounts the
+// journal uses.
 struct JournalAccount {
-  std::string path;
   std::string posting;         // "    PATH  $", a posting line up to its amount
   std::string virtualPosting;  // "    (PATH)  $", a posting that balances against nothing
                                // ("$" standing for the commodity as written before amounts)
@@ -86,66 +86,6 @@ std::string commodityPrefix(std::string_view commodity) {
   return sign ? written : written + " ";
 }
 
-class JournalAccounts {
- public:
-  explicit JournalAccounts(std::string prefix) : prefix_(std::move(prefix)) {}
-  JournalAccount& named(const std::string& path) {
-    auto [it, added] = byPath_.try_emplace(path);
-    if (added) {
-      JournalAccount& a = it->second;
-      a.path = path;
-      a.posting = std::string(kIndent) + path + "  " + prefix_;
-      a.virtualPosting = std::string(kIndent) + "(" + path + ")  " + prefix_;
-    }
-    return it->second;
-  }
-  void use(JournalAccount& account) {
-    if (account.used) return;
-    account.used = true;
-    used_.push_back(&account);
-  }
-  std::vector<const JournalAccount*> usedInNameOrder() const {
-    std::vector<const JournalAccount*> out(used_.begin(), used_.end());
-    std::sort(out.begin(), out.end(),
-              [](const JournalAccount* a, const JournalAccount* b) { return a->path < b->path; });
-    return out;
-  }
-
- private:
-  std::string prefix_;
-  std::map<std::string, JournalAccount> byPath_;  // nodes stay put: pointers to them hold
-  std::vector<JournalAccount*> used_;
-};
-
-// ---------------------------------------------------------------- what each kind posts
-
-// The accounts of one checking account's groups by number: a table for the numbers a names
-// file can hold, a map for any other a damaged file may bring.
-constexpr int kKeptGroups = 128;
-struct GroupAccounts {
-  std::array<JournalAccount*, kKeptGroups> low{};
-  std::map<int, JournalAccount*> other;
-};
-
-// The accounts of one checking account.
-struct CheckingBook {
-  std::string label;
-  const Labels* groups = nullptr;
-  JournalAccount* bank = nullptr;
-  JournalAccount* deposits = nullptr;
-  JournalAccount* interest = nullptr;
-  JournalAccount* transfers = nullptr;
-  GroupAccounts expenses;
-  GroupAccounts budgets;
-};
-
-// The accounts of one investment account.
-struct InvestmentBook {
-  JournalAccount* held = nullptr;
-  JournalAccount* income = nullptr;
-  JournalAccount* fees = nullptr;
-};
-
 // ---------------------------------------------------------------- the text
 
 // The description from a record's remarks: UTF-8 without the padding. hledger ends a
@@ -153,8 +93,7 @@ struct InvestmentBook {
 // code gets an empty code before it, which both tools read as none. At most kDescriptionRoom.
 constexpr size_t kDescriptionRoom = 4 + kMostUtf8BytesPerGlyph * txn::remarks.width;
 char* putDescription(char* at, std::string_view remarks, bool codeWritten) {
-  std::string_view text = trimmedRight(remarks);
-  while (!text.empty() && (text[0] == ' ' || text[0] == '\0')) text.remove_prefix(1);
+  const std::string_view text = trimmedField(remarks);
   if (text.empty()) return at;
   *at++ = ' ';
   if (!codeWritten && (text[0] == '*' || text[0] == '!' || text[0] == '(')) at = put(at, "() ");
@@ -171,11 +110,8 @@ class JournalWriter {
   JournalWriter(const DriveFiles& drive, const ExportOptions& options, const TextSink* sink)
       : drive_(drive),
         options_(options),
-        labels_(drive, kJournalLabels),
         prefix_(commodityPrefix(options.commodity.value_or(std::string(kJournalCommodity)))),
-        accounts_(prefix_),
-        cash_(&accounts_.named(roleAccount(JournalRole::Cash, kJournalLabels, {}))),
-        outside_(&accounts_.named(std::string(kJournalLabels.outside))),
+        books_(drive, kJournalLabels),
         out_(expectedTextSize(drive, 112), sink) {}  // a little more than a record usually takes
 
   ExportResult run() {
@@ -189,94 +125,31 @@ class JournalWriter {
  private:
   // ------------------------------------------------------------ accounts
 
-  JournalAccount& account(const std::string& path) { return accounts_.named(path); }
-
-  CheckingBook& book(int number) {
-    auto it = books_.find(number);
-    if (it != books_.end()) return it->second;
-    CheckingBook b;
-    b.label = labels_.account(number);
-    b.groups = &labels_.groups(number);
-    const RoleLabels l{b.label, {}, {}};
-    b.bank = &account(roleAccount(JournalRole::Bank, kJournalLabels, l));
-    b.deposits = &account(roleAccount(JournalRole::Deposits, kJournalLabels, l));
-    b.interest = &account(roleAccount(JournalRole::Interest, kJournalLabels, l));
-    b.transfers = &account(roleAccount(JournalRole::Transfers, kJournalLabels, l));
-    return books_.emplace(number, std::move(b)).first->second;
+  // An account of the books with its posting lines, made for every account made so far (so a
+  // reference taken stays good while the next is asked for by a number known before).
+  JournalAccount& account(size_t number) {
+    if (number >= accounts_.size()) addAccounts();
+    return accounts_[number];
   }
-
-  // The account of a group of one book, found once and then kept by number.
-  JournalAccount& groupAccount(CheckingBook& b, GroupAccounts& kept, JournalRole role, int group) {
-    JournalAccount*& slot = group >= 0 && group < kKeptGroups ? kept.low[static_cast<size_t>(group)]
-                                                              : kept.other[group];
-    if (slot == nullptr) {
-      slot = &account(roleAccount(role, kJournalLabels, {b.label, b.groups->label(group), {}}));
+  void addAccounts() {
+    while (accounts_.size() < books_.size()) {
+      const std::string& path = books_.path(accounts_.size());
+      accounts_.push_back({std::string(kIndent) + path + "  " + prefix_,
+                           std::string(kIndent) + "(" + path + ")  " + prefix_, false});
     }
-    return *slot;
   }
-
-  InvestmentBook& investment(int number) {
-    InvestmentBook& a = number >= 0 && number < kKeptGroups
-                            ? lowInvestments_[static_cast<size_t>(number)]
-                            : investments_[number];
-    if (a.held == nullptr) {
-      const std::string label = labels_.investment(number);
-      const RoleLabels l{{}, {}, label};
-      a.held = &account(roleAccount(JournalRole::Held, kJournalLabels, l));
-      a.income = &account(roleAccount(JournalRole::InvestmentIncome, kJournalLabels, l));
-      a.fees = &account(roleAccount(JournalRole::Fees, kJournalLabels, l));
-    }
-    return a;
-  }
-
-  // The checking account of `file`'s records: the file's own (nullptr for the investments),
-  // and for a bill the one it is paid from.
-  CheckingBook* fileBook(const TransactionFileData& file) {
-    return file.kind == DataFileKind::Checking ? &book(file.account) : nullptr;
-  }
-  CheckingBook* bookOf(const TransactionFileData& file, CheckingBook* own, RecordView r) {
-    return file.kind == DataFileKind::Bills ? &book(r.checkNumber()) : own;
-  }
-
-  JournalAccount& accountFor(JournalRole role, CheckingBook* b, RecordView r) {
-    switch (role) {
-      case JournalRole::Bank:
-        return *b->bank;
-      case JournalRole::Group:
-        return groupAccount(*b, b->expenses, role, r.group());
-      case JournalRole::Deposits:
-        return *b->deposits;
-      case JournalRole::Interest:
-        return *b->interest;
-      case JournalRole::Cash:
-        return *cash_;
-      case JournalRole::Budget:
-        return groupAccount(*b, b->budgets, role, r.group());
-      case JournalRole::Transfers:
-        return *b->transfers;
-      case JournalRole::Held:
-        return *investment(r.group()).held;
-      case JournalRole::InvestmentIncome:
-        return *investment(r.group()).income;
-      case JournalRole::Fees:
-        return *investment(r.group()).fees;
-      case JournalRole::None:
-      case JournalRole::Outside:
-        break;
-    }
-    return *outside_;
+  JournalAccount& account(JournalRole role, const TransactionFileData& file, RecordView r) {
+    return account(books_.of(role, file, r));
   }
 
   void noteAccounts(const TransactionFileData& file) {
-    CheckingBook* const own = fileBook(file);
     const int last = file.lastRecordInUse();
     for (int n = kFirstTransactionRecord; n <= last; ++n) {
       const RecordView r{file.wholeRecord(n)};
       const JournalPostings* p = postingsFor(file.kind, r.kindText());
       if (p == nullptr) continue;
-      CheckingBook* b = bookOf(file, own, r);
-      accounts_.use(accountFor(p->to, b, r));
-      if (p->from != JournalRole::None) accounts_.use(accountFor(p->from, b, r));
+      account(p->to, file, r).used = true;
+      if (p->from != JournalRole::None) account(p->from, file, r).used = true;
     }
   }
 
@@ -295,13 +168,12 @@ class JournalWriter {
   void write(const TransactionFileData& file) {
     if (file.kind == DataFileKind::Checking) {
       section(file.name + ": checking account " + std::to_string(file.account) + ", " +
-              book(file.account).label);
+              books_.checkingLabel(file.account));
     } else if (file.kind == DataFileKind::Bills) {
       section(file.name + ": unpaid bills, as periodic transactions");
     } else {
       section(file.name + ": investment register");
     }
-    CheckingBook* const own = fileBook(file);
     double sum = 0.0;  // the balance the records give, as entry keeps it
     const int last = file.lastRecordInUse();
     for (int n = kFirstTransactionRecord; n <= last; ++n) {
@@ -319,9 +191,9 @@ class JournalWriter {
       const CalendarDate d = warnings_.recordDate(file, n, r, options_.century);
       ++records_;
       if (file.kind == DataFileKind::Bills) {
-        writeBill(r, d, *p);
+        writeBill(file, r, d, *p);
       } else {
-        writeRecord(file.kind, own, r, value, d, *p);
+        writeRecord(file, r, value, d, *p);
       }
     }
     if (file.kind != DataFileKind::Checking) return;
@@ -334,11 +206,13 @@ class JournalWriter {
 
   // A dated transaction: the date, cleared or not, the code of a check, the description, the
   // tags, then the postings.
-  void writeRecord(DataFileKind kind, CheckingBook* b, RecordView r, double value,
+  void writeRecord(const TransactionFileData& file, RecordView r, double value,
                    const CalendarDate& d, const JournalPostings& p) {
-    const JournalAccount& to = accountFor(p.to, b, r);
-    const JournalAccount* from = p.from == JournalRole::None ? nullptr : &accountFor(p.from, b, r);
-    const bool checking = kind == DataFileKind::Checking;
+    const size_t toNumber = books_.of(p.to, file, r);
+    const size_t fromNumber = p.from == JournalRole::None ? 0 : books_.of(p.from, file, r);
+    const JournalAccount& to = account(toNumber);
+    const JournalAccount* from = p.from == JournalRole::None ? nullptr : &account(fromNumber);
+    const bool checking = file.kind == DataFileKind::Checking;
     const std::string note = storedDateNote(r, d);
 
     char amount[kLongestDecimal + 1];
@@ -386,7 +260,8 @@ class JournalWriter {
   }
 
   // A bill: a periodic rule by its recurrence, its payee and due date as comments.
-  void writeBill(RecordView r, const CalendarDate& due, const JournalPostings& p) {
+  void writeBill(const TransactionFileData& file, RecordView r, const CalendarDate& due,
+                 const JournalPostings& p) {
     std::string monthStart;
     appendIsoDate(monthStart, CalendarDate{due.year, due.month, 1});
     switch (r.taxFlag()) {
@@ -415,10 +290,9 @@ class JournalWriter {
               "\" is not one that moves on: taken as once");
     }
     out_.append(storedDateNote(r, due));
-    CheckingBook* payer = &book(r.checkNumber());
-    std::string postings = accountFor(p.to, payer, r).posting;
+    std::string postings = account(p.to, file, r).posting;
     appendDecimal(postings, r.amount());
-    postings += '\n' + accountFor(p.from, payer, r).posting;
+    postings += '\n' + account(p.from, file, r).posting;
     appendDecimal(postings, -r.amount());
     out_.append(postings + "\n\n");
   }
@@ -433,22 +307,21 @@ class JournalWriter {
     h += "; (--real leaves them out); unpaid bills are periodic transactions (~).\n\n";
     h += "commodity " + std::string(trimmedRight(prefix_)) + "\n    format " + prefix_ +
          "1000.00\n\n";
-    const auto declared = accounts_.usedInNameOrder();
-    for (const JournalAccount* a : declared) h += "account " + a->path + "\n";
-    if (!declared.empty()) h += '\n';
+    bool declared = false;
+    for (const size_t a : books_.inPathOrder()) {
+      if (!account(a).used) continue;
+      h += "account " + books_.path(a) + "\n";
+      declared = true;
+    }
+    if (declared) h += '\n';
     out_.append(h);
   }
 
   const DriveFiles& drive_;
   ExportOptions options_;
-  DriveLabels labels_;
   std::string prefix_;  // written before every amount: the commodity
-  JournalAccounts accounts_;
-  JournalAccount* cash_;
-  JournalAccount* outside_;
-  std::map<int, CheckingBook> books_;
-  std::array<InvestmentBook, kKeptGroups> lowInvestments_{};  // by number, as the groups
-  std::map<int, InvestmentBook> investments_;
+  BookAccounts books_;
+  std::vector<JournalAccount> accounts_;  // by the number of the books' account
   TextBuffer out_;
   ExportWarnings warnings_;
   int records_ = 0;  // written as transactions

@@ -24,17 +24,19 @@
 // verified mark, purchase group and tax flag; and of every live investment record its type,
 // date, amount, investment account and text. Left out: deleted records; budget amounts, which
 // move no money and have no place in QIF; unpaid bills, which are not yet transactions.
-#include <map>
+#include <charconv>
 
 #include "exchange/export.h"
 #include "exchange/export_books.h"
 #include "foundation/files/investment_kinds.h"
 #include "foundation/files/kinds.h"
+#include "platform/cp437.h"
 
 namespace qb {
 namespace {
 
 constexpr std::string_view kEnd = "\r\n";
+constexpr std::string_view kRecordEnd = "^\r\n";
 
 // The QIF action of each investment type.
 struct InvestmentAction {
@@ -61,14 +63,6 @@ std::string category(std::string label) {
   return label;
 }
 
-// MM/DD/YYYY.
-std::string qifDate(const CalendarDate& d) {
-  auto two = [](int value) { return std::string(value < 10 ? "0" : "") + std::to_string(value); };
-  std::string year = std::to_string(d.year);
-  year.insert(0, year.size() < 4 ? 4 - year.size() : 0, '0');
-  return two(d.month) + "/" + two(d.day) + "/" + year;
-}
-
 // Which register of a checking account a record is in.
 enum class Register { Bank, Cash, None };
 
@@ -78,12 +72,25 @@ Register registerOf(const TransactionKind& k) {
   return Register::Bank;
 }
 
+char* putLine(char* at, char code, std::string_view value) {
+  *at++ = code;
+  at = put(at, value);
+  return put(at, kEnd);
+}
+
+// The most a record's lines take: the remarks each byte a three-byte glyph, the amount, the
+// longest of the names.
+constexpr size_t recordRoom(size_t names) {
+  return 96 + kLongestDecimal + kMostUtf8BytesPerGlyph * txn::remarks.width + names;
+}
+
 class QifWriter {
  public:
   QifWriter(const DriveFiles& drive, const ExportOptions& options, const TextSink* sink)
-      : drive_(drive), options_(options), labels_(drive, kJournalLabels), sink_(sink) {
-    out_.reserve(sink != nullptr ? 2 * kTextPiece : expectedTextSize(drive, 90));
-  }
+      : drive_(drive),
+        options_(options),
+        labels_(drive, kJournalLabels),
+        out_(expectedTextSize(drive, 90), sink) {}
 
   ExportResult run() {
     for (const TransactionFileData* file : bookFiles(drive_)) {
@@ -93,27 +100,33 @@ class QifWriter {
         writeInvestments(*LoadedFile(*file));
       }
     }
-    handOn(out_, sink_, true);
-    return ExportResult{std::move(out_), warnings_.take(), records_};
+    return ExportResult{out_.take(), warnings_.take(), records_};
   }
 
  private:
-  void line(char code, std::string_view value) {
-    out_ += code;
-    out_ += value;
-    out_ += kEnd;
+  void account(const std::string& name, std::string_view type) {
+    std::string a = "!Account";
+    a += kEnd;
+    a += 'N' + name;
+    a += kEnd;
+    a += 'T';
+    a += type;
+    a += kEnd;
+    a += '^';
+    a += kEnd;
+    a += "!Type:";
+    a += type;
+    a += kEnd;
+    out_.append(a);
   }
 
-  void account(const std::string& name, std::string_view type) {
-    out_ += "!Account";
-    out_ += kEnd;
-    line('N', name);
-    line('T', type);
-    out_ += "^";
-    out_ += kEnd;
-    out_ += "!Type:";
-    out_ += type;
-    out_ += kEnd;
+  // The names of a list by number, each cleaned once.
+  template <class Name>
+  static const std::string& kept(ByNumber<std::optional<std::string>>& names, int number,
+                                 Name name) {
+    std::optional<std::string>& slot = names[number];
+    if (!slot) slot = name(number);
+    return *slot;
   }
 
   // The records of one checking file in one of its registers; the header balance is checked
@@ -121,6 +134,7 @@ class QifWriter {
   void writeChecking(const TransactionFileData& file) {
     const std::string name = labels_.account(file.account);
     const Labels& groups = labels_.groups(file.account);
+    ByNumber<std::optional<std::string>> categories;
     for (const Register which : {Register::Bank, Register::Cash}) {
       bool opened = false;
       double sum = 0.0;
@@ -143,22 +157,37 @@ class QifWriter {
           opened = true;
         }
         sum += signedAmount(k->effect, r.amount());
+        const std::string* label = nullptr;
+        if (k->journal.to == JournalRole::Group || k->journal.from == JournalRole::Group) {
+          if (r.group() != 0) {
+            label = &kept(categories, r.group(),
+                          [&groups](int group) { return category(groups.label(group)); });
+          }
+        }
         // The register's sign: a cash purchase takes from the cash it is paid with.
         const BalanceEffect sign =
             which == Register::Cash ? BalanceEffect::Subtracts : k->registerEffect;
-        line('D', qifDate(d));
-        line('T', decimalText(signedAmount(sign, r.amount())));
-        line('N', r.kind() == 'C' ? std::to_string(r.checkNumber()) : trimmedText(k->shortName));
-        const std::string payee = trimmedText(r.remarks());
-        if (!payee.empty()) line('P', payee);
-        if (r.verifiedFlag() == 'Y') line('C', "X");
-        if (k->journal.to == JournalRole::Group || k->journal.from == JournalRole::Group) {
-          if (r.group() != 0) line('L', category(groups.label(r.group())));
+        char* at = out_.room(recordRoom(label != nullptr ? label->size() : 0));
+        *at++ = 'D';
+        at = put(writeUsDate(at, d), kEnd);
+        *at++ = 'T';
+        at = put(writeDecimal(at, signedAmount(sign, r.amount())), kEnd);
+        *at++ = 'N';
+        if (r.kind() == 'C') {
+          at = std::to_chars(at, at + 8, r.checkNumber()).ptr;
+        } else {
+          at = writeCp437AsUtf8(at, trimmedField(k->shortName));
         }
-        if (r.taxFlag() == 'Y') line('M', "Tax deductible");
-        out_ += "^";
-        out_ += kEnd;
-        handOn(out_, sink_);
+        at = put(at, kEnd);
+        const std::string_view payee = trimmedField(r.remarks());
+        if (!payee.empty()) {
+          *at++ = 'P';
+          at = put(writeCp437AsUtf8(at, payee), kEnd);
+        }
+        if (r.verifiedFlag() == 'Y') at = putLine(at, 'C', "X");
+        if (label != nullptr) at = putLine(at, 'L', *label);
+        if (r.taxFlag() == 'Y') at = putLine(at, 'M', "Tax deductible");
+        out_.commit(put(at, kRecordEnd));
       }
       if (which == Register::Bank) warnings_.headerBalanceDiffers(file, sum);
     }
@@ -166,6 +195,7 @@ class QifWriter {
 
   void writeInvestments(const TransactionFileData& file) {
     bool opened = false;
+    ByNumber<std::optional<std::string>> securities;
     const int last = file.lastRecordInUse();
     for (int n = kFirstTransactionRecord; n <= last; ++n) {
       const RecordView r{file.wholeRecord(n)};
@@ -180,23 +210,28 @@ class QifWriter {
         account("Investments", "Invst");
         opened = true;
       }
-      line('D', qifDate(d));
-      line('N', actionOf(r.kind()));
-      line('Y', labels_.investment(r.group()));
-      line('T', decimalText(r.amount()));
-      const std::string text = trimmedText(r.remarks());
-      if (!text.empty()) line('M', text);
-      out_ += "^";
-      out_ += kEnd;
-      handOn(out_, sink_);
+      const std::string& security =
+          kept(securities, r.group(), [this](int number) { return labels_.investment(number); });
+      char* at = out_.room(recordRoom(security.size()));
+      *at++ = 'D';
+      at = put(writeUsDate(at, d), kEnd);
+      at = putLine(at, 'N', actionOf(r.kind()));
+      at = putLine(at, 'Y', security);
+      *at++ = 'T';
+      at = put(writeDecimal(at, r.amount()), kEnd);
+      const std::string_view text = trimmedField(r.remarks());
+      if (!text.empty()) {
+        *at++ = 'M';
+        at = put(writeCp437AsUtf8(at, text), kEnd);
+      }
+      out_.commit(put(at, kRecordEnd));
     }
   }
 
   const DriveFiles& drive_;
   ExportOptions options_;
   DriveLabels labels_;
-  const TextSink* sink_;
-  std::string out_;
+  TextBuffer out_;
   ExportWarnings warnings_;
   int records_ = 0;  // written as transactions
 };

@@ -17,6 +17,17 @@ void appendTwoDigits(std::string& out, int value) {
   out += std::to_string(value);
 }
 
+// Two digits at a time from a table: a date is written for every record.
+char* writePair(char* at, int value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  *at++ = kPairs[2 * value];
+  *at++ = kPairs[2 * value + 1];
+  return at;
+}
+
 }  // namespace
 
 int fullYear(int year, std::optional<int> century) {
@@ -38,21 +49,21 @@ CalendarDate calendarDate(int month, int day, int year, std::optional<int> centu
 }
 
 char* writeIsoDate(char* at, const CalendarDate& date) {
-  // Two digits at a time from a table: a date is written for every record.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  auto pair = [&at](int value, char after) {
-    *at++ = kPairs[2 * value];
-    *at++ = kPairs[2 * value + 1];
-    if (after != 0) *at++ = after;
-  };
-  pair(date.year / 100, 0);
-  pair(date.year % 100, '-');
-  pair(date.month, '-');
-  pair(date.day, 0);
-  return at;
+  at = writePair(at, date.year / 100);
+  at = writePair(at, date.year % 100);
+  *at++ = '-';
+  at = writePair(at, date.month);
+  *at++ = '-';
+  return writePair(at, date.day);
+}
+
+char* writeUsDate(char* at, const CalendarDate& date) {
+  at = writePair(at, date.month);
+  *at++ = '/';
+  at = writePair(at, date.day);
+  *at++ = '/';
+  at = writePair(at, date.year / 100);
+  return writePair(at, date.year % 100);
 }
 
 void appendIsoDate(std::string& out, const CalendarDate& date) {

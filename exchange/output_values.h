@@ -42,6 +42,8 @@ CalendarDate calendarDate(int month, int day, int year, std::optional<int> centu
 inline constexpr size_t kIsoDateSize = 10;
 void appendIsoDate(std::string& out, const CalendarDate& date);
 char* writeIsoDate(char* at, const CalendarDate& date);
+// MM/DD/YYYY (kIsoDateSize bytes too), as QIF writes it.
+char* writeUsDate(char* at, const CalendarDate& date);
 // The date as stored, MM/DD/YY with at least two digits in each part: "02/31/86", "01/15/100".
 void appendStoredDate(std::string& out, int month, int day, int year);
 void appendInteger(std::string& out, long value);
