@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/exchange/drive_fixture.h"
 
 namespace qb::test {
@@ -150,6 +152,23 @@ TEST(CalendarDates, TwoDigitYearsInTheirCentury) {
     EXPECT_EQ(iso, c.iso) << c.month << "/" << c.day << "/" << c.year;
     EXPECT_EQ(d.adjusted, c.adjusted) << iso;
     EXPECT_EQ(d.damaged, c.damaged) << iso;
+  }
+}
+
+// The dates written two digits at a time against the plain way, for every day of every month
+// of years from 1 to 9999 (one digit to four).
+TEST(ExportDates, IsoAndUsDatesAreWhatPrintfWrites) {
+  for (int year = 1; year <= 9999; year += year < 200 ? 1 : 37) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= 31; ++day) {
+        const CalendarDate d{year, month, day};
+        char expected[32], written[kIsoDateSize];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", year, month, day);
+        ASSERT_EQ(std::string(written, writeIsoDate(written, d)), expected);
+        std::snprintf(expected, sizeof expected, "%02d/%02d/%04d", month, day, year);
+        ASSERT_EQ(std::string(written, writeUsDate(written, d)), expected);
+      }
+    }
   }
 }
 
