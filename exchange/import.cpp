@@ -197,19 +197,19 @@ void requireStorable(const Statement& statement, const StatementTransaction& t,
   }
 }
 
-// The entries in the order they are written: by date, then the file's order.
-void sortByDate(std::vector<PlannedEntry>& entries) {
-  // Their places are sorted, not the entries themselves: an entry is large to move.
-  std::vector<uint32_t> order(entries.size());
+// Where each transaction's entry goes among the entries in the order they are written: by
+// date, then the file's order. The places are worked out first, so that each entry is made
+// in its place: an entry is large to move.
+std::vector<uint32_t> datePlaces(const std::vector<StatementTransaction>& txns) {
+  std::vector<uint32_t> order(txns.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const StatementTransaction &x = entries[a].source, &y = entries[b].source;
+    const StatementTransaction &x = txns[a], &y = txns[b];
     return std::tie(x.year, x.month, x.day) < std::tie(y.year, y.month, y.day);
   });
-  std::vector<PlannedEntry> sorted;
-  sorted.reserve(order.size());
-  for (const uint32_t i : order) sorted.push_back(std::move(entries[i]));
-  entries = std::move(sorted);
+  std::vector<uint32_t> places(order.size());
+  for (uint32_t place = 0; place < order.size(); ++place) places[order[place]] = place;
+  return places;
 }
 
 // Gives the added entries their record numbers from after.nextRecord on and packs them into
@@ -308,15 +308,15 @@ class Planner {
 
     // Judged in the file's order, so that a refusal names the first line at fault (the
     // corrections after the transactions they may correct); written in date order.
+    const std::vector<uint32_t> places = datePlaces(txns);
     plan_.entries.resize(txns.size());
     for (const bool corrections : {false, true}) {
       for (size_t i = 0; i < txns.size(); ++i) {
         if ((txns[i].correction != Correction::None) == corrections) {
-          plan_.entries[i] = entryFor(txns[i]);
+          plan_.entries[places[i]] = entryFor(txns[i]);
         }
       }
     }
-    sortByDate(plan_.entries);
     write();
     return std::move(plan_);
   }
@@ -580,8 +580,11 @@ ImportPlan investmentPlan(const Statement& statement, const InvestmentFiles& fil
                                if (findInvestmentKind(r.kind) == nullptr) return std::nullopt;
                                return investmentKeyOf(r);
                              });
-  for (const StatementTransaction& t : statement.transactions) {
-    PlannedEntry e;
+  const std::vector<uint32_t> places = datePlaces(statement.transactions);
+  plan.entries.resize(statement.transactions.size());
+  for (size_t i = 0; i < statement.transactions.size(); ++i) {
+    const StatementTransaction& t = statement.transactions[i];
+    PlannedEntry& e = plan.entries[places[i]];
     e.source = t;
     TransactionRecord& r = e.record;
     r.kind = std::string(1, t.investmentType);
@@ -604,9 +607,7 @@ ImportPlan investmentPlan(const Statement& statement, const InvestmentFiles& fil
         plan.added++;
       }
     }
-    plan.entries.push_back(std::move(e));
   }
-  sortByDate(plan.entries);
   placeAdded(plan, files.investments.name);
   // Only nextRecord and formatMarker change, as the entry screen writes the header.
   auto header = files.investments.record(1);
