@@ -3,7 +3,10 @@
 // checking register of 2,000 records, against its floor: reading the statement, writing as many
 // records as the import adds and one sync. The register and its ids are put back before every
 // round, so each round adds the whole statement. Rounds of the two are taken in turn and the
-// medians compared; the ratio is printed, with the goal of 2x beside it.
+// medians compared; the ratio is printed, with the goal of 2x beside it. The backup an import
+// makes before it adds records (the drive's files copied, each synced, then its list and its
+// folder) is a guarantee the floor leaves out: it is timed on its own, on the same files, and
+// printed beside the ratio with the ratio it leaves.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +18,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/large_file.h"
+#include "exchange/backup.h"
+#include "platform/file_storage.h"
 
 namespace {
 
@@ -79,6 +84,17 @@ double floorRun(const fs::path& statement, const fs::path& output, size_t record
   return std::chrono::duration<double, std::milli>(bench::Clock::now() - start).count();
 }
 
+// The backup an import makes of the drive in `dir` as it is, in the same calls; it is then
+// removed, so the drive is as before.
+double backupRun(const fs::path& dir) {
+  qb::DirectoryStorage storage({}, dir.string());
+  const auto start = bench::Clock::now();
+  qb::backUpBeforeChange(storage, "", "20000101-000000");
+  const double ms = std::chrono::duration<double, std::milli>(bench::Clock::now() - start).count();
+  fs::remove_all(dir / "BACKUP" / "20000101-000000");
+  return ms;
+}
+
 }  // namespace
 
 int main() {
@@ -105,11 +121,12 @@ int main() {
     fs::copy_file(dir / "register.dat", dir / "check1.dat", fs::copy_options::overwrite_existing);
     fs::remove(dir / "check1.ids");
   };
-  std::vector<double> programTimes, floorTimes;
+  std::vector<double> programTimes, floorTimes, backupTimes;
   bool ok = true;
   size_t added = 0;
   for (int round = 0; round <= kRounds; ++round) {  // round 0 warms up
     freshRegister();
+    const double b = backupRun(dir);
     const bench::Measure p = bench::runOnce(program, dir, dir / "out.txt");
     ok = ok && p.ok;
     added = fs::file_size(dir / "check1.dat") - fs::file_size(dir / "register.dat");
@@ -117,6 +134,7 @@ int main() {
     if (round == 0) continue;
     programTimes.push_back(p.ms);
     floorTimes.push_back(f);
+    backupTimes.push_back(b);
   }
   std::ifstream summary(dir / "out.txt");
   std::string line;
@@ -127,10 +145,13 @@ int main() {
     return 1;
   }
   const double p = bench::median(programTimes), f = bench::median(floorTimes);
+  const double b = bench::median(backupTimes);
   std::printf(
       "CSV import of %d lines (%s; median of %d)\n"
       "  read statement + write records + sync: %.3f ms\n  quillbay import: %.3f ms\n"
-      "  ratio: %.2f (goal within 2.00)\n",
-      kLines, line.c_str(), kRounds, f, p, p / f);
+      "  ratio: %.2f (goal within 2.00)\n"
+      "  of the import, the backup before it (copies and syncs the floor has not): %.3f ms;\n"
+      "  the import without it: ratio %.2f\n",
+      kLines, line.c_str(), kRounds, f, p, p / f, b, (p - b) / f);
   return 0;
 }

@@ -57,17 +57,18 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
   int line = 1;
   int quoteLine = 0;
   int recordLine = 1;
-  auto add = [&](size_t i) {
+  // Adds the n characters at i to the field.
+  auto add = [&](size_t i, size_t n) {
     if (joined != nullptr) {
-      *joined += text[i];
+      joined->append(text.data() + i, n);
     } else if (fieldSize == 0) {
       fieldAt = text.data() + i;
-      fieldSize = 1;
+      fieldSize = n;
     } else if (fieldAt + fieldSize == text.data() + i) {
-      ++fieldSize;
+      fieldSize += n;
     } else {
       joined = &split.joined.emplace_back(fieldAt, fieldSize);
-      *joined += text[i];
+      joined->append(text.data() + i, n);
     }
   };
   auto endField = [&] {
@@ -92,17 +93,25 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
     fieldStart = true;
     started = false;
   };
+  // A run of characters that mean nothing where they stand is taken whole.
+  auto plainRun = [&](size_t i, auto plain) {
+    size_t end = i;
+    while (end < text.size() && plain(text[end])) ++end;
+    return end - i;
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (quoted) {
       if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        add(i);
+        add(i, 1);
         ++i;
       } else if (c == '"') {
         quoted = false;
       } else {
-        if (c == '\n') ++line;
-        add(i);
+        const size_t n = plainRun(i, [](char k) { return k != '"'; });
+        line += static_cast<int>(std::count(text.data() + i, text.data() + i + n, '\n'));
+        add(i, n);
+        i += n - 1;
       }
       continue;
     }
@@ -121,8 +130,13 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
       quoteLine = line;
       fieldStart = false;
     } else {
-      add(i);
-      if (!isBlank(c)) fieldStart = false;
+      // c itself is plain here: a quote inside a field is one of its characters.
+      const size_t n = 1 + plainRun(i + 1, [&](char k) {
+                         return k != separator && k != '"' && k != '\n' && k != '\r';
+                       });
+      add(i, n);
+      if (!std::all_of(text.data() + i, text.data() + i + n, isBlank)) fieldStart = false;
+      i += n - 1;
     }
   }
   if (quoted) throw importErrorAt(file, quoteLine, "a field in double quotes is not closed");
@@ -178,12 +192,15 @@ std::optional<std::string> plainDigits(std::string_view s, char decimalMark) {
 
 class CsvReader {
  public:
-  CsvReader(const std::string& file, const ImportRules& rules) : file_(file), rules_(rules) {}
+  CsvReader(const std::string& file, const ImportRules& rules)
+      : file_(file), rules_(rules), dates_(rules.dateFormat) {}
 
   Statement read(std::string_view bytes) {
     Statement statement;
     statement.file = file_;
-    std::string text(bytes);
+    // The file's own bytes, unless they had to be turned into UTF-8.
+    std::string converted;
+    std::string_view text = bytes;
     // A file of UTF-8 with letters beyond ASCII is read as UTF-8 whatever the rules say: as
     // Windows-1252 it would be nonsense ("CRÃ‰DITO").
     if (rules_.encoding == TextEncoding::Windows1252) {
@@ -194,16 +211,18 @@ class CsvReader {
                                   ": the rules say 'encoding windows-1252' but its text "
                                   "is UTF-8: read as UTF-8");
       } else {
-        text = windows1252ToUtf8(bytes);
+        converted = windows1252ToUtf8(bytes);
+        text = converted;
       }
     }
-    if (std::string_view(text).starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     if (const int bad = firstLineNotUtf8(text)) {
       throw importErrorAt(file_, bad,
                           "not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' "
                           "in its rules)");
     }
     const CsvRecords split = splitRecords(text, rules_.separator, file_);
+    statement.transactions.reserve(split.records.size());
     for (const CsvRecord& record : split.records) {
       if (passedOver(record)) continue;
       statement.transactions.push_back(transaction(record));
@@ -221,7 +240,9 @@ class CsvReader {
     bool blank = true;
     for (const std::string_view f : r.fields) blank = blank && trimmedView(f).empty();
     if (blank) return true;
-    const std::string text = transliterateToCp437(r.text);
+    if (rules_.skipPatterns.empty()) return false;
+    std::string spelled;
+    const std::string_view text = cp437View(r.text, spelled);
     for (const std::string& pattern : rules_.skipPatterns) {
       if (matchesPattern(pattern, text)) return true;
     }
@@ -294,7 +315,7 @@ class CsvReader {
     StatementTransaction t;
     t.line = r.line;
     const std::string_view dateText = column(r, rules_.dateColumn, "date");
-    const std::optional<CalendarDate> date = readDate(dateText, rules_.dateFormat);
+    const std::optional<CalendarDate> date = dates_.read(dateText);
     if (!date) {
       fail(r, "the date '" + std::string(dateText) + "' in column " +
                   std::to_string(rules_.dateColumn) + " is not a date written " +
@@ -335,42 +356,49 @@ class CsvReader {
 
   const std::string& file_;
   const ImportRules& rules_;
+  const DateReader dates_;
 };
 
 }  // namespace
 
 int firstLineNotUtf8(std::string_view text) {
-  int line = 1;
-  while (!text.empty()) {
-    if (static_cast<uint8_t>(text.front()) < 0x80) {  // ASCII, nearly all of it, is UTF-8
-      if (text.front() == '\n') ++line;
-      text.remove_prefix(1);
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
+    if (static_cast<uint8_t>(*at) < 0x80) {  // ASCII, nearly all of it, is UTF-8
+      ++at;
       continue;
     }
-    std::string_view rest = text;
-    if (!decodeUtf8(rest)) return line;
-    text = rest;
+    std::string_view rest(at, static_cast<size_t>(end - at));
+    if (!decodeUtf8(rest)) return 1 + static_cast<int>(std::count(text.data(), at, '\n'));
+    at = rest.data();
   }
   return 0;
 }
 
 std::optional<double> readAmount(std::string_view written, char decimalMark) {
-  std::string s = trimmed(written);
+  std::string_view s = trimmedView(written);
   bool negative = false;
   if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
     negative = true;
-    s = trimmed(std::string_view(s).substr(1, s.size() - 2));
+    s = trimmedView(s.substr(1, s.size() - 2));
   }
+  // Spelled out without its currency signs only when it has one.
+  std::string withoutSigns;
   for (std::string_view sign : kCurrencySigns) {
-    for (size_t at; (at = s.find(sign)) != std::string::npos;) s.erase(at, sign.size());
+    if (s.find(sign) == std::string_view::npos) continue;
+    if (withoutSigns.empty()) withoutSigns = s;
+    for (size_t at; (at = withoutSigns.find(sign)) != std::string::npos;)
+      withoutSigns.erase(at, sign.size());
+    s = withoutSigns;
   }
-  s = trimmed(s);
+  s = trimmedView(s);
   if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
     negative = negative != (s.front() == '-');
-    s = trimmed(std::string_view(s).substr(1));
+    s = trimmedView(s.substr(1));
   } else if (!s.empty() && s.back() == '-') {
     negative = !negative;
-    s = trimmed(std::string_view(s).substr(0, s.size() - 1));
+    s = trimmedView(s.substr(0, s.size() - 1));
   }
   const std::optional<std::string> digits = plainDigits(s, decimalMark);
   if (!digits) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -82,43 +83,59 @@ std::string accountWords(const ImportOptions& options) {
 // What makes two entries the same transaction: the day, the amount to the cent, whether money
 // went in or out (of an investment record: its type), the investment account (0 in a checking
 // register), and the payee as stored, letter case and trailing blanks aside.
-using EntryKey = std::tuple<int, int, int, long long, int, int, std::string>;
+struct EntryKey {
+  int year, month, day;
+  long long cents;
+  int effect;
+  int account;
+  // Upper-cased and filled with blanks: a stored payee is never longer, and as trailing blanks
+  // do not count, filling with them tells no two payees apart that differ.
+  std::array<char, kPayeeWidth> payee;
+  auto operator<=>(const EntryKey&) const = default;
+};
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string payeeKey(std::string_view remarks) {
   std::string key(trimmedRight(remarks));
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : key) c = upperAscii(c);
+  return key;
+}
+
+EntryKey entryKey(const TransactionRecord& r, int effect, int account, std::string_view remarks) {
+  EntryKey key{r.year, r.month, r.day, std::llround(r.amount * 100), effect, account, {}};
+  const std::string_view payee = trimmedRight(remarks).substr(0, kPayeeWidth);
+  key.payee.fill(' ');
+  std::transform(payee.begin(), payee.end(), key.payee.begin(), upperAscii);
   return key;
 }
 
 EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect, std::string_view remarks) {
-  return {r.year, r.month,          r.day, std::llround(r.amount * 100), static_cast<int>(effect),
-          0,      payeeKey(remarks)};
+  return entryKey(r, static_cast<int>(effect), 0, remarks);
 }
 EntryKey investmentKeyOf(const TransactionRecord& r) {
-  return {r.year,
-          r.month,
-          r.day,
-          std::llround(r.amount * 100),
-          r.kind.front(),
-          r.group,
-          payeeKey(r.remarks)};
+  return entryKey(r, r.kind.front(), r.group, r.remarks);
 }
 EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect) {
   return keyOf(r, effect, r.remarks);
 }
 
-std::string blanksCut(std::string text) {
-  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+std::string_view blanksCut(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
+}
+
+// A statement's text in code page 437 with the blanks around it cut, in `spelled` where it is
+// not the statement's own text.
+std::string_view cp437Cut(std::string_view utf8, std::string& spelled) {
+  return blanksCut(cp437View(utf8, spelled));
 }
 
 // The check number a register can store from a statement's text: its digits, 1-32767; 0 when
 // the text is no such number (a bank's reference, or a number too large for the field).
 int16_t storableCheckNumber(std::string_view text) {
-  const std::string number = blanksCut(std::string(text));
+  const std::string_view number = blanksCut(text);
   if (number.empty() ||
       !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return 0;
@@ -180,19 +197,19 @@ void requireStorable(const Statement& statement, const StatementTransaction& t,
   }
 }
 
-// The entries in the order they are written: by date, then the file's order.
-void sortByDate(std::vector<PlannedEntry>& entries) {
-  // Their places are sorted, not the entries themselves: an entry is large to move.
-  std::vector<uint32_t> order(entries.size());
+// Where each transaction's entry goes among the entries in the order they are written: by
+// date, then the file's order. The places are worked out first, so that each entry is made
+// in its place: an entry is large to move.
+std::vector<uint32_t> datePlaces(const std::vector<StatementTransaction>& txns) {
+  std::vector<uint32_t> order(txns.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const StatementTransaction &x = entries[a].source, &y = entries[b].source;
+    const StatementTransaction &x = txns[a], &y = txns[b];
     return std::tie(x.year, x.month, x.day) < std::tie(y.year, y.month, y.day);
   });
-  std::vector<PlannedEntry> sorted;
-  sorted.reserve(order.size());
-  for (const uint32_t i : order) sorted.push_back(std::move(entries[i]));
-  entries = std::move(sorted);
+  std::vector<uint32_t> places(order.size());
+  for (uint32_t place = 0; place < order.size(); ++place) places[order[place]] = place;
+  return places;
 }
 
 // Gives the added entries their record numbers from after.nextRecord on and packs them into
@@ -205,30 +222,35 @@ void placeAdded(ImportPlan& plan, const std::string& fileName) {
                       std::to_string(kHighestRecord - 1) +
                       " records a register can hold (its header included)");
   }
+  plan.recordBytes.reserve(static_cast<size_t>(plan.added) * kTransactionRecordSize);
   for (PlannedEntry& e : plan.entries) {
     if (e.fate != EntryFate::Added) continue;
     e.recordNumber = plan.after.nextRecord++;
     const auto bytes = packRecord(e.record);
-    plan.recordBytes.append(bytes.begin(), bytes.end());
+    plan.recordBytes.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
 }
 
 // A date, the two-digit year kept, and the remarks of a statement's transaction as a record
 // holds them.
 void storeDateAndRemarks(TransactionRecord& r, const StatementTransaction& t,
-                         const std::string& remarks) {
+                         std::string_view remarks) {
   r.month = static_cast<int16_t>(t.month);
   r.day = static_cast<int16_t>(t.day);
   r.year = static_cast<int16_t>(t.year % 100);
-  r.remarks = padded(remarks, kPayeeWidth);
+  r.remarks.reserve(std::max(remarks.size(), size_t{kPayeeWidth}));
+  r.remarks.assign(remarks);
+  if (r.remarks.size() < kPayeeWidth) r.remarks.append(kPayeeWidth - r.remarks.size(), ' ');
 }
 
+// An id as the ids file or the statement holds it: a view of their text, which outlives the plan
+// being made.
 struct KeptId {
   int record;
-  std::string id;
+  std::string_view id;
 };
 
-std::vector<KeptId> keptIds(const std::string& text) {
+std::vector<KeptId> keptIds(std::string_view text) {
   std::vector<KeptId> ids;
   size_t start = 0;
   while (start < text.size()) {
@@ -242,7 +264,7 @@ std::vector<KeptId> keptIds(const std::string& text) {
     const auto [after, ec] = std::from_chars(line.data(), line.data() + line.size(), record);
     const size_t used = static_cast<size_t>(after - line.data());
     if (ec != std::errc() || used + 1 >= line.size() || line[used] != ' ') continue;
-    ids.push_back({record, std::string(line.substr(used + 1))});
+    ids.push_back({record, line.substr(used + 1)});
   }
   return ids;
 }
@@ -273,6 +295,8 @@ class Planner {
     }
     plan_.notes = statement_.notes;
     const std::vector<StatementTransaction>& txns = statement_.transactions;
+    lineOfId_.reserve(txns.size());
+    newIds_.reserve(txns.size());
     for (const StatementTransaction& t : txns) {
       if (!t.id.empty()) lineOfId_.emplace(t.id, t.line);
     }
@@ -284,15 +308,15 @@ class Planner {
 
     // Judged in the file's order, so that a refusal names the first line at fault (the
     // corrections after the transactions they may correct); written in date order.
+    const std::vector<uint32_t> places = datePlaces(txns);
     plan_.entries.resize(txns.size());
     for (const bool corrections : {false, true}) {
       for (size_t i = 0; i < txns.size(); ++i) {
         if ((txns[i].correction != Correction::None) == corrections) {
-          plan_.entries[i] = entryFor(txns[i]);
+          plan_.entries[places[i]] = entryFor(txns[i]);
         }
       }
     }
-    sortByDate(plan_.entries);
     write();
     return std::move(plan_);
   }
@@ -382,13 +406,15 @@ class Planner {
     r.taxFlag = kind.blankTaxFlag ? " " : "N";
     // What the statement marks cleared has been matched against the bank's own account.
     r.verifiedFlag = t.cleared ? "Y" : std::string(1, kind.verifiedFlag);
-    const std::string payee = blanksCut(transliterateToCp437(t.payee));
-    std::string remarks = payee.substr(0, kPayeeWidth);
+    std::string spelledPayee, spelledNumber;
+    const std::string_view payee = cp437Cut(t.payee, spelledPayee);
+    std::string remarks(payee.substr(0, kPayeeWidth));
     // Any other number the statement gives is kept after the payee where there is room.
-    const std::string number = blanksCut(transliterateToCp437(t.checkNumber));
+    const std::string_view number = cp437Cut(t.checkNumber, spelledNumber);
     if (checkNumber == 0 && !number.empty() &&
         payee.size() + number.size() + (payee.empty() ? 0 : 1) <= kPayeeWidth) {
-      remarks = payee.empty() ? number : payee + " " + number;
+      if (!payee.empty()) remarks += ' ';
+      remarks += number;
     }
     storeDateAndRemarks(r, t, remarks);
 
@@ -439,8 +465,9 @@ class Planner {
 
   // The group of a debit: by its category (a rule, else a group of that name), by its payee's
   // rule, else --group.
-  int16_t groupFor(const StatementTransaction& t, const std::string& payee) const {
-    const std::string category = blanksCut(transliterateToCp437(t.category));
+  int16_t groupFor(const StatementTransaction& t, std::string_view payee) const {
+    std::string spelled;
+    const std::string_view category = cp437Cut(t.category, spelled);
     if (!category.empty()) {
       if (const GroupRule* rule = groupRuleFor(rules_, category)) {
         return static_cast<int16_t>(rule->group);
@@ -454,7 +481,7 @@ class Planner {
       return static_cast<int16_t>(rule->group);
     }
     if (options_.group) return static_cast<int16_t>(*options_.group);
-    fail(t, "no purchase group for '" + cp437ToUtf8(payee) + "'" +
+    fail(t, "no purchase group for '" + cp437ToUtf8(std::string(payee)) + "'" +
                 (category.empty()
                      ? std::string()
                      : " (its category '" + t.category + "' is no purchase group's name)") +
@@ -462,7 +489,7 @@ class Planner {
   }
 
   // The purchase group whose name is `name`, letter case aside; 0 for none.
-  int16_t groupNamed(const std::string& name) const {
+  int16_t groupNamed(std::string_view name) const {
     const std::string key = payeeKey(name);
     for (int n = 1; n <= highestGroup_ && n <= static_cast<int>(files_.groupNames.size()); ++n) {
       const std::string& group = files_.groupNames[n - 1];
@@ -475,7 +502,9 @@ class Planner {
     FileHeaderRecord& after = plan_.after;
     after = plan_.before;
     placeAdded(plan_, files_.checking.name);
-    std::vector<KeptId> ids = keptIds_;
+    std::vector<KeptId> ids;
+    ids.reserve(keptIds_.size() + plan_.entries.size());
+    ids.insert(ids.end(), keptIds_.begin(), keptIds_.end());
     for (PlannedEntry& e : plan_.entries) {
       // A transaction found by its date, amount and payee is found by its id from now on.
       if (e.fate == EntryFate::InRegister && !e.source.id.empty()) {
@@ -499,9 +528,13 @@ class Planner {
     std::sort(ids.begin(), ids.end(),
               [](const KeptId& a, const KeptId& b) { return a.record < b.record; });
     if (!ids.empty() || !files_.ids.empty()) {
-      plan_.ids = std::string(kIdsHeading) + "\n";
+      std::string& text = plan_.ids;
+      text.reserve(kIdsHeading.size() + 1 + ids.size() * 16);
+      text.append(kIdsHeading).append("\n");
       for (const KeptId& kept : ids) {
-        plan_.ids += std::to_string(kept.record) + " " + kept.id + "\n";
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, kept.record).ptr;
+        text.append(number, end).append(" ").append(kept.id).append("\n");
       }
     }
   }
@@ -514,12 +547,13 @@ class Planner {
   int highestGroup_ = 1;
   RegisterEntries inRegister_;
   std::vector<KeptId> keptIds_;
-  // Looked up, never listed: hashed.
-  std::unordered_map<std::string, int> knownIds_;  // ids an earlier import kept, with records
-  std::unordered_set<std::string> newIds_;
-  std::unordered_map<std::string, int> lineOfId_;        // the statement's ids, with their lines
-  std::unordered_map<std::string, int> correctedHere_;   // ids a correction here corrects
-  std::unordered_map<std::string, int> originalRecord_;  // the statement's ids in the register
+  // Looked up, never listed: hashed; the ids are views of the ids file's and the statement's
+  // text.
+  std::unordered_map<std::string_view, int> knownIds_;  // ids an earlier import kept, with records
+  std::unordered_set<std::string_view> newIds_;
+  std::unordered_map<std::string_view, int> lineOfId_;  // the statement's ids, with their lines
+  std::unordered_map<std::string_view, int> correctedHere_;   // ids a correction here corrects
+  std::unordered_map<std::string_view, int> originalRecord_;  // the statement's ids in the register
 };
 
 // ------------------------------------------------------------------ the investment register
@@ -546,8 +580,11 @@ ImportPlan investmentPlan(const Statement& statement, const InvestmentFiles& fil
                                if (findInvestmentKind(r.kind) == nullptr) return std::nullopt;
                                return investmentKeyOf(r);
                              });
-  for (const StatementTransaction& t : statement.transactions) {
-    PlannedEntry e;
+  const std::vector<uint32_t> places = datePlaces(statement.transactions);
+  plan.entries.resize(statement.transactions.size());
+  for (size_t i = 0; i < statement.transactions.size(); ++i) {
+    const StatementTransaction& t = statement.transactions[i];
+    PlannedEntry& e = plan.entries[places[i]];
     e.source = t;
     TransactionRecord& r = e.record;
     r.kind = std::string(1, t.investmentType);
@@ -555,7 +592,8 @@ ImportPlan investmentPlan(const Statement& statement, const InvestmentFiles& fil
     r.group = static_cast<int16_t>(options.account);
     r.taxFlag = "N";  // meaning nothing here, as the entry screen stores them
     r.verifiedFlag = "N";
-    storeDateAndRemarks(r, t, blanksCut(transliterateToCp437(t.payee)).substr(0, kPayeeWidth));
+    std::string spelled;
+    storeDateAndRemarks(r, t, cp437Cut(t.payee, spelled).substr(0, kPayeeWidth));
     if (r.amount == 0) {
       e.fate = EntryFate::NoAmount;
       plan.leftOut++;
@@ -569,9 +607,7 @@ ImportPlan investmentPlan(const Statement& statement, const InvestmentFiles& fil
         plan.added++;
       }
     }
-    plan.entries.push_back(std::move(e));
   }
-  sortByDate(plan.entries);
   placeAdded(plan, files.investments.name);
   // Only nextRecord and formatMarker change, as the entry screen writes the header.
   auto header = files.investments.record(1);
@@ -748,7 +784,7 @@ RegisterFiles readRegisterFiles(Storage& storage, const std::string& drive, int 
                     readIfThere(storage, groupFileName(drive, account)));
   files.nameCount = groups.nameCount();
   for (int n = 1; n <= groups.lastName(); ++n) {
-    files.groupNames.push_back(blanksCut(std::string(trimmedRight(groups.entry(n)))));
+    files.groupNames.emplace_back(blanksCut(trimmedRight(groups.entry(n))));
   }
   files.ids = readIfThere(storage, idsFileName(drive, account));
   return files;

@@ -49,7 +49,9 @@ std::optional<int> wholeNumber(std::string_view word, int lowest, int highest) {
   return value;
 }
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// Only A-Z have a case here: every other byte, code page 437's letters among them, is itself
+// whatever the locale.
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -60,19 +62,10 @@ bool sameWord(std::string_view a, std::string_view b) {
 }
 
 // ------------------------------------------------------------------ date formats
-enum class DatePart { Year4, Year2, Month, MonthName, Day, Literal };
-
-struct DateToken {
-  DatePart part;
-  int width = 0;  // letters of the run (the digits when a number runs straight into another)
-  char literal = 0;
-};
-
 // The tokens of a format, or nullopt when it is not one (a run of the wrong length, a part
 // missing or given twice).
 std::optional<std::vector<DateToken>> dateTokens(std::string_view format) {
   std::vector<DateToken> tokens;
-  tokens.reserve(format.size());  // read again for every date: one allocation
   int years = 0, months = 0, days = 0;
   for (size_t i = 0; i < format.size();) {
     const char c = format[i];
@@ -83,18 +76,18 @@ std::optional<std::vector<DateToken>> dateTokens(std::string_view format) {
     const int width = static_cast<int>(run);
     if (c == 'Y') {
       if (run != 2 && run != 4) return std::nullopt;
-      tokens.push_back({run == 4 ? DatePart::Year4 : DatePart::Year2, width});
+      tokens.push_back({run == 4 ? DateToken::Part::Year4 : DateToken::Part::Year2, width});
       ++years;
     } else if (c == 'M') {
       if (run > 3) return std::nullopt;
-      tokens.push_back({run == 3 ? DatePart::MonthName : DatePart::Month, width});
+      tokens.push_back({run == 3 ? DateToken::Part::MonthName : DateToken::Part::Month, width});
       ++months;
     } else if (c == 'D') {
       if (run > 2) return std::nullopt;
-      tokens.push_back({DatePart::Day, width});
+      tokens.push_back({DateToken::Part::Day, width});
       ++days;
     } else {
-      tokens.push_back({DatePart::Literal, 1, c});
+      tokens.push_back({DateToken::Part::Literal, 1, c});
     }
     i += run;
   }
@@ -102,7 +95,9 @@ std::optional<std::vector<DateToken>> dateTokens(std::string_view format) {
   return tokens;
 }
 
-bool isNumberPart(DatePart p) { return p != DatePart::Literal && p != DatePart::MonthName; }
+bool isNumberPart(DateToken::Part p) {
+  return p != DateToken::Part::Literal && p != DateToken::Part::MonthName;
+}
 
 // ------------------------------------------------------------------ the rules
 class RulesReader {
@@ -282,46 +277,75 @@ const GroupRule* groupRuleFor(const ImportRules& rules, std::string_view payee) 
   return nullptr;
 }
 
-bool matchesPattern(std::string_view pattern, std::string_view text) {
-  // The classic matcher with one backtracking point: the last "*" seen.
-  size_t p = 0, t = 0;
-  size_t starP = std::string_view::npos, starT = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starT = t;
-    } else if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(text[t]))) {
-      ++p;
-      ++t;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      t = ++starT;
-    } else {
-      return false;
-    }
+namespace {
+
+// A run of a pattern without "*" laid over the text that starts at `at` (as long as the run).
+bool runFits(std::string_view run, const char* at) {
+  for (size_t i = 0; i < run.size(); ++i) {
+    if (run[i] != '?' && lower(run[i]) != lower(at[i])) return false;
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
+  return true;
+}
+
+}  // namespace
+
+bool matchesPattern(std::string_view pattern, std::string_view text) {
+  // The runs between the stars each have a length of their own: the first must start the text,
+  // the last end it, and every one between is taken at the first place it fits, as a later
+  // place would only leave the runs after it less room.
+  const size_t firstStar = pattern.find('*');
+  if (firstStar == std::string_view::npos) {
+    return pattern.size() == text.size() && runFits(pattern, text.data());
+  }
+  const size_t lastStar = pattern.rfind('*');
+  const std::string_view head = pattern.substr(0, firstStar), tail = pattern.substr(lastStar + 1);
+  if (head.size() + tail.size() > text.size() || !runFits(head, text.data()) ||
+      !runFits(tail, text.data() + text.size() - tail.size())) {
+    return false;
+  }
+  size_t at = head.size();
+  const size_t end = text.size() - tail.size();
+  std::string_view middle = pattern.substr(firstStar + 1, lastStar - firstStar);
+  while (!middle.empty()) {
+    const size_t star = middle.find('*');
+    const std::string_view run = middle.substr(0, star);
+    middle.remove_prefix(star + 1);
+    if (run.empty()) continue;
+    while (at + run.size() <= end && !runFits(run, text.data() + at)) ++at;
+    if (at + run.size() > end) return false;
+    at += run.size();
+  }
+  return true;
 }
 
 bool isCalendarDate(const CalendarDate& d) {
   return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= daysInMonth(d.month, d.year);
 }
 
+DateReader::DateReader(std::string_view format) {
+  if (std::optional<std::vector<DateToken>> tokens = dateTokens(format)) {
+    tokens_ = std::move(*tokens);
+    valid_ = true;
+  }
+}
+
 std::optional<CalendarDate> readDate(std::string_view text, std::string_view format) {
-  const std::optional<std::vector<DateToken>> tokens = dateTokens(format);
-  if (!tokens) return std::nullopt;
+  return DateReader(format).read(text);
+}
+
+std::optional<CalendarDate> DateReader::read(std::string_view text) const {
+  if (!valid_) return std::nullopt;
   text = trimmed(text);
   CalendarDate date;
   size_t pos = 0;
-  for (size_t i = 0; i < tokens->size(); ++i) {
-    const DateToken& token = (*tokens)[i];
-    if (token.part == DatePart::Literal) {
+  for (size_t i = 0; i < tokens_.size(); ++i) {
+    const DateToken& token = tokens_[i];
+    if (token.part == DateToken::Part::Literal) {
       if (pos >= text.size() || text[pos] != token.literal) return std::nullopt;
       ++pos;
       continue;
     }
-    if (token.part == DatePart::MonthName) {
+    if (token.part == DateToken::Part::MonthName) {
       size_t end = pos;
       while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
       const std::string_view word = text.substr(pos, end - pos);
@@ -339,10 +363,11 @@ std::optional<CalendarDate> readDate(std::string_view text, std::string_view for
     }
     // A number runs to the first character that is not a digit, unless a number stands right
     // before or after it: then it has exactly the width of its letters.
-    const bool fixed = token.part == DatePart::Year4 || token.part == DatePart::Year2 ||
-                       (i + 1 < tokens->size() && isNumberPart((*tokens)[i + 1].part)) ||
-                       (i > 0 && isNumberPart((*tokens)[i - 1].part));
-    const size_t most = token.part == DatePart::Year4 ? 4 : 2;
+    const bool fixed = token.part == DateToken::Part::Year4 ||
+                       token.part == DateToken::Part::Year2 ||
+                       (i + 1 < tokens_.size() && isNumberPart(tokens_[i + 1].part)) ||
+                       (i > 0 && isNumberPart(tokens_[i - 1].part));
+    const size_t most = token.part == DateToken::Part::Year4 ? 4 : 2;
     const size_t want = fixed ? static_cast<size_t>(token.width) : most;
     size_t end = pos;
     while (end < text.size() && end - pos < want &&
@@ -354,13 +379,13 @@ std::optional<CalendarDate> readDate(std::string_view text, std::string_view for
     std::from_chars(text.data() + pos, text.data() + end, value);
     pos = end;
     switch (token.part) {
-      case DatePart::Year4:
+      case DateToken::Part::Year4:
         date.year = value;
         break;
-      case DatePart::Year2:
+      case DateToken::Part::Year2:
         date.year = fullYear(value, std::nullopt);  // as the export takes a stored year
         break;
-      case DatePart::Month:
+      case DateToken::Part::Month:
         date.month = value;
         break;
       default:

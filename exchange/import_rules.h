@@ -91,4 +91,23 @@ bool isCalendarDate(const CalendarDate& date);
 // a date of the calendar. A two-digit year is taken from 1950 to 2049, as the export takes one.
 std::optional<CalendarDate> readDate(std::string_view text, std::string_view format);
 
+// One part of a date format: a run of its letters or a character written as it is.
+struct DateToken {
+  enum class Part { Year4, Year2, Month, MonthName, Day, Literal };
+  Part part;
+  int width = 0;  // letters of the run (the digits when a number runs straight into another)
+  char literal = 0;
+};
+
+// readDate with its format read once, for the dates of a whole file.
+class DateReader {
+ public:
+  explicit DateReader(std::string_view format);
+  std::optional<CalendarDate> read(std::string_view text) const;
+
+ private:
+  std::vector<DateToken> tokens_;
+  bool valid_ = false;  // the format is one
+};
+
 }  // namespace qb

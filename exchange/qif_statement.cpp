@@ -94,21 +94,26 @@ bool holdsTransactions(const Section& s) {
          s.kind == SectionKind::OtherAccount;
 }
 
+// The line of `text` that starts at `start`, without its line end; `start` moves past that.
+std::string_view nextLine(std::string_view text, size_t& start) {
+  size_t end = text.find_first_of("\r\n", start);
+  if (end == std::string_view::npos) end = text.size();
+  const std::string_view line = text.substr(start, end - start);
+  start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  return line;
+}
+
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  for (size_t start = 0; start < text.size();) lines.push_back(nextLine(text, start));
   return lines;
 }
 
+// Read only as far as the first line that is not blank: it may be all a statement is asked.
 std::string_view firstLine(std::string_view bytes) {
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  for (std::string_view line : linesOf(bytes)) {
+  for (size_t start = 0; start < bytes.size();) {
+    const std::string_view line = nextLine(bytes, start);
     const std::string text = trimmed(line);
     if (!text.empty()) return line.substr(line.find(text.front()));
   }

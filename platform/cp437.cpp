@@ -2,6 +2,7 @@
 // table: it is only used at the edges (key scripts, typed terminal characters), never per cell.
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -87,17 +88,39 @@ NarrowGlyph narrowGlyph(uint8_t byte) {
 
 char32_t cp437ToUnicode(uint8_t byte) { return kGlyphs[byte]; }
 
+// The bytes a character may be, in the order they are taken: the upper half first, then the
+// display glyphs of the low bytes, accepted as well for texts copied off a dump.
+struct GlyphByte {
+  char32_t glyph;
+  int rank;  // its place in that order, the first one of a glyph wins
+  uint8_t byte;
+  constexpr bool operator<(const GlyphByte& o) const {
+    return glyph != o.glyph ? glyph < o.glyph : rank < o.rank;
+  }
+};
+
+// Sorted by glyph: every character of a statement is looked up.
+constexpr std::array<GlyphByte, 160> kBytesOfGlyphs = [] {
+  std::array<GlyphByte, 160> table{};
+  int rank = 0;
+  auto add = [&](int b) {
+    table[static_cast<size_t>(rank)] = {kGlyphs[static_cast<size_t>(b)], rank,
+                                        static_cast<uint8_t>(b)};
+    ++rank;
+  };
+  for (int b = 0x80; b < 256; ++b) add(b);
+  for (int b = 1; b < 32; ++b) add(b);
+  add(0x7F);
+  std::sort(table.begin(), table.end());
+  return table;
+}();
+
 std::optional<uint8_t> unicodeToCp437(char32_t c) {
   if (c < 0x80) return static_cast<uint8_t>(c);
-  for (int b = 0x80; b < 256; ++b) {
-    if (kGlyphs[b] == c) return static_cast<uint8_t>(b);
-  }
-  // The display glyphs of the low bytes are accepted as well, for texts copied off a dump.
-  for (int b = 1; b < 32; ++b) {
-    if (kGlyphs[b] == c) return static_cast<uint8_t>(b);
-  }
-  if (c == kGlyphs[0x7F]) return 0x7F;
-  return std::nullopt;
+  const auto* it =
+      std::lower_bound(kBytesOfGlyphs.begin(), kBytesOfGlyphs.end(), GlyphByte{c, 0, 0});
+  if (it == kBytesOfGlyphs.end() || it->glyph != c) return std::nullopt;
+  return it->byte;
 }
 
 std::string encodeUtf8(char32_t c) {

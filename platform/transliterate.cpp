@@ -287,6 +287,15 @@ std::string transliterateToCp437(std::string_view utf8) {
   return out;
 }
 
+std::string_view cp437View(std::string_view utf8, std::string& spelled) {
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return kAsciiSpelling[static_cast<uint8_t>(c)] == c; })) {
+    return utf8;
+  }
+  spelled = transliterateToCp437(utf8);
+  return spelled;
+}
+
 std::string windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -14,6 +14,9 @@ namespace qb {
 
 // `utf8` in code page 437 as described above. Bytes that are not well-formed UTF-8 become "?".
 std::string transliterateToCp437(std::string_view utf8);
+// The same without a copy where the text is its own spelling (printable ASCII, nearly all of a
+// statement): `utf8` itself, else `spelled` holding its spelling.
+std::string_view cp437View(std::string_view utf8, std::string& spelled);
 // The same for one character, appended to `out`: what the whole text's reading does with each
 // character it decodes.
 void appendCp437Spelling(std::string& out, char32_t c);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "exchange/statement.h"
 
 namespace qb {
@@ -112,6 +115,36 @@ TEST(ImportRules, ACsvFileNeedsADateAPayeeAndOneKindOfAmount) {
   }
 }
 
+// The run-by-run matcher against the plain recursive reading of a pattern, over random patterns
+// and texts of a few letters, where stars and repeats make every kind of overlap.
+TEST(ImportRules, PatternsMatchAsThePlainReadingOfAPattern) {
+  std::function<bool(std::string_view, std::string_view)> reference = [&](std::string_view p,
+                                                                          std::string_view t) {
+    if (p.empty()) return t.empty();
+    if (p.front() == '*')
+      return reference(p.substr(1), t) || (!t.empty() && reference(p, t.substr(1)));
+    if (t.empty()) return false;
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return (p.front() == '?' || fold(p.front()) == fold(t.front())) &&
+           reference(p.substr(1), t.substr(1));
+  };
+  std::mt19937 random(20240611);
+  const std::string patternLetters = "aAb*?\x82", textLetters = "aAbB\x82\x90";
+  auto draw = [&](const std::string& letters, size_t most) {
+    std::string s(random() % (most + 1), ' ');
+    for (char& c : s) c = letters[random() % letters.size()];
+    return s;
+  };
+  int matched = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string pattern = draw(patternLetters, 7), text = draw(textLetters, 9);
+    const bool expected = reference(pattern, text);
+    ASSERT_EQ(matchesPattern(pattern, text), expected) << pattern << " / " << text;
+    matched += expected ? 1 : 0;
+  }
+  EXPECT_GT(matched, 1000);  // the draw makes matches as well as misses
+}
+
 TEST(ImportRules, PatternsMatchTheWholeTextInAnyCase) {
   const struct {
     const char* pattern;
@@ -130,6 +163,11 @@ TEST(ImportRules, PatternsMatchTheWholeTextInAnyCase) {
       {"a*b*c", "aXbYbZ", false},
       {"**x", "abx", true},
       {"Caf\x82*", "caf\x82 Roma", true},
+      {"CAF\x90", "caf\x82", false},  // only A-Z have a case: code page 437's \x90 is not \x82's
+      {"*ab*ab", "xabab", true},
+      {"*ab*ab", "xab", false},
+      {"a*?", "a", false},
+      {"?*?", "ab", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(matchesPattern(c.pattern, c.text), c.matches) << c.pattern << " / " << c.text;

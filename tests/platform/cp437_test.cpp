@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -47,6 +48,28 @@ TEST(PlatformCp437, KnownGlyphs) {
     EXPECT_EQ(unicodeToCp437(glyph), byte) << int(byte);
   }
   EXPECT_FALSE(unicodeToCp437(0x20AC).has_value());  // €
+}
+
+// The byte of a character found by its sorted table against the plain search of the glyphs in
+// the order they are taken (the upper half, then the low bytes' glyphs, then 0x7F), over every
+// character of the planes the glyphs come from.
+TEST(PlatformCp437, EveryCharacterFindsTheByteThePlainSearchFinds) {
+  auto reference = [](char32_t c) -> std::optional<uint8_t> {
+    if (c < 0x80) return static_cast<uint8_t>(c);
+    for (int b = 0x80; b < 256; ++b)
+      if (cp437ToUnicode(static_cast<uint8_t>(b)) == c) return static_cast<uint8_t>(b);
+    for (int b = 1; b < 32; ++b)
+      if (cp437ToUnicode(static_cast<uint8_t>(b)) == c) return static_cast<uint8_t>(b);
+    if (c == cp437ToUnicode(0x7F)) return 0x7F;
+    return std::nullopt;
+  };
+  int found = 0;
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    const std::optional<uint8_t> expected = reference(c);
+    ASSERT_EQ(unicodeToCp437(c), expected) << std::hex << static_cast<uint32_t>(c);
+    found += expected.has_value() && c >= 0x80 ? 1 : 0;
+  }
+  EXPECT_EQ(found, 160);  // every glyph of the upper half, the low bytes and 0x7F
 }
 
 TEST(PlatformCp437, Utf8CodecRejectsMalformedInput) {
