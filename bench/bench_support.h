@@ -166,36 +166,41 @@ inline double median(std::vector<double> times) {
   return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
 }
 
-// The floor: a transaction file read with stdio, an output of `size` bytes written with stdio
-// and synced, as a report file is.
-inline double plainFloor(const fs::path& input, const fs::path& output, uintmax_t size) {
-  double best = 1e300;
+// One round of the floor: a transaction file read with stdio, an output of `size` bytes
+// written with stdio and synced, as a report file is. Its time in milliseconds.
+inline double floorRound(const fs::path& input, const fs::path& output, uintmax_t size) {
   std::vector<char> line(80, 'x');
   line[78] = '\r';
   line[79] = '\n';
-  for (int round = 0; round < kRounds; ++round) {
-    const auto start = Clock::now();
-    FILE* in = std::fopen(input.c_str(), "rb");
-    FILE* out = std::fopen(output.c_str(), "wb");
-    unsigned char record[qb::kTransactionRecordSize];
-    uintmax_t written = 0;
-    unsigned checksum = 0;
-    while (std::fread(record, 1, sizeof record, in) == sizeof record) {
-      checksum += record[13];
-      const size_t n = static_cast<size_t>(std::min<uintmax_t>(line.size(), size - written));
-      written += std::fwrite(line.data(), 1, n, out);
-    }
-    while (written < size) {
-      const size_t n = static_cast<size_t>(std::min<uintmax_t>(line.size(), size - written));
-      written += std::fwrite(line.data(), 1, n, out);
-    }
-    std::fflush(out);
-    fsync(fileno(out));
-    std::fclose(out);
-    std::fclose(in);
-    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    if (checksum == 1) std::printf(" ");
+  const auto start = Clock::now();
+  FILE* in = std::fopen(input.c_str(), "rb");
+  FILE* out = std::fopen(output.c_str(), "wb");
+  unsigned char record[qb::kTransactionRecordSize];
+  uintmax_t written = 0;
+  unsigned checksum = 0;
+  while (std::fread(record, 1, sizeof record, in) == sizeof record) {
+    checksum += record[13];
+    const size_t n = static_cast<size_t>(std::min<uintmax_t>(line.size(), size - written));
+    written += std::fwrite(line.data(), 1, n, out);
   }
+  while (written < size) {
+    const size_t n = static_cast<size_t>(std::min<uintmax_t>(line.size(), size - written));
+    written += std::fwrite(line.data(), 1, n, out);
+  }
+  std::fflush(out);
+  fsync(fileno(out));
+  std::fclose(out);
+  std::fclose(in);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (checksum == 1) std::printf(" ");
+  return ms;
+}
+
+// The floor as the best of kRounds rounds.
+inline double plainFloor(const fs::path& input, const fs::path& output, uintmax_t size) {
+  double best = 1e300;
+  for (int round = 0; round < kRounds; ++round)
+    best = std::min(best, floorRound(input, output, size));
   return best;
 }
 

@@ -5,13 +5,15 @@
 // also set against the floor of plain buffered I/O: reading the checking file once and
 // writing an output of the report's size.
 //
-// Prints the times (best of a few runs), the ratios and the peak memory of each program.
-// Targets: each report at least 100x faster than both ledger and hledger and within 3x of the
-// floor. ledger and
+// Rounds of the program and the floor are taken in turn and their medians compared (the median
+// of a few rounds for ledger and hledger, which take far longer). Prints the times, the ratios
+// and the peak memory of each program, with the goals beside their ratios: the register report
+// within 1.5x of its floor, the summary at least 100x faster than `ledger balance`. ledger and
 // hledger are installed with apt-get when missing (run as root); a tool that cannot be had is
 // reported and left out.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,11 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::Measure;
-using bench::plainFloor;
 using bench::report;
-using bench::runProgram;
 
 constexpr int kTransactions = 32000;
+constexpr int kProgramRounds = 21;  // the program and the floor, in turn
+constexpr int kToolRounds = 3;
 constexpr int kGroups = 99;
 
 struct Txn {
@@ -107,27 +109,61 @@ struct Comparison {
   std::string keys;         // after the checking reports menu
   std::string reportFile;   // written on the data drive
   const char* toolCommand;  // ledger / hledger subcommand
-  double toolTarget;        // at least this many times faster than each tool
-  double floorTarget;       // within this many times the floor
+  double ledgerGoal;        // at least this many times faster than ledger; 0: no goal
+  double floorGoal;         // within this many times the floor; 0: no goal
 };
+
+// Runs argv `rounds` times (after one run that warms up): the median wall time, the largest
+// peak memory, and whether every run succeeded.
+Measure medianRun(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& out,
+                  int rounds) {
+  Measure result;
+  std::vector<double> times;
+  for (int round = 0; round <= rounds; ++round) {
+    const Measure m = bench::runOnce(argv, dir, out);
+    result.ok = result.ok && m.ok;
+    result.peakKb = std::max(result.peakKb, m.peakKb);
+    if (round > 0) times.push_back(m.ms);
+  }
+  result.ms = bench::median(times);
+  return result;
+}
+
+// A ratio, with its goal beside it when it has one.
+void printRatio(const char* label, double ratio, const char* goalWords, double goal) {
+  std::printf("%-20s%6.2fx", label, ratio);
+  if (goal > 0) std::printf(" (goal %s %.*f)", goalWords, goal >= 100 ? 0 : 2, goal);
+  std::printf("\n");
+}
 
 bool compare(const fs::path& dir, const Comparison& c) {
   // Title screen, checking menu, reports menu; then the report, to disk, the period as
   // offered; the keys end at the final prompt, which ends the run.
   std::ofstream(dir / "keys.txt") << "{Enter}1{Enter}6{Enter}" + c.keys;
   fs::remove(dir / c.reportFile);
-  const Measure quillbay = runProgram(
-      {QUILLBAY_BINARY, "--keys", "keys.txt", "--today", "01-01-1991"}, dir, dir / "quillbay.out");
+  const std::vector<std::string> program = {bench::programUnderTest(), "--keys", "keys.txt",
+                                            "--today", "01-01-1991"};
+  // The first run gives the report's size, which the floor writes; it warms up the rest.
+  Measure quillbay = bench::runOnce(program, dir, dir / "quillbay.out");
   const uintmax_t reportSize =
       fs::exists(dir / c.reportFile) ? fs::file_size(dir / c.reportFile) : 0;
-  const Measure ledger =
-      runProgram({"ledger", "-f", "bench.journal", c.toolCommand}, dir, dir / "ledger.out");
-  const Measure hledger =
-      runProgram({"hledger", "-f", "bench.journal", c.toolCommand}, dir, dir / "hledger.out");
-  const double floorMs = plainFloor(dir / "CHECK1.DAT", dir / "floor.out", reportSize);
+  std::vector<double> programTimes, floorTimes;
+  for (int round = 0; round < kProgramRounds; ++round) {
+    const Measure m = bench::runOnce(program, dir, dir / "quillbay.out");
+    quillbay.ok = quillbay.ok && m.ok;
+    quillbay.peakKb = std::max(quillbay.peakKb, m.peakKb);
+    programTimes.push_back(m.ms);
+    floorTimes.push_back(bench::floorRound(dir / "CHECK1.DAT", dir / "floor.out", reportSize));
+  }
+  quillbay.ms = bench::median(programTimes);
+  const double floorMs = bench::median(floorTimes);
+  const Measure ledger = medianRun({"ledger", "-f", "bench.journal", c.toolCommand}, dir,
+                                   dir / "ledger.out", kToolRounds);
+  const Measure hledger = medianRun({"hledger", "-f", "bench.journal", c.toolCommand}, dir,
+                                    dir / "hledger.out", kToolRounds);
 
-  std::printf("\n%s: %d transactions, %d groups; report file %ju bytes\n", c.name, kTransactions,
-              kGroups, reportSize);
+  std::printf("\n%s: %d transactions, %d groups; report file %ju bytes (medians of %d, tools %d)\n",
+              c.name, kTransactions, kGroups, reportSize, kProgramRounds, kToolRounds);
   report("quillbay, to disk", quillbay);
   report((std::string("ledger -f FILE ") + c.toolCommand).c_str(), ledger);
   report((std::string("hledger -f FILE ") + c.toolCommand).c_str(), hledger);
@@ -137,13 +173,9 @@ bool compare(const fs::path& dir, const Comparison& c) {
     return false;
   }
   if (ledger.ok)
-    std::printf("ledger / quillbay:  %6.1fx (target at least %.0fx)\n", ledger.ms / quillbay.ms,
-                c.toolTarget);
-  if (hledger.ok)
-    std::printf("hledger / quillbay: %6.1fx (target at least %.0fx)\n", hledger.ms / quillbay.ms,
-                c.toolTarget);
-  std::printf("quillbay / floor:   %6.1fx (target within %.0fx)\n", quillbay.ms / floorMs,
-              c.floorTarget);
+    printRatio("ledger / quillbay:", ledger.ms / quillbay.ms, "at least", c.ledgerGoal);
+  if (hledger.ok) printRatio("hledger / quillbay:", hledger.ms / quillbay.ms, "at least", 0);
+  printRatio("quillbay / floor:", quillbay.ms / floorMs, "within", c.floorGoal);
   return true;
 }
 
@@ -164,10 +196,10 @@ int main() {
   const std::string toDisk = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}D{Enter}";
   const bool registerOk =
       compare(dir, {"register report (1)", "1{Enter}" + toDisk + "REGISTER{Enter}", "REGISTER.QWP",
-                    "register", 100, 3});
+                    "register", 0, 1.5});
   const bool summaryOk =
       compare(dir, {"summary of purchases (4)", "4{Enter}" + toDisk + "SUMMARY{Enter}",
-                    "SUMMARY.QWP", "balance", 100, 3});
+                    "SUMMARY.QWP", "balance", 100, 0});
   if (!std::getenv("KEEP")) fs::remove_all(dir);
   return registerOk && summaryOk ? 0 : 1;
 }

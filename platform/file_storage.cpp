@@ -456,6 +456,7 @@ Storage::Handle DirectoryStorage::createOutputFile(const std::string& dosName) {
   const std::string path = joinPath(where.directory, where.fileName);
   OpenFile f;
   f.output = true;
+  f.unsynced = true;
   f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (f.fd < 0) raiseErrno(true);
   syncDirectory(where.directory);
@@ -469,7 +470,8 @@ void DirectoryStorage::close(Handle h) {
   const OpenFile f = std::move(it->second);
   files_.erase(it);
   int syncError = 0;
-  if (f.output && ::fsync(f.fd) != 0) syncError = errno;
+  // An output file synced since its last byte has nothing a sync here would make durable.
+  if (f.output && f.unsynced && ::fsync(f.fd) != 0) syncError = errno;
   ::close(f.fd);
   if (syncError != 0) throw Failure(failureCodeForErrno(syncError));
 }
@@ -482,9 +484,16 @@ void DirectoryStorage::readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t
     if (!f.blockValid || offset < f.blockStart) return false;
     return f.blockAtEnd || offset + n <= f.blockStart + f.block.size();
   };
+  if (!inBlock() && n >= kReadAheadBytes) {
+    // A read of a block or more (a report's scan) goes straight into the caller's buffer, and
+    // the block stays as it was: the bytes are copied once, not read into the block first.
+    const size_t got = readUpTo(f.fd, offset, buffer, n);
+    std::memset(buffer + got, 0, n - got);
+    return;
+  }
   if (!inBlock()) {
     f.blockValid = false;
-    f.block.resize(std::max(n, kReadAheadBytes));
+    f.block.resize(kReadAheadBytes);
     const size_t got = readUpTo(f.fd, offset, f.block.data(), f.block.size());
     f.blockAtEnd = got < f.block.size();
     f.block.resize(got);
@@ -532,9 +541,13 @@ void DirectoryStorage::append(Handle h, const std::string& bytes, bool sync) {
   if (!f.output) throw Failure(code::BadFileMode);
   // An output file is only ever appended to: its length is where the next bytes go.
   const uint64_t length = lengthOf(f.fd);
+  if (!bytes.empty()) f.unsynced = true;
   try {
     writeAll(f.fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (sync) syncFile(f.fd);
+    if (sync && f.unsynced) {  // synced already since its last byte: nothing more to make durable
+      syncFile(f.fd);
+      f.unsynced = false;
+    }
   } catch (...) {
     putBackLength(f.fd, length);
     ::lseek(f.fd, static_cast<off_t>(length), SEEK_SET);
@@ -552,7 +565,11 @@ void DirectoryStorage::truncate(Handle h, uint64_t size) {
   syncFile(f.fd);
 }
 
-void DirectoryStorage::sync(Handle h) { syncFile(file(h).fd); }
+void DirectoryStorage::sync(Handle h) {
+  OpenFile& f = file(h);
+  syncFile(f.fd);
+  f.unsynced = false;
+}
 
 uint64_t DirectoryStorage::size(Handle h) {
   OpenFile& f = file(h);

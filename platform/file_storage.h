@@ -123,6 +123,8 @@ class DirectoryStorage : public Storage {
     uint64_t blockStart = 0;
     bool blockValid = false;
     bool blockAtEnd = false;  // the file ends where the block ends
+    // An output file holds bytes, or its emptying, that no sync has made durable yet.
+    bool unsynced = false;
   };
 
   // The directory this program holds as its data drive.

@@ -62,7 +62,7 @@ void handleRegisterRecord(Session& s) {
 void showRegisterTotals(Session& s) {
   completeTotals(s);
   s.files.balance = s.report.reportTotals[16];
-  runStep(s, Location::ReportTotals, [&] { writeHeader(s.files); });
+  runStep(s, Location::ReportTotals, [&] { updateHeader(s.files); });
   writeTotalsPage(s);
 }
 

@@ -37,14 +37,15 @@ std::string checkNumberText(int number) {
   return std::string(text, end);
 }
 
+// Both are asked on every line of a listing: the one-letter comparisons are written out.
 std::string checkColumn(const TransactionRecord& record) {
-  if (record.kind == "C") return checkNumberText(record.checkNumber);
-  const std::string name = shortKindName(record.kind);
-  return name.empty() ? record.kind : name;
+  if (record.kind.size() == 1 && record.kind[0] == 'C') return checkNumberText(record.checkNumber);
+  const TransactionKind* k = findKind(record.kind);
+  return k == nullptr || k->shortName.empty() ? record.kind : std::string(k->shortName);
 }
 
 std::string_view blankIfN(const std::string& flag) {
-  return flag == "N" ? std::string_view(" ") : std::string_view(flag);
+  return flag.size() == 1 && flag[0] == 'N' ? std::string_view(" ") : std::string_view(flag);
 }
 
 }  // namespace qb

@@ -377,6 +377,17 @@ void writeHeader(FileState& files) {
   storageOf(files).writeAt(h, 0, bytes.data(), bytes.size());
 }
 
+void updateHeader(FileState& files) {
+  const auto bytes = packFileHeader(headerValues(files));
+  if (readHeader(files) != bytes) {
+    storageOf(files).writeAt(transactionHandle(files), 0, bytes.data(), bytes.size());
+    return;
+  }
+  // Unchanged bytes are not written again (which would dirty the file and its times for
+  // nothing); the sync still makes whatever the file holds durable, as a write would have.
+  storageOf(files).sync(transactionHandle(files));
+}
+
 void writeInvestmentHeader(FileState& files) {
   auto bytes = readHeader(files);
   putInt16(bytes.data(), hdr::nextRecord, files.nextRecord);

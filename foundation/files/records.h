@@ -234,6 +234,10 @@ FileHeaderRecord headerValues(const FileState& files);
 void setHeaderValues(FileState& files, const FileHeaderRecord& header);
 // Record 1 of the open transaction file from the header values in memory.
 void writeHeader(FileState& files);
+// The same, for a header that is often what the file holds already (the balance a register
+// report writes back): record 1 is read first and written only when its bytes differ. Either
+// way the file is synced when this returns. The failures of readHeader and writeHeader.
+void updateHeader(FileState& files);
 // Only nextRecord and formatMarker into record 1, keeping its other bytes (INVEST.DAT).
 void writeInvestmentHeader(FileState& files);
 // The raw record 1 of the open transaction file; decode with unpackFileHeader or the codecs.

@@ -15,16 +15,16 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/values/dates.h"
 #include "foundation/failure/error_handler.h"
-#include "foundation/kit/form.h"
-#include "foundation/values/locations.h"
 #include "foundation/files/records.h"
 #include "foundation/files/register_totals.h"
 #include "foundation/files/scope_guard.h"
-#include "foundation/reporting/report_channel.h"
 #include "foundation/kit/editor.h"
+#include "foundation/kit/form.h"
 #include "foundation/kit/screen.h"
+#include "foundation/reporting/report_channel.h"
+#include "foundation/values/dates.h"
+#include "foundation/values/locations.h"
 
 namespace qb {
 namespace {
@@ -232,6 +232,8 @@ Next runUnpaged(Session& s, const ReportDefinition& report) {
 Next runReportSteps(Session& s, const ReportDefinition& report) {
   ReportState& r = s.report;
   r.definition = &report;
+  if (r.lineTemplate.text() != report.lineTemplate)
+    r.lineTemplate = CompiledTemplate(report.lineTemplate);
   forgetScanRun(s);
   r.reportTitle = std::string(report.title);
   if (report.titleWithAccountName) r.reportTitle += s.shell.accountName;
@@ -442,10 +444,8 @@ void padToPageEnd(Session& s) {
 }
 
 void writeReportLine(Session& s, std::initializer_list<TemplateItem> items) {
-  ReportState& r = s.report;
-  const std::string_view lineTemplate = currentReport(s).lineTemplate;
-  if (r.lineTemplate.text() != lineTemplate) r.lineTemplate = CompiledTemplate(lineTemplate);
-  channelWriteLine(s, r.lineTemplate, std::span(items.begin(), items.size()));
+  // The report's line template, read when the report started.
+  channelWriteLine(s, s.report.lineTemplate, std::span(items.begin(), items.size()));
   afterReportLine(s);
 }
 
@@ -497,9 +497,7 @@ std::optional<Next> finishReport(Session& s) {
 
 // ------------------------------------------------------------------ totals page
 
-void completeTotals(Session& s) {
-  completeRegisterTotals(s.report.reportTotals);
-}
+void completeTotals(Session& s) { completeRegisterTotals(s.report.reportTotals); }
 
 void writeTotalsPage(Session& s) {
   ReportState& r = s.report;

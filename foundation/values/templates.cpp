@@ -196,6 +196,20 @@ inline char* copyShort(char* to, const char* from, size_t n) {
   return to + n;
 }
 
+// Literals are copied as one 16-byte move when they are that short, which most are (a blank or
+// two between columns): the literals are stored with that much to spare after them, and the
+// output is given that much room beyond what a fill writes.
+constexpr size_t kLiteralMove = 16;
+
+inline char* copyLiteral(char* to, const char* from, size_t n) {
+  if (n <= kLiteralMove) {
+    std::memcpy(to, from, kLiteralMove);
+  } else {
+    std::memcpy(to, from, n);
+  }
+  return to + n;
+}
+
 // A magnitude rounded to a field's decimals: its integer digits without leading zeros (none for
 // a value below 1), then exactly `decimals` decimal digits, at `digits`.
 struct Rounded {
@@ -346,27 +360,35 @@ char* writeRounded(const Field& f, bool negative, double magnitude, const Rounde
   return p;
 }
 
-// A number from `scaled`, its magnitude times 10^decimals rounded (decimals <= 6). The digits are
-// written backwards from the end of the field, so they need no buffer of their own.
+// A number from `scaled`, its magnitude times 10^decimals rounded (decimals <= 6). Its integer
+// digits are counted from the digits of `scaled`, so where it stands is known before anything
+// is written; then every digit is written backwards from the end of the field, two at a time,
+// the point put in on the way. Taking the decimals off by divisions by 100 and 10, which compile
+// to multiplications, spares a division by 10^decimals, known only at run time and one of the
+// slowest instructions there is.
 inline char* writeScaled(const Field& f, bool negative, double magnitude, uint64_t scaled,
                          char* p) {
-  const uint64_t unit = kWholePowersOfTen[static_cast<size_t>(f.decimals)];
-  const uint64_t integer = f.decimals == 0 ? scaled : scaled / unit;
-  const int integerDigits = digitCount(integer);
+  const int digits = digitCount(scaled);
+  const int integerDigits = digits > f.decimals ? digits - f.decimals : 0;
   const Placement at = placeNumber(f, negative, integerDigits);
   if (at.excess >= 5) return writeExponentForm(f, negative, magnitude, p);
   char* const integerStart = writeNumberStart(f, negative, at, p);
   char* const end = integerStart + integerDigits + (f.decimals > 0 ? 1 + f.decimals : 0);
-  if (f.decimals > 0) {
-    uint64_t fraction = scaled % unit;
-    char* q = end;
-    for (int k = 0; k < f.decimals; ++k, fraction /= 10)
-      *--q = static_cast<char>('0' + fraction % 10);
-    *--q = '.';
-    digitsBackwards(integer, q);
-  } else {
-    digitsBackwards(integer, end);
+  char* q = end;
+  uint64_t v = scaled;
+  int decimals = f.decimals;
+  for (; decimals >= 2; decimals -= 2, v /= 100) {
+    const size_t pair = static_cast<size_t>(v % 100) * 2;
+    q -= 2;
+    q[0] = kDigitPairs[pair];
+    q[1] = kDigitPairs[pair + 1];
   }
+  if (decimals == 1) {
+    *--q = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  if (f.decimals > 0) *--q = '.';
+  digitsBackwards(v, q);
   return end;
 }
 
@@ -393,6 +415,16 @@ char* formatNumber(const Field& f, double value, bool exactOnly, char* p) {
 inline char* formatWhole(const Field& f, int value, char* p) {
   if (f.decimals > kQuickMaxDecimals) return formatNumber(f, static_cast<double>(value), false, p);
   checkNumberField(f);
+  // Most of a report's columns: a number that fits a field of whole positions, right-aligned
+  // over blanks (a zero as "0").
+  if (f.decimals == 0 && !f.dollar && value >= 0 && f.before < 20 &&
+      static_cast<uint64_t>(value) < kWholePowersOfTen[static_cast<size_t>(f.before)]) {
+    std::memset(p, ' ', kMaxNumberPositions);
+    char* const end = p + f.before;
+    digitsBackwards(static_cast<uint64_t>(value), end);
+    if (value == 0) end[-1] = '0';
+    return end;
+  }
   const bool negative = value < 0;
   const uint64_t magnitude =
       negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -481,6 +513,7 @@ CompiledTemplate::CompiledTemplate(std::string_view tmpl) : text_(tmpl) {
     passRoom_ += roomFor(field);
     if (field.kind == FieldKind::WholeText) countsTexts_ = true;
   }
+  literals_.append(kLiteralMove, '\0');
 }
 
 // The output is grown once by the most a fill can write and the fields write into it directly;
@@ -490,7 +523,7 @@ void CompiledTemplate::appendTo(std::string& out, std::span<const TemplateItem> 
   if (fields_.empty()) throw Failure(code::IllegalFunctionCall);
   const size_t before = out.size();
   const size_t passes = items.empty() ? 1 : (items.size() + fields_.size() - 1) / fields_.size();
-  size_t room = passes * passRoom_;
+  size_t room = passes * passRoom_ + kLiteralMove;
   if (countsTexts_) {
     for (const TemplateItem& item : items) room += item.text.size();
   }
@@ -498,24 +531,30 @@ void CompiledTemplate::appendTo(std::string& out, std::span<const TemplateItem> 
   // A failed pass leaves `out` as it found it.
   ScopeExit cutBack([&] { out.resize(before); });
   char* p = out.data() + before;
+  // Held in locals: the characters written could alias the members as far as the compiler
+  // knows, which would have it read them again after every character.
   const char* const literals = literals_.data();
+  const Field* const fields = fields_.data();
+  const size_t fieldCount = fields_.size();
+  const char* const trailing = literals + trailingStart_;
+  const size_t trailingLength = trailingLength_;
   size_t next = 0;  // the field the next item goes into
   for (const TemplateItem& item : items) {
-    if (next == fields_.size()) {
+    if (next == fieldCount) {
       // The end of the template starts it again from its beginning.
-      p = copyShort(p, literals + trailingStart_, trailingLength_);
+      p = copyLiteral(p, trailing, trailingLength);
       next = 0;
     }
-    const Field& field = fields_[next];
-    p = copyShort(p, literals + field.literalStart, field.literalLength);
+    const Field& field = fields[next];
+    p = copyLiteral(p, literals + field.literalStart, field.literalLength);
     p = pour(field, item, p);
     ++next;
   }
   // The literals after the last filled field, up to the next field or the template's end.
-  if (next == fields_.size()) {
-    p = copyShort(p, literals + trailingStart_, trailingLength_);
+  if (next == fieldCount) {
+    p = copyLiteral(p, trailing, trailingLength);
   } else {
-    p = copyShort(p, literals + fields_[next].literalStart, fields_[next].literalLength);
+    p = copyLiteral(p, literals + fields[next].literalStart, fields[next].literalLength);
   }
   cutBack.dismiss();
   out.resize(static_cast<size_t>(p - out.data()));

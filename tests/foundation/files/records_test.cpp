@@ -1,5 +1,4 @@
 #include "foundation/files/records.h"
-#include "foundation/session.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/session.h"
 #include "foundation/values/locations.h"
 #include "platform/file_storage.h"
 #include "tests/support/doubles.h"
@@ -151,6 +151,28 @@ TEST_F(RecordFiles, WritesTheBytesUsersFilesHold) {
   writeNameRecord(s.files, 2, std::string(25, 'o'));
   EXPECT_EQ(get("GROUP1.DAT"),
             hex("04 00") + std::string(18, ' ') + std::string(20, 'o') + padded("Utilities", 20));
+}
+
+// The header a register report writes back is often what the file holds: then it is synced, not
+// written again; a header that differs is written whole.
+TEST_F(RecordFiles, UpdateHeaderWritesOnlyAHeaderThatChangedAndSyncsEitherWay) {
+  put("CHECK1.DAT", kHeader + kCheck);
+  openAccountFiles(s.files);
+  writeHeader(s.files);  // the bytes as written, the insignificant ones as zeros
+  const std::string before = get("CHECK1.DAT");
+  storage_.clearCalls();
+  updateHeader(s.files);
+  EXPECT_EQ(storage_.count(Op::Write), 0);
+  EXPECT_EQ(storage_.count(Op::Sync, "CHECK1"), 1);
+  EXPECT_EQ(get("CHECK1.DAT"), before);
+
+  storage_.clearCalls();
+  s.files.balance = -12.5;
+  updateHeader(s.files);
+  EXPECT_EQ(storage_.count(Op::Write, "CHECK1"), 1);
+  const std::string after = get("CHECK1.DAT");
+  EXPECT_EQ(unpackFileHeader(reinterpret_cast<const uint8_t*>(after.data())).balance, -12.5);
+  EXPECT_EQ(after.substr(kTransactionRecordSize), before.substr(kTransactionRecordSize));
 }
 
 TEST_F(RecordFiles, NewFilesAndLowCounts) {
