@@ -1,20 +1,14 @@
-// LibOFX calls back once per account, statement and transaction while it parses; the callbacks
-// only collect, and every judgement is made once the parse is over, so that the file is refused
-// or read as a whole. LibOFX's messages on standard error are switched off (its own switches,
-// which its header does not declare): the one line the import prints says what went wrong.
-//
-// LibOFX, with OpenSP and the shared C++ runtime it brings, is loaded only when a statement is
-// read (dlopen): every other run of the program, most of them a fraction of the time loading
-// it would take, is spared it. Only the header's types are compiled in; the few functions and
-// switches used are looked up by name, once.
+// LibOFX reads the file in a process of its own, the OFX reader (exchange/ofx_reader/), which
+// hands on what its callbacks gave (exchange/libofx_reading.h); every judgement is made here,
+// once the reading is over, so that the file is refused or read as a whole. The program is
+// linked statically and never loads LibOFX, OpenSP and the shared C++ runtime they bring: a
+// library with a C library of its own cannot be loaded into it, and no other run pays for them.
 //
 // Before LibOFX sees a file its elements are counted as they nest: the SGML parser under LibOFX
 // slows down with the square of the elements it holds open, so that a file of a few thousand
 // elements that never close (a repeated or unknown one) would keep it busy for minutes.
 #include "exchange/ofx_statement.h"
 
-#include <dlfcn.h>
-#include <libofx/libofx.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -26,75 +20,22 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "exchange/import_rules.h"
+#include "exchange/libofx_reading.h"
 #include "foundation/files/scope_guard.h"
 #include "foundation/values/dates.h"
 #include "foundation/values/text.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/own_programs.h"
 #include "platform/transliterate.h"
 
 namespace qb {
 namespace {
-
-// ------------------------------------------------------------------ LibOFX, loaded on demand
-// The parts of LibOFX the import calls, looked up in the library once it is loaded.
-struct Libofx {
-  decltype(&libofx_get_new_context) getNewContext = nullptr;
-  decltype(&libofx_free_context) freeContext = nullptr;
-  decltype(&ofx_set_account_cb) setAccountCallback = nullptr;
-  decltype(&ofx_set_statement_cb) setStatementCallback = nullptr;
-  decltype(&ofx_set_transaction_cb) setTransactionCallback = nullptr;
-  decltype(&libofx_proc_file) processFile = nullptr;
-  // Its message switches (messages.cpp of the library); 0 silences a kind of message.
-  std::vector<int*> messageSwitches;
-};
-
-// The loaded library, or the one line that says why it could not be had. A library that is
-// missing stays missing for the run: the first answer is kept.
-const Libofx& libofx(const std::string& file) {
-  static const std::variant<Libofx, std::string> loaded =
-      []() -> std::variant<Libofx, std::string> {
-    void* library = dlopen(QUILLBAY_LIBOFX_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-      const char* why = dlerror();  // names the library
-      return std::string(
-                 "cannot be read: LibOFX, which reads OFX and QFX statements, cannot be "
-                 "loaded (") +
-             (why != nullptr ? why : QUILLBAY_LIBOFX_SONAME) + ")";
-    }
-    std::string missing;
-    auto find = [&](auto& pointer, const char* name) {
-      pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(dlsym(library, name));
-      if (pointer == nullptr) missing += missing.empty() ? name : std::string(", ") + name;
-    };
-    Libofx l;
-    find(l.getNewContext, "libofx_get_new_context");
-    find(l.freeContext, "libofx_free_context");
-    find(l.setAccountCallback, "ofx_set_account_cb");
-    find(l.setStatementCallback, "ofx_set_statement_cb");
-    find(l.setTransactionCallback, "ofx_set_transaction_cb");
-    find(l.processFile, "libofx_proc_file");
-    for (const char* name : {"ofx_PARSER_msg", "ofx_DEBUG_msg", "ofx_DEBUG1_msg", "ofx_DEBUG2_msg",
-                             "ofx_DEBUG3_msg", "ofx_DEBUG4_msg", "ofx_DEBUG5_msg", "ofx_STATUS_msg",
-                             "ofx_INFO_msg", "ofx_WARNING_msg", "ofx_ERROR_msg"}) {
-      find(l.messageSwitches.emplace_back(), name);
-    }
-    if (!missing.empty()) {
-      return std::string("cannot be read: LibOFX (" QUILLBAY_LIBOFX_SONAME ") lacks ") + missing;
-    }
-    return l;
-  }();
-  if (const auto* why = std::get_if<std::string>(&loaded)) throw importErrorAt(file, 0, *why);
-  return std::get<Libofx>(loaded);
-}
 
 constexpr size_t kHeaderSearch = 4096;  // how far into a file its OFX header is looked for
 // Elements open at once, far beyond a real statement's: with OFX 1's elements that are never
@@ -353,43 +294,54 @@ class LibofxCopy {
   std::string path_;
 };
 
-// ------------------------------------------------------------------ LibOFX's answers
-struct Collected {
-  std::vector<OfxTransactionData> transactions;
-  std::set<std::string> accounts;
-  bool investment = false;
-  int statements = 0;
-};
-
-int onAccount(const struct OfxAccountData data, void* user) {
-  auto& c = *static_cast<Collected*>(user);
-  if (data.account_id_valid) c.accounts.insert(data.account_id);
-  if (data.account_type_valid && (data.account_type == OfxAccountData::OFX_INVESTMENT ||
-                                  data.account_type == OfxAccountData::OFX_401K)) {
-    c.investment = true;
+// ------------------------------------------------------------------ LibOFX's reading
+// LibOFX's reading of the file at `path`, by the OFX reader; `bytes` is the size of the file.
+LibofxReading readWithLibofx(const std::string& path, size_t bytes, const std::string& file) {
+  const std::string cannot = "cannot be read: LibOFX, which reads OFX and QFX statements, ";
+  const std::optional<std::string> reader =
+      findOwnProgram(QUILLBAY_OFX_READER, QUILLBAY_OFX_READER_INSTALLED);
+  if (!reader) {
+    throw importErrorAt(file, 0,
+                        cannot + "cannot be run: its reader " QUILLBAY_OFX_READER
+                                 " is neither beside the program nor "
+                                 "at " QUILLBAY_OFX_READER_INSTALLED " from it");
   }
-  return 0;
-}
-
-int onStatement(const struct OfxStatementData, void* user) {
-  static_cast<Collected*>(user)->statements++;
-  return 0;
-}
-
-int onTransaction(const struct OfxTransactionData data, void* user) {
-  static_cast<Collected*>(user)->transactions.push_back(data);
-  return 0;
-}
-
-void silenceLibofx(const Libofx& l) {
-  for (int* flag : l.messageSwitches) *flag = 0;
+  const ProgramRun run = runOwnProgram(*reader, {path}, longestLibofxReading(bytes));
+  if (run.startError != 0) {
+    throw importErrorAt(
+        file, 0, cannot + "cannot be run (" + *reader + ": " + std::strerror(run.startError) + ")");
+  }
+  if (run.tooLong) {
+    throw importErrorAt(file, 0,
+                        cannot + "gave more than a reading of it can hold (" + *reader + ")");
+  }
+  if (run.exitStatus != 0) {
+    // Its last line of errors says why: the dynamic loader's "cannot open shared object file"
+    // when LibOFX is missing, a sanitizer's report.
+    std::string_view errors = run.errors;
+    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) {
+      errors.remove_suffix(1);
+    }
+    errors = errors.substr(std::min(errors.size(), errors.rfind('\n') + 1));
+    const std::string how = run.signal != 0
+                                ? "was ended by signal " + std::to_string(run.signal)
+                                : "failed with status " + std::to_string(run.exitStatus);
+    throw importErrorAt(file, 0,
+                        cannot + "cannot be loaded: " + *reader + " " + how +
+                            (errors.empty() ? std::string() : " (" + std::string(errors) + ")"));
+  }
+  std::string why;
+  std::optional<LibofxReading> reading = parseLibofxReading(run.output, why);
+  if (!reading) {
+    throw importErrorAt(file, 0, cannot + "gave no reading of it (" + *reader + ", " + why + ")");
+  }
+  return std::move(*reading);
 }
 
 // ------------------------------------------------------------------ one transaction
 // LibOFX hands texts on in UTF-8 when the file says what it is written in; a file that says
 // nothing may still hold the bytes of Windows-1252.
-std::string utf8Text(const char* text) {
-  const std::string_view t(text);
+std::string utf8Text(std::string_view t) {
   return isUtf8(t) ? std::string(t) : windows1252ToUtf8(t);
 }
 
@@ -450,34 +402,6 @@ double typedAmount(double value) {
   return numberFromText(std::string_view(buffer, end - buffer));
 }
 
-// The TRNTYPE of a transaction as LibOFX read it, in the file's word.
-std::string transactionTypeName(const OfxTransactionData& data) {
-  if (!data.transactiontype_valid) return {};
-  static constexpr std::pair<TransactionType, std::string_view> kNames[] = {
-      {OFX_CREDIT, "CREDIT"},
-      {OFX_DEBIT, "DEBIT"},
-      {OFX_INT, "INT"},
-      {OFX_DIV, "DIV"},
-      {OFX_FEE, "FEE"},
-      {OFX_SRVCHG, "SRVCHG"},
-      {OFX_DEP, "DEP"},
-      {OFX_ATM, "ATM"},
-      {OFX_POS, "POS"},
-      {OFX_XFER, "XFER"},
-      {OFX_CHECK, "CHECK"},
-      {OFX_PAYMENT, "PAYMENT"},
-      {OFX_CASH, "CASH"},
-      {OFX_DIRECTDEP, "DIRECTDEP"},
-      {OFX_DIRECTDEBIT, "DIRECTDEBIT"},
-      {OFX_REPEATPMT, "REPEATPMT"},
-      {OFX_OTHER, "OTHER"},
-  };
-  for (const auto& [type, name] : kNames) {
-    if (type == data.transactiontype) return std::string(name);
-  }
-  return {};
-}
-
 }  // namespace
 
 bool looksLikeOfx(std::string_view bytes) {
@@ -510,36 +434,36 @@ Statement readOfxStatement(const std::optional<std::string>& path, std::string_v
   }
   if (!copy && !path) copy.emplace(std::string(bytes), file, "for LibOFX to read");
 
-  const Libofx& l = libofx(file);
-  silenceLibofx(l);
-  Collected collected;
-  const std::unique_ptr<void, decltype(l.freeContext)> context(l.getNewContext(), l.freeContext);
-  l.setAccountCallback(context.get(), onAccount, &collected);
-  l.setStatementCallback(context.get(), onStatement, &collected);
-  l.setTransactionCallback(context.get(), onTransaction, &collected);
-  const int status =
-      l.processFile(context.get(), (copy ? copy->path() : *path).c_str(), AUTODETECT);
+  // The copy says UTF-8 where the file said a shorter name of its encoding, or is the file.
+  const LibofxReading reading =
+      readWithLibofx(copy ? copy->path() : *path, bytes.size() + 16, file);
+  std::set<std::string> accounts;
+  bool investment = false;
+  for (const LibofxAccount& a : reading.accounts) {
+    if (a.id) accounts.insert(*a.id);
+    investment = investment || a.investment;
+  }
 
   auto fail = [&](int line, const std::string& what) { throw importErrorAt(file, line, what); };
-  if (status < 0) fail(0, "LibOFX cannot read it as an OFX or QFX statement");
-  if (collected.investment) {
+  if (reading.status < 0) fail(0, "LibOFX cannot read it as an OFX or QFX statement");
+  if (investment) {
     fail(0, "an investment statement: only bank and credit-card statements go into a register");
   }
   if (findNoCase(bytes, "<BANKACCTFROM>") == std::string_view::npos &&
       findNoCase(bytes, "<CCACCTFROM>") == std::string_view::npos) {
     fail(0, "holds no bank or card account (BANKACCTFROM or CCACCTFROM), " + messageSetsIn(bytes));
   }
-  if (collected.accounts.size() > 1) {
-    fail(0, "holds the statements of " + std::to_string(collected.accounts.size()) +
+  if (accounts.size() > 1) {
+    fail(0, "holds the statements of " + std::to_string(accounts.size()) +
                 " accounts; a register takes one account's: import a file of one account");
   }
   std::vector<WrittenTransaction> written = writtenTransactions(bytes);
-  if (collected.statements == 0 && collected.transactions.empty()) {
+  if (reading.statements == 0 && reading.transactions.empty()) {
     fail(written.empty() ? 0 : written.front().line, "holds no bank statement LibOFX can read");
   }
   // A transaction LibOFX dropped (a broken element) would otherwise vanish from the import.
-  if (collected.transactions.size() < written.size()) {
-    fail(0, "LibOFX could read only " + std::to_string(collected.transactions.size()) + " of its " +
+  if (reading.transactions.size() < written.size()) {
+    fail(0, "LibOFX could read only " + std::to_string(reading.transactions.size()) + " of its " +
                 std::to_string(written.size()) + " transactions");
   }
 
@@ -550,10 +474,10 @@ Statement readOfxStatement(const std::optional<std::string>& path, std::string_v
     }
   };
 
-  const bool inStep = collected.transactions.size() == written.size();
-  for (size_t i = 0; i < collected.transactions.size(); ++i) {
-    const OfxTransactionData& data = collected.transactions[i];
-    const std::string id = data.fi_id_valid ? std::string(data.fi_id) : std::string();
+  const bool inStep = reading.transactions.size() == written.size();
+  for (size_t i = 0; i < reading.transactions.size(); ++i) {
+    const LibofxTransaction& data = reading.transactions[i];
+    const std::string id = data.id.value_or("");
     // The transaction of the file's text: the one in its place when the ids agree, else the
     // first unused one of its id.
     WrittenTransaction* own = nullptr;
@@ -566,11 +490,9 @@ Statement readOfxStatement(const std::optional<std::string>& path, std::string_v
     StatementTransaction t;
     t.line = own != nullptr ? own->line : 0;
     t.id = id;
-    if (data.fi_id_corrected_valid) {
-      t.corrects = data.fi_id_corrected;
-      t.correction = data.fi_id_correction_action_valid && data.fi_id_correction_action == DELETE
-                         ? Correction::Delete
-                         : Correction::Replace;
+    if (data.corrects) {
+      t.corrects = *data.corrects;
+      t.correction = data.deletes ? Correction::Delete : Correction::Replace;
     }
     // Where the file's own text is at hand it decides: LibOFX takes a missing amount for 0 and
     // a date it cannot read for the present moment.
@@ -583,8 +505,8 @@ Statement readOfxStatement(const std::optional<std::string>& path, std::string_v
       checkAmount(*own);
     } else {
       std::tm utc{};
-      const time_t posted = data.date_posted;
-      if (data.date_posted_valid && gmtime_r(&posted, &utc) != nullptr) {
+      const time_t posted = data.posted.value_or(0);
+      if (data.posted && gmtime_r(&posted, &utc) != nullptr) {
         date = CalendarDate{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
       }
     }
@@ -592,23 +514,22 @@ Statement readOfxStatement(const std::optional<std::string>& path, std::string_v
     t.year = date->year;
     t.month = date->month;
     t.day = date->day;
-    if (!data.amount_valid) fail(t.line, "a transaction without an amount (TRNAMT)");
-    t.amount = typedAmount(data.amount);
+    if (!data.amount) fail(t.line, "a transaction without an amount (TRNAMT)");
+    t.amount = typedAmount(*data.amount);
 
-    const std::string type =
-        own != nullptr && !own->type.empty() ? own->type : transactionTypeName(data);
+    const std::string type = own != nullptr && !own->type.empty() ? own->type : data.type;
     t.isCheck = sameNoCase(type, "CHECK");
     if (own != nullptr) {
       t.checkNumber = own->checkNumber;
-    } else if (data.check_number_valid) {
-      t.checkNumber = data.check_number;
+    } else if (data.checkNumber) {
+      t.checkNumber = *data.checkNumber;
     }
     // The payee is the NAME, else the MEMO; a transaction with neither says what it is.
-    auto text = [](int valid, const char* value) {
-      return valid ? std::string(trimmed(utf8Text(value))) : std::string();
+    auto text = [](const std::optional<std::string>& value) {
+      return value ? std::string(trimmed(utf8Text(*value))) : std::string();
     };
-    t.payee = text(data.name_valid, data.name);
-    if (t.payee.empty()) t.payee = text(data.memo_valid, data.memo);
+    t.payee = text(data.name);
+    if (t.payee.empty()) t.payee = text(data.memo);
     if (t.payee.empty()) t.payee = (type.empty() ? "OFX" : type) + (id.empty() ? "" : " " + id);
     statement.transactions.push_back(std::move(t));
   }

@@ -38,6 +38,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,12 +116,28 @@ class DirectoryStorage : public Storage {
   HostPath locate(const std::string& dosName) const;
 
  private:
+  // Leaves the bytes of a vector that grows unset, where std::allocator would zero them: a
+  // read-ahead block is filled by the read at once, and a file shorter than the block leaves
+  // the rest of it untouched (64 KB zeroed for each empty file opened was a good part of a
+  // start).
+  template <typename T>
+  struct UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = UnsetAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* at) noexcept {
+      ::new (static_cast<void*>(at)) U;
+    }
+  };
+
   struct OpenFile {
     int fd = -1;
     bool output = false;
     int readOnlyCode = 0;  // failure code for writes when the file could only be opened to read
     uint64_t device = 0, inode = 0;
-    std::vector<uint8_t> block;  // read-ahead bytes starting at blockStart
+    std::vector<uint8_t, UnsetAllocator<uint8_t>> block;  // read-ahead bytes from blockStart
     uint64_t blockStart = 0;
     bool blockValid = false;
     bool blockAtEnd = false;  // the file ends where the block ends

@@ -94,6 +94,68 @@ TEST_F(ImportCommand, TheImportedEntriesAreInTheRegisterReportAndPassCheck) {
   EXPECT_EQ(box.readFile("A/CHECK1.IDS"), ids);
 }
 
+// LibOFX reads the statement in the OFX reader, which the program finds beside itself or at its
+// installed place, ../libexec/quillbay/ from its own folder. A reader that is missing, fails or
+// gives what is not a reading refuses the statement with one line, and nothing is written.
+TEST_F(ImportCommand, TheOfxReaderIsFoundByItsPlaceAndOneThatFailsRefusesTheStatement) {
+  const fs::path bin = fs::path(box.root) / "prefix" / "bin";
+  const fs::path libexec = fs::path(box.root) / "prefix" / "libexec" / "quillbay";
+  fs::create_directories(bin);
+  fs::create_directories(libexec);
+  fs::copy_file(QUILLBAY_BINARY, bin / "quillbay");
+  const BinaryResult inTheBuild = import({"--dry-run"});
+  ASSERT_EQ(inTheBuild.status, 0) << inTheBuild.standardError;
+  box.binary = (bin / "quillbay").string();
+  const std::string before = box.readFile("A/CHECK1.DAT");
+  const std::string cannot =
+      "quillbay import: jan.ofx: cannot be read: LibOFX, which reads OFX and QFX statements, ";
+
+  BinaryResult r = import();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standardError, cannot +
+                                 "cannot be run: its reader quillbay-ofx is neither beside the "
+                                 "program nor at ../libexec/quillbay/quillbay-ofx from it\n");
+
+  fs::copy_file(fs::path(QUILLBAY_BINARY).parent_path() / "quillbay-ofx", libexec / "quillbay-ofx");
+  r = import({"--dry-run"});
+  EXPECT_EQ(r.status, 0) << r.standardError;
+  EXPECT_EQ(r.standardOutput, inTheBuild.standardOutput);
+  EXPECT_EQ(r.standardError, "");
+
+  // One beside the program comes first: these stand in for readers that go wrong.
+  const std::string beside = (fs::canonical(bin) / "quillbay-ofx").string();
+  const struct {
+    std::string script, error;
+  } kReaders[] = {
+      {"echo 'quillbay-ofx: error while loading shared libraries: libofx.so.7: cannot open "
+       "shared object file: No such file or directory' >&2; exit 127",
+       cannot + "cannot be loaded: " + beside +
+           " failed with status 127 (quillbay-ofx: error while loading shared libraries: "
+           "libofx.so.7: cannot open shared object file: No such file or directory)"},
+      {"echo first >&2; printf 'last\\r\\n\\n' >&2; exit 3",
+       cannot + "cannot be loaded: " + beside + " failed with status 3 (last)"},
+      {"kill -SEGV $$", cannot + "cannot be loaded: " + beside + " was ended by signal 11"},
+      {"echo 'libofx-reading 1'; echo 'status zero'",
+       cannot + "gave no reading of it (" + beside + ", line 2: a bad status)"},
+      {"echo 'libofx-reading 1'",
+       cannot + "gave no reading of it (" + beside + ", line 1: no status at the end)"},
+      {"yes", cannot + "gave more than a reading of it can hold (" + beside + ")"},
+      // A reading is taken as it is: LibOFX's status of a file it cannot read.
+      {"printf 'libofx-reading 1\\nstatus -1\\n'",
+       "quillbay import: jan.ofx: LibOFX cannot read it as an OFX or QFX statement"},
+  };
+  for (const auto& reader : kReaders) {
+    box.writeFile("../prefix/bin/quillbay-ofx", "#!/bin/sh\n" + reader.script + "\n");
+    fs::permissions(beside, fs::perms::owner_all);
+    r = import();
+    EXPECT_EQ(r.status, 1) << reader.script;
+    EXPECT_EQ(r.standardError, reader.error + "\n") << reader.script;
+    EXPECT_EQ(r.standardOutput, "") << reader.script;
+    EXPECT_EQ(box.readFile("A/CHECK1.DAT"), before) << reader.script;
+    EXPECT_FALSE(box.fileExists("A/CHECK1.IDS")) << reader.script;
+  }
+}
+
 TEST_F(ImportCommand, AQifAccountIsImportedOnceByTheBuiltProgram) {
   // Two accounts; the checking one's categories name the drive's groups, letter case aside.
   box.writeFile("jan.qif", qifAccount("Everyday") +

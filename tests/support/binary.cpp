@@ -101,7 +101,6 @@ BinaryResult BinarySandbox::run(const std::string& keyScript,
 BinaryResult BinarySandbox::runRaw(const std::vector<std::string>& args) {
   const std::string errPath = root + "/stderr.txt";
   const std::string outPath = root + "/stdout.txt";
-  const std::string binary = QUILLBAY_BINARY;
   std::vector<std::string> argvText{binary};
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -145,7 +144,7 @@ BinaryResult BinarySandbox::runRaw(const std::vector<std::string>& args) {
 
 bool BinarySandbox::runAndKill(const std::vector<std::string>& args,
                                std::chrono::microseconds delay) {
-  std::vector<std::string> text{QUILLBAY_BINARY};
+  std::vector<std::string> text{binary};
   text.insert(text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : text) argv.push_back(a.data());

@@ -63,6 +63,7 @@ class BinarySandbox {
   std::string root;       // holds the key script, dump and log files
   std::string directory;  // the program's current directory
   int timeoutSeconds = 60;
+  std::string binary = QUILLBAY_BINARY;  // the program run: a copy elsewhere, to try its place
 };
 
 }  // namespace qb::test
