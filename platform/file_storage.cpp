@@ -322,9 +322,16 @@ DirectoryStorage::HostPath DirectoryStorage::locate(const std::string& dosName) 
 
 std::pair<std::string, bool> DirectoryStorage::matchIn(const std::string& directory,
                                                        std::string_view name) {
+  // The exact spelling wins; among other spellings the same file is always picked, the first
+  // in byte order, which is the one in capitals where there is one (as DOS wrote its names).
+  // Those two are looked for by name before the directory is read.
+  struct stat st {};
+  if (::lstat(joinPath(directory, name).c_str(), &st) == 0) return {std::string(name), true};
+  if (std::string capitals = upperName(name);
+      ::lstat(joinPath(directory, capitals).c_str(), &st) == 0)
+    return {std::move(capitals), true};
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) raiseErrno(true);
-  // The exact spelling wins; among other spellings the same file is always picked.
   std::string best;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view candidate = entry->d_name;

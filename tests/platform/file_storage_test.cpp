@@ -103,6 +103,23 @@ TEST_F(Storage_, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(get("B/Check1.Dat"), "text");
 }
 
+// Among several spellings of one name the exact one is taken, else always the first in byte
+// order: the capitals where they are there, else the listing's first.
+TEST_F(Storage_, OfSeveralSpellingsTheSameFileIsAlwaysTaken) {
+  put("B/check1.dat", "lower");
+  put("B/Check1.Dat", "mixed");
+  put("B/CHECK1.DAT", "capitals");
+  put("B/cHECK2.DAT", "second");
+  put("B/Check2.dat", "first");
+  const struct {
+    const char* asked;
+    const char* text;
+  } cases[] = {{"B:check1.dat", "lower"},    {"B:Check1.Dat", "mixed"},
+               {"B:CHECK1.DAT", "capitals"}, {"B:check1.DAT", "capitals"},
+               {"B:CHECK2.DAT", "first"},    {"B:cHECK2.DAT", "second"}};
+  for (const auto& c : cases) EXPECT_EQ(storage_.readTextFile(c.asked), c.text) << c.asked;
+}
+
 TEST_F(Storage_, RecordReadsPastTheEndAndThroughManyHandles) {
   const Storage::Handle a = storage_.openRecordFile("B:CHECK1.DAT");
   const Storage::Handle b = storage_.openRecordFile("b:check1.dat");
