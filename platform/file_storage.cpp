@@ -457,6 +457,14 @@ Storage::Handle DirectoryStorage::openRecordFile(const std::string& dosName) {
 }
 
 Storage::Handle DirectoryStorage::createOutputFile(const std::string& dosName) {
+  return createOutput(dosName, true);
+}
+
+Storage::Handle DirectoryStorage::createScratchFile(const std::string& dosName) {
+  return createOutput(dosName, false);
+}
+
+Storage::Handle DirectoryStorage::createOutput(const std::string& dosName, bool syncEntry) {
   const HostPath where = locate(dosName);
   const int readOnlyDrive = holdDirectory(where.directory);
   if (readOnlyDrive != 0) throw Failure(readOnlyDrive);
@@ -466,7 +474,7 @@ Storage::Handle DirectoryStorage::createOutputFile(const std::string& dosName) {
   f.unsynced = true;
   f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (f.fd < 0) raiseErrno(true);
-  syncDirectory(where.directory);
+  if (syncEntry) syncDirectory(where.directory);
   dropAllBlocks();  // an open record file of the same name has just been emptied
   return addFile(std::move(f));
 }

@@ -81,6 +81,7 @@ class DirectoryStorage : public Storage {
 
   Handle openRecordFile(const std::string& dosName) override;
   Handle createOutputFile(const std::string& dosName) override;
+  Handle createScratchFile(const std::string& dosName) override;
   void close(Handle h) override;
   void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) override;
   void writeAt(Handle h, uint64_t offset, const uint8_t* buffer, size_t n) override;
@@ -157,6 +158,7 @@ class DirectoryStorage : public Storage {
   // The entry of `directory` that `name` matches (its own spelling), or the upper-case name.
   static std::pair<std::string, bool> matchIn(const std::string& directory, std::string_view name);
   OpenFile& file(Handle h);
+  Handle createOutput(const std::string& dosName, bool syncEntry);
   Handle addFile(OpenFile f);
   void dropBlocksOf(uint64_t device, uint64_t inode);
   void dropAllBlocks();

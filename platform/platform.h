@@ -151,6 +151,11 @@ class Storage {
   virtual Handle openRecordFile(const std::string& dosName) = 0;
   // Creates (or empties) a file for sequential output, such as a report file.
   virtual Handle createOutputFile(const std::string& dosName) = 0;
+  // The same for a file that, complete and synced, is renamed over another (SORT.DAT): its own
+  // name never has to outlive a crash, so its entry is not synced; the rename syncs the one
+  // that counts.
+  virtual Handle createScratchFile(const std::string& dosName) { return createOutputFile(dosName); }
+  // Closes h; an output file is synced first, unless nothing was written since its last sync.
   virtual void close(Handle h) = 0;
   // Reads n bytes at offset; bytes past the end of the file read as zero.
   virtual void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) = 0;

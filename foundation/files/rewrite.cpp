@@ -137,7 +137,7 @@ void ScratchFile::write(const LiveRecords& reading) {
   const auto header = packFileHeader(values);
 
   close();  // a retried build starts the file afresh
-  handle = storage.createOutputFile(dataFileName(files, kScratchFileName));
+  handle = storage.createScratchFile(dataFileName(files, kScratchFileName));
   // The header shares the first block, so every block is 100 records but the last.
   std::string block(header.begin(), header.end());
   block.reserve(kCopyBlockRecords * kTransactionRecordSize);

@@ -211,11 +211,13 @@ TEST_F(Storage_, TextFilesAreReadUpToTheirLimitAndOnlyFromRegularFiles) {
   EXPECT_EQ(refusal("B:pipe.dat", 1000).substr(0, 6), "kind: ");
 }
 
-// A scratch file is written without a sync per piece, synced once, and then renamed over the
-// file it replaces: the old name holds the old bytes until the rename, the new ones after.
+// A scratch file is started empty, written without a sync per piece, synced once, and then
+// renamed over the file it replaces: the old name holds the old bytes until the rename, the new
+// ones after.
 TEST_F(Storage_, ScratchFileSyncedOnceThenRenamedOver) {
   put("B/UNPAID.DAT", "old bytes");
-  const Storage::Handle out = storage_.createOutputFile("B:SORT.DAT");
+  put("B/SORT.DAT", "left by an earlier run");
+  const Storage::Handle out = storage_.createScratchFile("B:sort.dat");
   storage_.append(out, "new ", false);
   storage_.append(out, "bytes", false);
   storage_.sync(out);

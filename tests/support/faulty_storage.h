@@ -38,7 +38,7 @@ class FaultyStorage : public Storage {
   enum class Op {
     Any,
     Open,    // openRecordFile
-    Create,  // createOutputFile
+    Create,  // createOutputFile, createScratchFile
     Close,
     Read,   // readAt
     Write,  // writeAt
@@ -114,18 +114,13 @@ class FaultyStorage : public Storage {
   void clearCalls() { calls_.clear(); }
 
   Handle openRecordFile(const std::string& dosName) override {
-    check(Op::Open, dosName);
-    const Handle h = inner_.openRecordFile(dosName);
-    names_[h] = dosName;
-    done(0);
-    return h;
+    return opened(Op::Open, dosName, [&] { return inner_.openRecordFile(dosName); });
   }
   Handle createOutputFile(const std::string& dosName) override {
-    check(Op::Create, dosName);
-    const Handle h = inner_.createOutputFile(dosName);
-    names_[h] = dosName;
-    done(0);
-    return h;
+    return opened(Op::Create, dosName, [&] { return inner_.createOutputFile(dosName); });
+  }
+  Handle createScratchFile(const std::string& dosName) override {
+    return opened(Op::Create, dosName, [&] { return inner_.createScratchFile(dosName); });
   }
   void close(Handle h) override {
     const int after = check(Op::Close, nameOf(h));
@@ -244,6 +239,9 @@ class FaultyStorage : public Storage {
     Handle createOutputFile(const std::string& dosName) override {
       return open ? inner.createOutputFile(dosName) : -1;
     }
+    Handle createScratchFile(const std::string& dosName) override {
+      return open ? inner.createScratchFile(dosName) : -1;
+    }
     void close(Handle h) override {
       if (open) inner.close(h);
     }
@@ -321,6 +319,16 @@ class FaultyStorage : public Storage {
     for (char& c : s)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return s;
+  }
+
+  // A call that opens a handle, which later calls on it are named by.
+  template <class Open>
+  Handle opened(Op op, const std::string& dosName, Open open) {
+    check(op, dosName);
+    const Handle h = open();
+    names_[h] = dosName;
+    done(0);
+    return h;
   }
 
   std::string nameOf(Handle h) const {
