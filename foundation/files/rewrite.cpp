@@ -55,37 +55,31 @@ SortOutcome exchangeSort(std::vector<SortEntry>& entries,
   }
 }
 
-SortOutcome sortTable(std::vector<SortEntry>& entries,
-                      const std::function<void(int pass)>& startingPass) {
-  const size_t m = entries.size();
-  // The passes that swap: the most keys smaller than an entry's that stand after it, counted
-  // from the end with a Fenwick tree over the keys' ranks (equal keys share a rank).
-  std::vector<double> keys;
-  keys.reserve(m);
-  for (const SortEntry& e : entries) keys.push_back(e.key);
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  std::vector<int> seen(keys.size() + 1, 0);  // seen[r]: entries so far of the ranks it covers
+SortOutcome sortTable(std::vector<SortEntry>& entries) {
+  struct Placed {
+    SortEntry entry;
+    int place = 0;  // in the table before the sort
+  };
+  std::vector<Placed> placed(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) placed[i] = Placed{entries[i], static_cast<int>(i)};
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.entry.key < b.entry.key; });
+  // The passes that swap: the most keys smaller than an entry's that stand after it. An entry
+  // moves on by that count less the larger keys before it, so by no more than the count; and
+  // the entry with the most has no larger key before it (that one would have more still), so
+  // it moves on by exactly its count. The passes that swap are the most places any entry moves.
   int swappingPasses = 0;
-  for (size_t i = m; i-- > 0;) {
-    const size_t rank = static_cast<size_t>(
-        std::lower_bound(keys.begin(), keys.end(), entries[i].key) - keys.begin());
-    int smallerAfter = 0;
-    for (size_t r = rank; r > 0; r -= r & (~r + 1)) smallerAfter += seen[r];
-    swappingPasses = std::max(swappingPasses, smallerAfter);
-    for (size_t r = rank + 1; r < seen.size(); r += r & (~r + 1)) ++seen[r];
+  for (size_t i = 0; i < placed.size(); ++i) {
+    entries[i] = placed[i].entry;
+    swappingPasses = std::max(swappingPasses, static_cast<int>(i) - placed[i].place);
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const SortEntry& a, const SortEntry& b) { return a.key < b.key; });
 
   // As exchangeSort ends: after the first pass without a swap, or after pass m - 1, which
   // leaves the table in order however many swaps it made.
   SortOutcome outcome;
   outcome.swapped = swappingPasses > 0;
-  outcome.passes = swappingPasses == 0 ? 1 : std::min(swappingPasses + 1, static_cast<int>(m) - 1);
-  if (startingPass) {
-    for (int pass = 2; pass <= outcome.passes; ++pass) startingPass(pass);
-  }
+  outcome.passes =
+      swappingPasses == 0 ? 1 : std::min(swappingPasses + 1, static_cast<int>(entries.size()) - 1);
   return outcome;
 }
 

@@ -54,13 +54,12 @@ struct SortOutcome {
 SortOutcome exchangeSort(std::vector<SortEntry>& entries,
                          const std::function<void(int pass)>& startingPass = {});
 
-// What exchangeSort does to `entries`, told and answered the same, in n log n rather than n²:
-// the same order (a stable sort of the same keys), the same passes and `swapped`, and
-// `startingPass` told the same passes in the same order. The passes follow from the keys:
-// each pass moves every entry that has a smaller key after it one place on, so the passes
-// that swap are as many as the most smaller keys any entry has after it.
-SortOutcome sortTable(std::vector<SortEntry>& entries,
-                      const std::function<void(int pass)>& startingPass = {});
+// What exchangeSort does to `entries`, answered the same, in n log n rather than n²: the same
+// order (a stable sort of the same keys), the same passes and `swapped`. The passes follow from
+// the keys: each pass moves every entry that has a smaller key after it one place on, so the
+// passes that swap are as many as the most smaller keys any entry has after it, which is the
+// farthest the stable sort moves any entry on.
+SortOutcome sortTable(std::vector<SortEntry>& entries);
 
 // Makes the file the open transaction file with `open` (openAccountFiles, openInvestmentFiles
 // or openUnpaidFile) and reads its nextRecord afresh, and for a checking file its date last

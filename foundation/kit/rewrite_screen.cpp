@@ -71,8 +71,11 @@ bool rewriteOpenFile(Session& s, RewriteFile file, std::string name) {
 
   writeAt(s, kSortingText);
   writeAt(s, kPassRow, kPassColumn, numberOnItsOwn(1));
-  const SortOutcome sorted = sortTable(
-      reading.table, [&](int pass) { writeAt(s, kPassRow, kPassColumn, numberOnItsOwn(pass)); });
+  const SortOutcome sorted = sortTable(reading.table);
+  // The page is painted only when a key is awaited, never while the passes are made, so only
+  // the last pass number shows; each pass number is as wide as the one before it or wider, so
+  // it covers whatever of the earlier ones would have been left.
+  if (sorted.passes > 1) writeAt(s, kPassRow, kPassColumn, numberOnItsOwn(sorted.passes));
   const bool mustRewrite = reading.dropped || file == RewriteFile::UnpaidBills || sorted.swapped;
 
   bool built = false;

@@ -141,11 +141,12 @@ TEST(ExchangeSort, StopsAtTheFirstPassWithoutASwapAndKeepsEqualKeysInOrder) {
 }
 
 // sortTable against the exchange sort it stands in for: the order, the passes, `swapped` and
-// the passes told, over tables of every shape the keys can take.
+// the passes told up to the last, over tables of every shape the keys can take.
 TEST(SortTable, OrdersTellsAndAnswersAsTheExchangeSortDoes) {
   std::mt19937 random(20240229);
   std::vector<std::vector<double>> tables = {{}, {1}, {1, 1}, {2, 1}, {1, 2}};
-  for (int m : {3, 7, 64, 500}) {
+  // Sizes from a few entries up to the largest table.
+  for (int m : {3, 7, 16, 17, 64, 500, kSortTableEntries}) {
     std::vector<double> ascending(static_cast<size_t>(m));
     for (int i = 0; i < m; ++i) ascending[static_cast<size_t>(i)] = 861201 + i;
     tables.push_back(ascending);
@@ -166,7 +167,7 @@ TEST(SortTable, OrdersTellsAndAnswersAsTheExchangeSortDoes) {
     for (int i = 0; i < m; ++i) t.push_back(861201 + (m - i) / 3);
     tables.push_back(t);
     for (int distinct : {2, 5, m}) {
-      for (int round = 0; round < 20; ++round) {
+      for (int round = 0; round < (m < 1000 ? 20 : 2); ++round) {
         t.clear();
         for (int i = 0; i < m; ++i)
           t.push_back(861201 +
@@ -182,18 +183,17 @@ TEST(SortTable, OrdersTellsAndAnswersAsTheExchangeSortDoes) {
     }
     tables.push_back(t);
   }
-  std::vector<double> full(kSortTableEntries);  // the largest table, in reverse order
-  for (int i = 0; i < kSortTableEntries; ++i) full[static_cast<size_t>(i)] = kSortTableEntries - i;
-  tables.push_back(full);
-
   for (const std::vector<double>& keys : tables) {
     std::vector<SortEntry> exchanged, sorted;
     for (size_t i = 0; i < keys.size(); ++i)
       exchanged.push_back(SortEntry{keys[i], static_cast<int16_t>(i + 2)});
     sorted = exchanged;
-    std::vector<int> toldExchanged, toldSorted;
+    std::vector<int> toldExchanged;
     const SortOutcome a = exchangeSort(exchanged, [&](int p) { toldExchanged.push_back(p); });
-    const SortOutcome b = sortTable(sorted, [&](int p) { toldSorted.push_back(p); });
+    const SortOutcome b = sortTable(sorted);
+    // The screen shows pass 1 and then the last: the passes told are 2 up to that one.
+    std::vector<int> toldSorted;
+    for (int p = 2; p <= b.passes; ++p) toldSorted.push_back(p);
     std::vector<int16_t> orderExchanged, orderSorted;
     for (const SortEntry& e : exchanged) orderExchanged.push_back(e.position);
     for (const SortEntry& e : sorted) orderSorted.push_back(e.position);
