@@ -9,7 +9,10 @@
 //
 // Each run writes the new file completely, syncs it once and renames it over the old one; the
 // baseline reads the same file, writes it to another file and syncs that once. Best of several
-// rounds, each file rebuilt before every round. Target: the pack within 3x of the copy.
+// rounds, each file rebuilt before every round. Target: the sort within 2x of the copy, the
+// pack within 3x. The rewrite also renames the new file over the old one and syncs the
+// directory, which the copy does not: that step is timed on its own and printed beside the
+// ratio, not counted into the floor.
 #include "foundation/files/rewrite.h"
 #include "foundation/kit/rewrite_screen.h"
 
@@ -91,9 +94,23 @@ double copyWithOneSync(const fs::path& from, const fs::path& to) {
   return millisecondsSince(start);
 }
 
+// What a rewrite does after its one sync and the copy does not, timed on a small file of its
+// own: the new file renamed over the old one and the directory synced, so that the new name
+// outlives a crash. Left out of the floor, whose ratio stays the target's; shown beside it.
+double renameWithDirectorySync(const fs::path& dir) {
+  writeWhole(dir / "RENAMED.NEW", "new");
+  const auto start = Clock_::now();
+  fs::rename(dir / "RENAMED.NEW", dir / "RENAMED.DAT");
+  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(d);
+  ::close(d);
+  return millisecondsSince(start);
+}
+
 struct Measure {
   double rewrite = 1e300;
   double copy = 1e300;
+  double renaming = 1e300;
 };
 
 template <class Run>
@@ -105,9 +122,11 @@ Measure measure(const fs::path& dir, const std::string& name, const std::string&
     const auto start = Clock_::now();
     if (!run()) std::printf("  (the file was not rewritten)\n");
     const double rewrite = millisecondsSince(start);
+    const double renaming = renameWithDirectorySync(dir);
     if (round == 0) continue;
     best.copy = std::min(best.copy, copy);
     best.rewrite = std::min(best.rewrite, rewrite);
+    best.renaming = std::min(best.renaming, renaming);
   }
   return best;
 }
@@ -115,6 +134,10 @@ Measure measure(const fs::path& dir, const std::string& name, const std::string&
 void report(const char* what, const Measure& m, const char* target) {
   std::printf("%s\n  copy with one sync: %.3f ms\n  rewrite: %.3f ms\n  ratio: %.2f%s\n", what,
               m.copy, m.rewrite, m.rewrite / m.copy, target);
+  std::printf(
+      "  not in the floor: the rename and directory sync the rewrite must make, %.3f ms "
+      "(ratio to the copy with them: %.2f)\n",
+      m.renaming, m.rewrite / (m.copy + m.renaming));
 }
 
 // The passes the exchange sort makes over the file's records.
@@ -146,7 +169,7 @@ int main() {
       measure(dir, "CHECK1.DAT", reversed, [&] { return qb::sortCheckingFile(s); });
   std::printf("records: %d in reverse date order, %d passes\n", kSortRecords,
               passesFor(reversed, kSortRecords));
-  report("sort", sort, "");
+  report("sort", sort, " (target within 2.00)");
 
   const std::string everyOther = buildFile(
       2 * qb::kSortTableEntries, "U", [](int i) { return i; }, [](int i) { return i % 2 == 1; });
