@@ -554,8 +554,9 @@ void DirectoryStorage::writeAt(Handle h, uint64_t offset, const uint8_t* buffer,
 void DirectoryStorage::append(Handle h, const std::string& bytes, bool sync) {
   OpenFile& f = file(h);
   if (!f.output) throw Failure(code::BadFileMode);
-  // An output file is only ever appended to: its length is where the next bytes go.
-  const uint64_t length = lengthOf(f.fd);
+  // An output file is only ever appended to, through this handle: its length is where the
+  // next bytes go, and kept here rather than asked of the system before every piece.
+  const uint64_t length = f.outputLength;
   if (!bytes.empty()) f.unsynced = true;
   try {
     writeAll(f.fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -563,6 +564,7 @@ void DirectoryStorage::append(Handle h, const std::string& bytes, bool sync) {
       syncFile(f.fd);
       f.unsynced = false;
     }
+    f.outputLength = length + bytes.size();
   } catch (...) {
     putBackLength(f.fd, length);
     ::lseek(f.fd, static_cast<off_t>(length), SEEK_SET);

@@ -15,8 +15,9 @@
 // length it had, so the file never keeps the front part of a record.
 //
 // Record reads are served from a per-handle read-ahead block, so reading a file record by
-// record costs about as much as reading it in one go. The program is the only user of its
-// files while it runs; writes through any handle of this storage keep the blocks current.
+// record costs about as much as reading it in one go; a read as large as the block goes
+// straight into the caller's buffer. The program is the only user of its files while it runs;
+// writes through any handle of this storage keep the blocks current.
 //
 // That is made sure of by the data drive's lock: an advisory lock (flock) on QUILLBAY.LCK in
 // the directory, which also holds the holder's process id for the message of a program turned
@@ -137,6 +138,7 @@ class DirectoryStorage : public Storage {
     int fd = -1;
     bool output = false;
     int readOnlyCode = 0;  // failure code for writes when the file could only be opened to read
+    uint64_t outputLength = 0;  // of an output file: made empty, then only appended to
     uint64_t device = 0, inode = 0;
     std::vector<uint8_t, UnsetAllocator<uint8_t>> block;  // read-ahead bytes from blockStart
     uint64_t blockStart = 0;

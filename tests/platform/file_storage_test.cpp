@@ -148,6 +148,24 @@ TEST_F(Storage_, RecordReadsPastTheEndAndThroughManyHandles) {
   storage_.readAt(a, 0, big.data(), big.size());
   EXPECT_EQ(big[10], 'q');
   EXPECT_EQ(std::count(big.begin() + 101, big.end(), 0), static_cast<long>(big.size() - 101));
+  // Large reads of a file longer than the block, before and after the file changes, and a
+  // small read inside what they covered.
+  const Storage::Handle c = storage_.openRecordFile("B:CHECK2.DAT");
+  const Storage::Handle d = storage_.openRecordFile("B:CHECK2.DAT");
+  std::string pattern(150000, '\0');
+  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>('a' + i % 23);
+  storage_.writeAt(c, 0, reinterpret_cast<const uint8_t*>(pattern.data()), pattern.size());
+  storage_.readAt(d, 10, big.data(), big.size());
+  EXPECT_EQ(std::string(big.begin(), big.begin() + 149990), pattern.substr(10));
+  EXPECT_EQ(std::count(big.begin() + 149990, big.end(), 0), static_cast<long>(big.size() - 149990));
+  storage_.writeAt(c, 70000, reinterpret_cast<const uint8_t*>("XYZ"), 3);
+  const std::string changed = pattern.replace(70000, 3, "XYZ");
+  storage_.readAt(d, 0, big.data(), 100000);
+  EXPECT_EQ(std::string(big.begin(), big.begin() + 100000), changed.substr(0, 100000));
+  storage_.readAt(d, 69998, buffer, 8);
+  EXPECT_EQ(std::string(buffer, buffer + 8), changed.substr(69998, 8));
+  storage_.close(c);
+  storage_.close(d);
 
   storage_.close(a);
   storage_.close(b);
