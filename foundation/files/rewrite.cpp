@@ -1,11 +1,12 @@
-// The rewrite of a transaction file. The old file is read once, in order, into the sort table
-// and one copy of its records' bytes; the records travel from that copy to SORT.DAT in blocks
-// of at most 100, as raw bytes, so every byte of a record is carried over. SORT.DAT is written
-// as a fresh file (never over the records of an earlier run), synced once when complete, and
-// only then renamed over the old file.
+// The rewrite of a transaction file. The old file is read once, in one read, into one copy of
+// its records' bytes, which is walked in order into the sort table; the records travel from
+// that copy to SORT.DAT in blocks of at most 100, as raw bytes, so every byte of a record is
+// carried over. SORT.DAT is written as a fresh file (never over the records of an earlier run),
+// synced once when complete, and only then renamed over the old file.
 #include "foundation/files/rewrite.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -56,21 +57,24 @@ SortOutcome exchangeSort(std::vector<SortEntry>& entries,
 }
 
 SortOutcome sortTable(std::vector<SortEntry>& entries) {
+  // An entry with its place in the table before the sort, in the room of one entry.
   struct Placed {
-    SortEntry entry;
-    int place = 0;  // in the table before the sort
+    double key;
+    int16_t position;
+    int32_t place;
   };
   std::vector<Placed> placed(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) placed[i] = Placed{entries[i], static_cast<int>(i)};
+  for (size_t i = 0; i < entries.size(); ++i)
+    placed[i] = Placed{entries[i].key, entries[i].position, static_cast<int32_t>(i)};
   std::stable_sort(placed.begin(), placed.end(),
-                   [](const Placed& a, const Placed& b) { return a.entry.key < b.entry.key; });
+                   [](const Placed& a, const Placed& b) { return a.key < b.key; });
   // The passes that swap: the most keys smaller than an entry's that stand after it. An entry
   // moves on by that count less the larger keys before it, so by no more than the count; and
   // the entry with the most has no larger key before it (that one would have more still), so
   // it moves on by exactly its count. The passes that swap are the most places any entry moves.
   int swappingPasses = 0;
   for (size_t i = 0; i < placed.size(); ++i) {
-    entries[i] = placed[i].entry;
+    entries[i] = SortEntry{placed[i].key, placed[i].position};
     swappingPasses = std::max(swappingPasses, static_cast<int>(i) - placed[i].place);
   }
 
@@ -95,16 +99,13 @@ LiveRecords readLiveRecords(FileState& files, RewriteFile file) {
   LiveRecords out;
   out.table.reserve(static_cast<size_t>(
       std::clamp(files.nextRecord - kFirstTransactionRecord, 0, kSortTableEntries)));
-  out.records.resize(static_cast<size_t>(std::max(files.nextRecord - kFirstTransactionRecord, 0)) *
-                     kTransactionRecordSize);
+  const int count = std::max(files.nextRecord - kFirstTransactionRecord, 0);
+  out.records.resize(static_cast<size_t>(count) * kTransactionRecordSize);
   auto* const records = reinterpret_cast<uint8_t*>(out.records.data());
+  readTransactionRun(files, kFirstTransactionRecord, count, records);  // in one read
   for (int r = kFirstTransactionRecord; r < files.nextRecord; ++r) {
-    uint8_t* const bytes =
+    const uint8_t* const bytes =
         records + static_cast<size_t>(r - kFirstTransactionRecord) * kTransactionRecordSize;
-    // Read a block of records at a time as the walk reaches it.
-    if ((r - kFirstTransactionRecord) % kCopyBlockRecords == 0) {
-      readTransactionRun(files, r, std::min(kCopyBlockRecords, files.nextRecord - r), bytes);
-    }
     if (bytes[txn::kind.offset] == kDeletedKind) {
       out.dropped = true;
       continue;
@@ -133,17 +134,21 @@ void ScratchFile::write(const LiveRecords& reading) {
   close();  // a retried build starts the file afresh
   handle = storage.createScratchFile(dataFileName(files, kScratchFileName));
   // The header shares the first block, so every block is 100 records but the last.
-  std::string block(header.begin(), header.end());
-  block.reserve(kCopyBlockRecords * kTransactionRecordSize);
+  constexpr size_t kBlockBytes = kCopyBlockRecords * kTransactionRecordSize;
+  std::string block(kBlockBytes, '\0');
+  std::copy(header.begin(), header.end(), block.begin());
+  size_t filled = header.size();
   for (const SortEntry& entry : table) {
-    if (block.size() == kCopyBlockRecords * kTransactionRecordSize) {
+    if (filled == kBlockBytes) {
       storage.append(*handle, block, false);
-      block.clear();
+      filled = 0;
     }
     const size_t at =
         static_cast<size_t>(entry.position - kFirstTransactionRecord) * kTransactionRecordSize;
-    block.append(reading.records, at, kTransactionRecordSize);
+    std::memcpy(block.data() + filled, reading.records.data() + at, kTransactionRecordSize);
+    filled += kTransactionRecordSize;
   }
+  block.resize(filled);
   storage.append(*handle, block, false);
 }
 
