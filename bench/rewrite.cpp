@@ -10,9 +10,9 @@
 // Each run writes the new file completely, syncs it once and renames it over the old one; the
 // baseline reads the same file, writes it to another file and syncs that once. Best of several
 // rounds, each file rebuilt before every round. Target: the sort within 2x of the copy, the
-// pack within 3x. The rewrite also renames the new file over the old one and syncs the
-// directory, which the copy does not: that step is timed on its own and printed beside the
-// ratio, not counted into the floor.
+// pack within 3x. The copy writes over a file that is there and renames nothing; a replacement
+// as safe as the rewrite's also makes a new file, renames it over the old one and syncs the
+// directory, so that floor is timed too and printed beside the ratio.
 #include "foundation/files/rewrite.h"
 #include "foundation/kit/rewrite_screen.h"
 
@@ -94,13 +94,14 @@ double copyWithOneSync(const fs::path& from, const fs::path& to) {
   return millisecondsSince(start);
 }
 
-// What a rewrite does after its one sync and the copy does not, timed on a small file of its
-// own: the new file renamed over the old one and the directory synced, so that the new name
-// outlives a crash. Left out of the floor, whose ratio stays the target's; shown beside it.
-double renameWithDirectorySync(const fs::path& dir) {
-  writeWhole(dir / "RENAMED.NEW", "new");
+// The floor of a replacement as safe as the rewrite's, which the copy leaves out: the copy made
+// into a new file beside the old one, that file renamed over the old one (which is removed)
+// and the directory synced, so that the new name outlives a crash. Shown beside the ratio to
+// the copy, which stays the one the targets speak of.
+double replacementWithDirectorySync(const fs::path& dir, const fs::path& from) {
   const auto start = Clock_::now();
-  fs::rename(dir / "RENAMED.NEW", dir / "RENAMED.DAT");
+  copyWithOneSync(from, dir / "REPLACE.NEW");
+  fs::rename(dir / "REPLACE.NEW", dir / "REPLACE.DAT");
   const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   ::fsync(d);
   ::close(d);
@@ -110,7 +111,7 @@ double renameWithDirectorySync(const fs::path& dir) {
 struct Measure {
   double rewrite = 1e300;
   double copy = 1e300;
-  double renaming = 1e300;
+  double replacement = 1e300;
 };
 
 template <class Run>
@@ -122,11 +123,12 @@ Measure measure(const fs::path& dir, const std::string& name, const std::string&
     const auto start = Clock_::now();
     if (!run()) std::printf("  (the file was not rewritten)\n");
     const double rewrite = millisecondsSince(start);
-    const double renaming = renameWithDirectorySync(dir);
+    writeWhole(dir / name, bytes);
+    const double replacement = replacementWithDirectorySync(dir, dir / name);
     if (round == 0) continue;
     best.copy = std::min(best.copy, copy);
     best.rewrite = std::min(best.rewrite, rewrite);
-    best.renaming = std::min(best.renaming, renaming);
+    best.replacement = std::min(best.replacement, replacement);
   }
   return best;
 }
@@ -135,9 +137,9 @@ void report(const char* what, const Measure& m, const char* target) {
   std::printf("%s\n  copy with one sync: %.3f ms\n  rewrite: %.3f ms\n  ratio: %.2f%s\n", what,
               m.copy, m.rewrite, m.rewrite / m.copy, target);
   std::printf(
-      "  not in the floor: the rename and directory sync the rewrite must make, %.3f ms "
-      "(ratio to the copy with them: %.2f)\n",
-      m.renaming, m.rewrite / (m.copy + m.renaming));
+      "  not in the floor: the new file beside the old, renamed over it, the directory synced\n"
+      "  copy so replaced: %.3f ms\n  ratio to it: %.2f\n",
+      m.replacement, m.rewrite / m.replacement);
 }
 
 // The passes the exchange sort makes over the file's records.
