@@ -205,6 +205,74 @@ TEST(SortTable, OrdersTellsAndAnswersAsTheExchangeSortDoes) {
   }
 }
 
+// Whole runs against the exchange sort: the new file is the old header with the count of the
+// records kept, then the old file's live records, byte for byte, in the order the exchange sort
+// gives them; a file the exchange sort leaves alone is not rewritten. Files of every shape:
+// deleted records among them, equal keys, reverse order, one record out of place, blocks of
+// 100 and the most records the table holds.
+TEST(RewriteRuns, TheNewFileHoldsTheLiveRecordsInTheExchangeSortsOrder) {
+  std::mt19937 random(1986);
+  auto dated = [](int day, const std::string& kind, int check, const std::string& remarks) {
+    return txn(kind, 1 + day / 28 % 12, 1 + day % 28, 80 + day / 336, day % 100 / 4.0, check,
+               day % 5, remarks);
+  };
+  std::vector<std::vector<Txn>> files;
+  for (int n : {2, 5, 99, 100, 101, 250, kSortTableEntries}) {
+    std::vector<Txn> ascending, reversed, outOfPlace, mixed;
+    for (int i = 0; i < n; ++i) {
+      ascending.push_back(dated(i, "D", 0, std::to_string(i)));
+      reversed.push_back(dated(n - i, "W", 0, std::to_string(i)));
+    }
+    outOfPlace = ascending;
+    std::rotate(outOfPlace.begin(), outOfPlace.end() - 1, outOfPlace.end());
+    for (int i = 0; i < n; ++i) {
+      // Few days, so many keys are equal; every kind; checks by number; some deleted.
+      const std::string kind(1, "CCDWBPRITZ"[random() % 10]);
+      mixed.push_back(dated(static_cast<int>(random() % 9), kind, static_cast<int>(random() % 4),
+                            "M" + std::to_string(i)));
+    }
+    files.push_back(ascending);
+    files.push_back(reversed);
+    files.push_back(outOfPlace);
+    files.push_back(mixed);
+    // Reverse order with every third record deleted, the live ones still filling the table.
+    std::vector<Txn> gaps = reversed;
+    for (int i = 0; i < n; i += 3) gaps.insert(gaps.begin() + i, txn("Z", 1, 1, 80, 1));
+    files.push_back(gaps);
+  }
+
+  for (const std::vector<Txn>& txns : files) {
+    RewriteRun r;
+    r.h.writeFile("CHECK1.DAT", fileOf(headerFor(txns.size()), txns));
+    const std::string before = r.h.readFile("CHECK1.DAT");
+    std::vector<SortEntry> table;
+    bool dropped = false;
+    for (size_t i = 0; i < txns.size(); ++i) {
+      const auto* record = reinterpret_cast<const uint8_t*>(before.data()) + (i + 1) * kRecord;
+      if (txns[i].kind == "Z") {
+        dropped = true;
+        continue;
+      }
+      table.push_back(
+          SortEntry{sortKey(record, RewriteFile::Checking), static_cast<int16_t>(i + 2)});
+    }
+    const bool swapped = exchangeSort(table).swapped;
+    std::string expected = before.substr(0, kRecord);
+    const uint8_t count[2] = {static_cast<uint8_t>((table.size() + 2) & 0xFF),
+                              static_cast<uint8_t>((table.size() + 2) >> 8)};
+    expected.replace(hdr::nextRecord.offset, 2, reinterpret_cast<const char*>(count), 2);
+    for (const SortEntry& e : table)
+      expected += before.substr(static_cast<size_t>(e.position - 1) * kRecord, kRecord);
+
+    SCOPED_TRACE(::testing::Message() << txns.size() << " records");
+    ASSERT_EQ(r.sort(), RunEnd::Returned);
+    EXPECT_EQ(r.replaced, dropped || swapped);
+    const std::string after = r.h.readFile("CHECK1.DAT");
+    EXPECT_TRUE(after == (dropped || swapped ? expected : before));
+    EXPECT_FALSE(r.h.fileExists("SORT.DAT"));
+  }
+}
+
 TEST(RewriteRuns, FilesOfNoneOrOneRecordAreLeftAtOnce) {
   for (size_t n : {0u, 1u}) {
     RewriteRun r;
