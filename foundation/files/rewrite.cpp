@@ -66,8 +66,10 @@ SortOutcome sortTable(std::vector<SortEntry>& entries) {
   std::vector<Placed> placed(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     placed[i] = Placed{entries[i].key, entries[i].position, static_cast<int32_t>(i)};
-  std::stable_sort(placed.begin(), placed.end(),
-                   [](const Placed& a, const Placed& b) { return a.key < b.key; });
+  // Equal keys keep their order, the places deciding: a stable sort with no buffer beside it.
+  std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return a.key < b.key || (a.key == b.key && a.place < b.place);
+  });
   // The passes that swap: the most keys smaller than an entry's that stand after it. An entry
   // moves on by that count less the larger keys before it, so by no more than the count; and
   // the entry with the most has no larger key before it (that one would have more still), so
