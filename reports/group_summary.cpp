@@ -21,11 +21,10 @@ namespace {
 
 constexpr std::string_view kPurchaseTitle = "Summary of Purchases For ";
 constexpr std::string_view kBudgetTitle = "   Budget Summary For ";
-void addPurchase(Session& s) {
+void addPurchase(Session& s, const SummedFields& record, float dateKey) {
   const ReportState& r = s.report;
-  applyGroupAddition(
-      s, purchaseAddition(s.files.currentRecord, r.currentDateKey,
-                          KeyRange{r.rangeStartKey, r.rangeEndKey}, currentReport(s).budgetMode));
+  applyGroupAddition(s, purchaseAddition(record, dateKey, KeyRange{r.rangeStartKey, r.rangeEndKey},
+                                         currentReport(s).budgetMode));
 }
 
 void openAccount(Session& s) {
