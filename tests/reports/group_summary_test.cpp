@@ -345,5 +345,32 @@ TEST(GroupSummary, EveryRecordOfALargeOddFileCountsAsThePlainRulesSay) {
   }
 }
 
+TEST(GroupSummary, AFailedReadInTheScanIsRetriedOrCountsTheRecordBefore) {
+  // Credits of 1 to 4200 dollars: records 2 to 4201, more than one read of the scan.
+  std::vector<Txn> txns;
+  for (int i = 1; i <= 4200; ++i) txns.push_back(txn("R", 1, 1, 90, i, 0, 1));
+  const double all = 4200.0 * 4201 / 2;
+  struct Case {
+    int code;
+    std::string answer;  // the key after the report's keys
+    double total;
+  };
+  // Retried after the drive-door message; passed over quietly at the end of the file, where
+  // record 4098 (4097 dollars), which starts the second read, counts as record 4097 before it.
+  for (const Case& c :
+       {Case{code::DiskNotReady, "x", all}, Case{code::InputPastEnd, "", all - 4097 + 4096}}) {
+    SCOPED_TRACE(c.code);
+    SummaryRun run("4{Enter}" + toDisk("sum") + c.answer, txns, {"FOOD"});
+    FailingReadAt storage(run.h.storage, (4098 - 1) * kTransactionRecordSize, c.code);
+    Session s(run.h.platformOver(storage));
+    s.shell.accountName = "HOUSE";
+    s.files.dataDrive = "A:";
+    ASSERT_EQ(run.run(s), RunEnd::KeysExhausted);
+    ASSERT_TRUE(storage.failed());
+    EXPECT_EQ(run.h.readFile("A:SUM.QWP"),
+              paperListing(listingTitle(kPurchaseTitle), {"FOOD"}, {c.total}, c.total));
+  }
+}
+
 }  // namespace
 }  // namespace qb::test
