@@ -22,18 +22,18 @@ constexpr int kRunRecords = 4096;
 constexpr int kHighestNextNameRecord = kHighestGroup + 3;
 constexpr std::string_view kMoneyTemplate = "##########.##";
 
-// `add(record, dateKey)` for every record of the open transaction file, in file order.
+// `add(fields, dateKey)` for every record of the open transaction file, in file order.
 template <class Add>
 void forEachRecord(FileState& files, const Add& add) {
   const int last = files.nextRecord - 1;
   std::vector<uint8_t> bytes(static_cast<size_t>(kRunRecords) * kTransactionRecordSize);
-  TransactionRecord record;
   for (int first = kFirstTransactionRecord; first <= last; first += kRunRecords) {
     const int count = std::min(kRunRecords, last - first + 1);
     readTransactionRun(files, first, count, bytes.data());
     for (int i = 0; i < count; ++i) {
-      unpackRecordInto(bytes.data() + static_cast<size_t>(i) * kTransactionRecordSize, record);
-      add(record, dateKey(record.month, record.day, record.year));
+      const SummedFields fields =
+          summedFieldsAt(bytes.data() + static_cast<size_t>(i) * kTransactionRecordSize);
+      add(fields, dateKey(fields.month, fields.day, fields.year));
     }
   }
 }
@@ -140,7 +140,7 @@ ChartSeries spendingSeries(FileState& files, int account, std::string_view accou
                         dateKey(range.endMonth, range.endDay, range.endYear)};
   GroupTotals totals{};
   GroupsCounted counted{};
-  forEachRecord(files, [&](const TransactionRecord& record, float key) {
+  forEachRecord(files, [&](const SummedFields& record, float key) {
     const GroupAddition a = purchaseAddition(record, key, period, /*budgetMode=*/false);
     if (a.kind != GroupAddition::Kind::Total) return;
     totals[static_cast<size_t>(a.group)] += a.amount;
@@ -165,7 +165,7 @@ ChartSeries budgetSeries(FileState& files, int account, std::string_view account
   constexpr size_t kSlots = kHighestGroup + 1;
   std::array<double, kSlots> totals{}, opening{}, budgets{}, spending{};
   std::array<bool, kSlots> counted{};
-  forEachRecord(files, [&](const TransactionRecord& record, float key) {
+  forEachRecord(files, [&](const SummedFields& record, float key) {
     const GroupAddition a = purchaseAddition(record, key, period, /*budgetMode=*/true);
     const size_t g = static_cast<size_t>(a.group);
     switch (a.kind) {
@@ -176,7 +176,7 @@ ChartSeries budgetSeries(FileState& files, int account, std::string_view account
         break;
       case GroupAddition::Kind::Total:
         totals[g] += a.amount;
-        (record.kind == "B" ? budgets[g] : spending[g]) += a.amount;
+        (record.kind == 'B' ? budgets[g] : spending[g]) += a.amount;
         break;
     }
     counted[g] = true;
@@ -203,7 +203,7 @@ ChartSeries holdingsSeries(FileState& files, const ReportRange& range) {
   openInvestmentFiles(files);
   GroupTotals totals{};
   GroupsCounted counted{};
-  forEachRecord(files, [&](const TransactionRecord& record, float) {
+  forEachRecord(files, [&](const SummedFields& record, float) {
     const GroupAddition a = holdingsAddition(record);
     if (a.kind != GroupAddition::Kind::Total) return;
     totals[static_cast<size_t>(a.group)] += a.amount;
@@ -227,7 +227,7 @@ ChartSeries incomeSeries(FileState& files, int account, std::string_view account
   const size_t months = static_cast<size_t>(std::max(0, lastMonth - firstMonth + 1));
   std::vector<double> in(months), out(months);
   int seenFirst = lastMonth + 1, seenLast = firstMonth - 1;
-  forEachRecord(files, [&](const TransactionRecord& record, float key) {
+  forEachRecord(files, [&](const SummedFields& record, float key) {
     const TransactionKind* kind = findKind(record.kind);
     if (kind == nullptr || kind->effect == BalanceEffect::None) return;
     if (key < start || key > end) return;
@@ -282,7 +282,7 @@ ChartSeries balanceSeries(FileState& files, int account, std::string_view accoun
   std::vector<double> added(points.size());
   float firstInPeriod = end + 1, lastInPeriod = start - 1;  // live records dated in the period
   float firstLive = end + 1, lastLive = start - 1;          // and in the whole file
-  forEachRecord(files, [&](const TransactionRecord& record, float key) {
+  forEachRecord(files, [&](const SummedFields& record, float key) {
     const TransactionKind* kind = findKind(record.kind);
     if (kind == nullptr || kind->effect == BalanceEffect::None) return;
     const double amount = signedAmount(kind->effect, record.amount);

@@ -18,7 +18,9 @@ namespace {
 
 constexpr std::string_view kTitle = "          SUMMARY OF INVESTMENTS";
 
-void addHoldings(Session& s) { applyGroupAddition(s, holdingsAddition(s.files.currentRecord)); }
+void addHoldings(Session& s, const SummedFields& record, float) {
+  applyGroupAddition(s, holdingsAddition(record));
+}
 
 const ReportDefinition kInvestmentSummaryReport = groupSummaryReport({
     .title = kTitle,

@@ -21,11 +21,13 @@ namespace {
 
 constexpr std::string_view kPurchaseTitle = "Summary of Purchases For ";
 constexpr std::string_view kBudgetTitle = "   Budget Summary For ";
-void addPurchase(Session& s) {
+
+// The mode is the report's budgetMode, fixed here because the rule runs on every record.
+template <bool budgetMode>
+void addPurchase(Session& s, const SummedFields& record, float dateKey) {
   const ReportState& r = s.report;
   applyGroupAddition(
-      s, purchaseAddition(s.files.currentRecord, r.currentDateKey,
-                          KeyRange{r.rangeStartKey, r.rangeEndKey}, currentReport(s).budgetMode));
+      s, purchaseAddition(record, dateKey, KeyRange{r.rangeStartKey, r.rangeEndKey}, budgetMode));
 }
 
 void openAccount(Session& s) {
@@ -37,7 +39,7 @@ void openAccount(Session& s) {
 const ReportDefinition kPurchaseSummaryReport = groupSummaryReport({
     .title = kPurchaseTitle,
     .titleWithAccountName = true,
-    .addRecord = addPurchase,
+    .addRecord = addPurchase<false>,
     .openFiles = openAccount,
     .escTo = Next::ReportsMenu,
     .countedKinds = kPurchaseKinds,
@@ -46,7 +48,7 @@ const ReportDefinition kPurchaseSummaryReport = groupSummaryReport({
 const ReportDefinition kBudgetSummaryReport = groupSummaryReport({
     .title = kBudgetTitle,
     .titleWithAccountName = true,
-    .addRecord = addPurchase,
+    .addRecord = addPurchase<true>,
     .openFiles = openAccount,
     .escTo = Next::ReportsMenu,
     .countedKinds = kBudgetKinds,

@@ -37,8 +37,9 @@ struct KeyRange {
   float end = 0.0f;
 };
 
-GroupAddition purchaseAddition(const TransactionRecord& record, float dateKey, KeyRange period,
+// Of a record's summed fields (summedFieldsAt), read in place by the scans.
+GroupAddition purchaseAddition(const SummedFields& record, float dateKey, KeyRange period,
                                bool budgetMode);
-GroupAddition holdingsAddition(const TransactionRecord& record);
+GroupAddition holdingsAddition(const SummedFields& record);
 
 }  // namespace qb

@@ -3,9 +3,12 @@
 namespace qb {
 
 const InvestmentKind* findInvestmentKind(std::string_view kind) {
-  if (kind.empty()) return nullptr;
+  return kind.empty() ? nullptr : findInvestmentKind(kind.front());
+}
+
+const InvestmentKind* findInvestmentKind(char letter) {
   for (const InvestmentKind& k : kInvestmentKinds) {
-    if (k.letter == kind.front()) return &k;
+    if (k.letter == letter) return &k;
   }
   return nullptr;
 }

@@ -40,5 +40,6 @@ inline constexpr int kInvestmentAccountBank = 8;
 // The live type given by the first character of `kind` (exact case); nullptr for "Z", an empty
 // text or any other letter.
 const InvestmentKind* findInvestmentKind(std::string_view kind);
+const InvestmentKind* findInvestmentKind(char letter);
 
 }  // namespace qb

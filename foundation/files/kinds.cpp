@@ -5,9 +5,12 @@
 namespace qb {
 
 const TransactionKind* findKind(std::string_view kind) {
-  if (kind.empty()) return nullptr;
+  return kind.empty() ? nullptr : findKind(kind.front());
+}
+
+const TransactionKind* findKind(char letter) {
   for (const TransactionKind& k : kTransactionKinds) {
-    if (k.letter == kind.front()) return &k;
+    if (k.letter == letter) return &k;
   }
   return nullptr;
 }

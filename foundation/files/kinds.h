@@ -83,6 +83,7 @@ inline constexpr TransactionKind kTransactionKinds[] = {
 
 // The table entry of a kind given by its first character (exact case); nullptr when unknown.
 const TransactionKind* findKind(std::string_view kind);
+const TransactionKind* findKind(char letter);
 
 // Moves s.files.balance by `amount` as the kind does. Undoing a record's effect is the same
 // call with the amount negated.

@@ -80,6 +80,11 @@ void unpackRecordInto(const uint8_t* b, TransactionRecord& r) {
   assignText<txn::remarks>(r.remarks, b);
 }
 
+SummedFields summedFieldsOf(const TransactionRecord& r) {
+  return SummedFields{
+      r.kind.empty() ? '\0' : r.kind.front(), r.month, r.day, r.year, r.group, r.amount};
+}
+
 TransactionRecord unpackRecord(const uint8_t* bytes) {
   TransactionRecord r;
   unpackRecordInto(bytes, r);

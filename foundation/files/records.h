@@ -143,6 +143,30 @@ void putText(uint8_t* record, FieldSlot slot, std::string_view text);
 inline double mbfAt(const uint8_t* record, FieldSlot slot) { return fromMbf(record + slot.offset); }
 void putMbf(uint8_t* record, FieldSlot slot, double value);  // Failure 6 when out of range
 
+// ------------------------------------------------------------------ summed fields
+// The fields the summing scans read (the group summaries, the charts), decoded in place from a
+// record's bytes through the layout table: no strings, nothing allocated, for every record of
+// a file.
+struct SummedFields {
+  char kind = '\0';  // the type letter as stored; '\0' for none
+  int16_t month = 0;
+  int16_t day = 0;
+  int16_t year = 0;
+  int16_t group = 0;
+  double amount = 0.0;
+};
+
+inline SummedFields summedFieldsAt(const uint8_t* record) {
+  return SummedFields{static_cast<char>(record[txn::kind.offset]),
+                      int16At(record, txn::month),
+                      int16At(record, txn::day),
+                      int16At(record, txn::year),
+                      int16At(record, txn::group),
+                      mbfAt(record, txn::amount)};
+}
+// The same fields of an unpacked record (an empty kind is '\0').
+SummedFields summedFieldsOf(const TransactionRecord& record);
+
 // ------------------------------------------------------------------ records
 // Raises Failure 6 when the amount does not fit an MBF double.
 std::array<uint8_t, kTransactionRecordSize> packRecord(const TransactionRecord& record);

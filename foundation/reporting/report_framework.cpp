@@ -210,8 +210,24 @@ void pagePrompt(Session& s) {
   }
 }
 
-// Every record of the open transaction file through the line function, for a report without
-// pages, then its end.
+// Reads the run of records from n (to lastTransaction, at most kScanRunRecords of them) into
+// s.report.scanRun. False when the read failed and was passed over: no run is held then.
+bool readScanRun(Session& s, int n) {
+  ReportState& r = s.report;
+  return runStep(s, Location::ReportScan, [&] {
+    const int count = std::clamp(r.lastTransaction - n + 1, 1, kScanRunRecords);
+    r.scanRunCount = 0;
+    r.scanRun.resize(static_cast<size_t>(count) * kTransactionRecordSize);
+    readTransactionRun(s.files, n, count, r.scanRun.data());
+    r.scanRunFirst = n;
+    r.scanRunCount = count;
+  });
+}
+
+// Every record of the open transaction file through the definition's addRecord, for a report
+// without pages, then its end. The records are read in runs and handed over as their summed
+// fields, decoded in place; only the last record of each run is unpacked, into currentRecord,
+// so the file's records leave the session as readReportRecord leaves them.
 Next runUnpaged(Session& s, const ReportDefinition& report) {
   ReportState& r = s.report;
   if (!report.scanNotice.text.empty()) drawText(s, report.scanNotice);
@@ -219,10 +235,25 @@ Next runUnpaged(Session& s, const ReportDefinition& report) {
   forgetScanRun(s);
   if (report.atFirstPage != nullptr) report.atFirstPage(s);
   ScopeExit flushOnFailure([&] { flushReportChannelQuietly(s); });
-  for (r.currentRecordNumber = kFirstTransactionRecord; r.currentRecordNumber <= r.lastTransaction;
-       ++r.currentRecordNumber) {
-    readReportRecord(s, r.currentRecordNumber);
-    report.handleRecord(s);
+  const auto addRecord = report.endPage.addRecord;
+  r.currentRecordNumber = kFirstTransactionRecord;
+  while (r.currentRecordNumber <= r.lastTransaction) {
+    if (!readScanRun(s, r.currentRecordNumber)) {
+      // As in readReportRecord: a record passed over counts as the record before it, and the
+      // next one is tried afresh.
+      r.currentDateKey = recordDateKey(s.files);
+      addRecord(s, summedFieldsOf(s.files.currentRecord), r.currentDateKey);
+      ++r.currentRecordNumber;
+      continue;
+    }
+    const uint8_t* record = r.scanRun.data();
+    for (int i = 0; i < r.scanRunCount; ++i, ++r.currentRecordNumber) {
+      record = r.scanRun.data() + static_cast<size_t>(i) * kTransactionRecordSize;
+      const SummedFields fields = summedFieldsAt(record);
+      addRecord(s, fields, dateKey(fields.month, fields.day, fields.year));
+    }
+    unpackRecordInto(record, s.files.currentRecord);
+    r.currentDateKey = recordDateKey(s.files);
   }
   const Next next = report.endPage.writeUnpaged(s);
   flushOnFailure.dismiss();
@@ -331,15 +362,7 @@ void readReportRecord(Session& s, int n) {
   if (n < r.scanRunFirst || n >= r.scanRunFirst + r.scanRunCount) {
     // A record that fails to be read (and is passed over) leaves the record before it in
     // currentRecord, as a single read would; the next one is tried afresh.
-    const bool read = runStep(s, Location::ReportScan, [&] {
-      const int count = std::clamp(r.lastTransaction - n + 1, 1, kScanRunRecords);
-      r.scanRunCount = 0;
-      r.scanRun.resize(static_cast<size_t>(count) * kTransactionRecordSize);
-      readTransactionRun(s.files, n, count, r.scanRun.data());
-      r.scanRunFirst = n;
-      r.scanRunCount = count;
-    });
-    if (!read) {
+    if (!readScanRun(s, n)) {
       r.currentDateKey = recordDateKey(s.files);
       return;
     }

@@ -12,8 +12,9 @@
 //
 // A report runs: its files opened, its own questions asked (such as which group), the range
 // form, the totals cleared, then either the paged scan (headings, line function, prompts,
-// end page) or, for a report without pages, the scan with the line function only adding up
-// and one end that writes the whole report. However it ends, its closing step runs last.
+// end page) or, for a report without pages, the scan that only adds up (each record's summed
+// fields to the definition's addRecord) and one end that writes the whole report. However it
+// ends, its closing step runs last.
 #pragma once
 
 #include <any>
@@ -37,9 +38,11 @@ struct EndPage {
   // Writes the totals page that follows the last line and the start of its prompt; nullptr
   // for a report that ends with " Done. Home for Main Menu" under its last line.
   void (*showTotals)(Session& s) = nullptr;
-  // A report without pages: the scan writes nothing (no heading, no prompt; the line function
-  // only adds up), and afterwards this writes the whole report, asks its closing question and
-  // says where the program goes.
+  // A report without pages: the scan writes nothing (no heading, no prompt) and hands each
+  // record's summed fields with its date key to addRecord in place of the line function (no
+  // record is unpacked); afterwards writeUnpaged writes the whole report, asks its closing
+  // question and says where the program goes.
+  void (*addRecord)(Session& s, const SummedFields& record, float dateKey) = nullptr;
   Next (*writeUnpaged)(Session& s) = nullptr;
 };
 
@@ -50,7 +53,7 @@ struct ReportDefinition {
   std::string_view columnHeading2;
   std::string_view lineTemplate;                 // one listed record
   std::array<std::string_view, 6> totalsLabels;  // the rows of the totals page
-  void (*handleRecord)(Session& s);              // lists or counts s.files.currentRecord
+  void (*handleRecord)(Session& s);              // lists s.files.currentRecord (paged reports)
   EndPage endPage;
   Next returnTo;  // the menu Esc at the last prompt goes to
   // Report options the line function reads.

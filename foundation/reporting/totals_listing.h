@@ -2,8 +2,8 @@
 // names file (purchase groups, or investment accounts), two names to a line, and a grand
 // total.
 //
-// A group summary is a report without pages (foundation/report_framework.h). Its line function
-// is the mode's rule: it adds each record of the file into the total of the record's group
+// A group summary is a report without pages (foundation/report_framework.h). Its adder is the
+// mode's rule: it adds each record of the file into the total of the record's group
 // (addToGroupTotal) and, in budget form, keeps each group's opening budget (setOpeningBudget).
 // Its end adds the opening budgets in, forms the grand total over the names listed, writes the
 // listing and routes the answer to its closing prompt: Esc to the definition's menu, anything
@@ -28,8 +28,9 @@ namespace qb {
 struct GroupSummaryMode {
   std::string_view title;  // the title line's text
   bool titleWithAccountName;
-  // The mode's rule for the record last read: addToGroupTotal, setOpeningBudget.
-  void (*addRecord)(Session& s);
+  // The mode's rule for one record, by its summed fields and date key: addToGroupTotal,
+  // setOpeningBudget.
+  void (*addRecord)(Session& s, const SummedFields& record, float dateKey);
   // Makes the summary's files the open ones: the transactions it reads, then the names it lists.
   void (*openFiles)(Session& s);
   Next escTo;                     // where Esc at the closing prompt leads
@@ -53,8 +54,8 @@ constexpr ReportDefinition groupSummaryReport(const GroupSummaryMode& mode) {
       .columnHeading2 = "",
       .lineTemplate = "",
       .totalsLabels = {},
-      .handleRecord = mode.addRecord,
-      .endPage = EndPage{.writeUnpaged = endGroupSummary},
+      .handleRecord = nullptr,
+      .endPage = EndPage{.addRecord = mode.addRecord, .writeUnpaged = endGroupSummary},
       .returnTo = mode.escTo,
       .listedKinds = mode.countedKinds,
       .budgetMode = mode.budgetMode,

@@ -116,13 +116,6 @@ int16_t integerFromText(std::string_view text) {
   return static_cast<int16_t>(rounded);
 }
 
-float dateKey(int month, int day, int year) {
-  float key = static_cast<float>(year) * 10000.0f;
-  key += static_cast<float>(month * 100);
-  key += static_cast<float>(day);
-  return key;
-}
-
 float recordDateKey(const FileState& files) {
   const TransactionRecord& r = files.currentRecord;
   return dateKey(r.month, r.day, r.year);

@@ -24,7 +24,13 @@ double numberFromText(std::string_view text);
 int16_t integerFromText(std::string_view text);
 
 // ---- date keys
-float dateKey(int month, int day, int year);
+// Inline: the summing scans key every record of a file.
+inline float dateKey(int month, int day, int year) {
+  float key = static_cast<float>(year) * 10000.0f;
+  key += static_cast<float>(month * 100);
+  key += static_cast<float>(day);
+  return key;
+}
 float recordDateKey(const FileState& files);  // of files.currentRecord
 float rangeDateKey(const Session& s);         // of s.dates.comparisonDate
 

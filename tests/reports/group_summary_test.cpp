@@ -3,9 +3,12 @@
 // whose group numbers or names count lie outside what the totals hold.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "foundation/values/templates.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -258,6 +261,114 @@ TEST(GroupSummary, GroupsAndNamesCountsBeyondTheTotalsAreCountedNowhere) {
     const std::string title = budget ? kBudgetTitle : kPurchaseTitle;
     EXPECT_EQ(file, paperListing(listingTitle(title, 1, 1, 90, 12, 31, 90), listed, totals,
                                  budget ? 57.00 : -13.00));
+  }
+}
+
+// The summaries' rules written out plainly over the records as the test made them: the
+// reference the scan (which decodes each record's fields in place, in runs of records) is
+// held to. A group's total takes, in file order, the credits (and in the budget summary the
+// budgets) of the period less its checks, withdrawals and cash purchases; a budget on or
+// before the start date opens the group's budget instead; groups outside 0-99 count nowhere.
+std::string referenceListing(const std::vector<Txn>& txns, bool budget, int sm, int sd, int sy,
+                             int em, int ed, int ey, const std::vector<std::string>& names) {
+  auto key = [](int m, int d, int y) {
+    return static_cast<float>(y) * 10000.0f + static_cast<float>(m * 100) + static_cast<float>(d);
+  };
+  const float start = key(sm, sd, sy), end = key(em, ed, ey);
+  std::array<double, 100> totals{}, opening{};
+  for (const Txn& t : txns) {
+    const char kind = t.kind.empty() ? ' ' : t.kind[0];
+    if (t.group < 0 || t.group > 99) continue;
+    const size_t g = static_cast<size_t>(t.group);
+    const float at = key(t.month, t.day, t.year);
+    if (budget && kind == 'B' && at <= start) {
+      opening[g] = t.amount;
+      continue;
+    }
+    if (at < start || at > end) continue;
+    if (kind == 'R' || (budget && kind == 'B')) totals[g] += t.amount;
+    if (kind == 'C' || kind == 'W' || kind == 'P') totals[g] += -t.amount;
+  }
+  const std::string title = budget ? kBudgetTitle : kPurchaseTitle;
+  std::string out =
+      listingTitle(title, sm, sd, sy, em, ed, ey) + kCrLf + std::string(78, '-') + kCrLf;
+  auto entry = [](const std::string& number, const std::string& name, double total) {
+    return formatTemplate("\\\\ \\                   \\  $########.##", {number, name, total});
+  };
+  double grand = 0.0;
+  for (size_t n = 1; n <= names.size(); ++n) {
+    totals[n] += opening[n];
+    grand += totals[n];
+    out += entry(pad2(static_cast<int>(n)), names[n - 1], totals[n]) + (n % 2 ? "  " : kCrLf);
+  }
+  return out + kCrLf + entry("**", "Grand Total", grand) + kCrLf;
+}
+
+TEST(GroupSummary, EveryRecordOfALargeOddFileCountsAsThePlainRulesSay) {
+  // More records than one read of the scan takes, of every kind and of kinds no table knows,
+  // deleted ones and transfers, groups out of range, dates of every century and none, amounts
+  // large, tiny, negative and zero.
+  std::mt19937 random(4242);
+  auto pick = [&](auto const& values) { return values[random() % std::size(values)]; };
+  const std::string kinds[] = {
+      "C", "R", "D", "I", "W", "P", "B", "U", "T", "S", "Z", "X", "c", " ", std::string(1, '\0')};
+  const std::string counted[] = {"C", "R", "W", "P", "B"};
+  const int groups[] = {-32768, -1, 0, 1, 2, 5, 36, 37, 38, 99, 100, 32767};
+  const int years[] = {-1, 0, 1, 50, 89, 89, 90, 90, 91, 99, 100, 1990, 32767};
+  const double amounts[] = {0.0, 1e30, -1e30, 1e-30, -1e-30, 123456789.75, -0.01, 2.5e-38};
+  const std::vector<std::string> names = namesUpTo(37);
+  std::vector<Txn> txns;
+  for (int i = 0; i < 9000; ++i) {
+    // Mostly counted records of the listed groups in the usual years, so that nearly every
+    // record moves a total.
+    const std::string kind = random() % 4 ? pick(counted) : pick(kinds);
+    const int year = random() % 4 ? int(89 + random() % 3) : pick(years);
+    Txn t = txn(kind, int(random() % 14), int(random() % 33), year, 0.0, 0,
+                random() % 8 ? int(1 + random() % 37) : pick(groups));
+    t.amount = random() % 10 ? (int(random() % 2000001) - 1000000) / 100.0 : pick(amounts);
+    txns.push_back(t);
+  }
+  struct Period {
+    std::string keys;
+    int sm, sd, sy, em, ed, ey;
+  };
+  const Period periods[] = {{"", 1, 1, 1, 12, 31, 99}, {"061589031091", 6, 15, 89, 3, 10, 91}};
+  for (const bool budget : {false, true}) {
+    for (const Period& p : periods) {
+      SCOPED_TRACE((budget ? "budget " : "purchases ") + p.keys);
+      SummaryRun run(std::string(budget ? "7" : "4") + "{Enter}" + toDisk("odd", p.keys), txns,
+                     names);
+      ASSERT_EQ(run.run(), RunEnd::KeysExhausted);
+      EXPECT_EQ(run.h.readFile("A:ODD.QWP"),
+                referenceListing(txns, budget, p.sm, p.sd, p.sy, p.em, p.ed, p.ey, names));
+    }
+  }
+}
+
+TEST(GroupSummary, AFailedReadInTheScanIsRetriedOrCountsTheRecordBefore) {
+  // Credits of 1 to 4200 dollars: records 2 to 4201, more than one read of the scan.
+  std::vector<Txn> txns;
+  for (int i = 1; i <= 4200; ++i) txns.push_back(txn("R", 1, 1, 90, i, 0, 1));
+  const double all = 4200.0 * 4201 / 2;
+  struct Case {
+    int code;
+    std::string answer;  // the key after the report's keys
+    double total;
+  };
+  // Retried after the drive-door message; passed over quietly at the end of the file, where
+  // record 4098 (4097 dollars), which starts the second read, counts as record 4097 before it.
+  for (const Case& c :
+       {Case{code::DiskNotReady, "x", all}, Case{code::InputPastEnd, "", all - 4097 + 4096}}) {
+    SCOPED_TRACE(c.code);
+    SummaryRun run("4{Enter}" + toDisk("sum") + c.answer, txns, {"FOOD"});
+    FailingReadAt storage(run.h.storage, (4098 - 1) * kTransactionRecordSize, c.code);
+    Session s(run.h.platformOver(storage));
+    s.shell.accountName = "HOUSE";
+    s.files.dataDrive = "A:";
+    ASSERT_EQ(run.run(s), RunEnd::KeysExhausted);
+    ASSERT_TRUE(storage.failed());
+    EXPECT_EQ(run.h.readFile("A:SUM.QWP"),
+              paperListing(listingTitle(kPurchaseTitle), {"FOOD"}, {c.total}, c.total));
   }
 }
 

@@ -204,26 +204,6 @@ constexpr int kLongReport = 9000;
 // Record 4098 starts the scan's second read (4096 records from record 2).
 constexpr uint64_t kSecondRunOffset = (4098 - 1) * kTransactionRecordSize;
 
-// Raises `code` once, for the read of the checking file at `offset`.
-class FailingReadAt : public FaultyStorage {
- public:
-  FailingReadAt(Storage& inner, uint64_t offset, int code)
-      : FaultyStorage(inner), offset_(offset), code_(code) {}
-  void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) override {
-    if (offset == offset_ && !failed_) {
-      failed_ = true;
-      throw Failure(code_);
-    }
-    FaultyStorage::readAt(h, offset, buffer, n);
-  }
-  bool failed() const { return failed_; }
-
- private:
-  uint64_t offset_;
-  int code_;
-  bool failed_ = false;
-};
-
 TEST(ReportPaperOutput, AReportLongerThanTheScansReadsComesOutWhole) {
   ReportRun run("1{Enter}" + toDisk("LONG"), deposits(kLongReport));
   run.run();

@@ -11,6 +11,7 @@
 #include "foundation/kit/navigation.h"
 #include "foundation/files/records.h"
 #include "reports/reports_menu.h"
+#include "tests/support/faulty_storage.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 
@@ -68,6 +69,26 @@ struct ReportRun {
     return end;
   }
   std::string checkFile() const { return h.readFile(h.session.files.dataDrive + "check1.dat"); }
+};
+
+// Storage that raises `code` once, for the read of the checking file at `offset`.
+class FailingReadAt : public FaultyStorage {
+ public:
+  FailingReadAt(Storage& inner, uint64_t offset, int code)
+      : FaultyStorage(inner), offset_(offset), code_(code) {}
+  void readAt(Handle h, uint64_t offset, uint8_t* buffer, size_t n) override {
+    if (offset == offset_ && !failed_) {
+      failed_ = true;
+      throw Failure(code_);
+    }
+    FaultyStorage::readAt(h, offset, buffer, n);
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  uint64_t offset_;
+  int code_;
+  bool failed_ = false;
 };
 
 // ---- expected text

@@ -103,7 +103,9 @@ struct SumValues {
 constexpr ScreenText kAddingNotice{21, 29, "ADDING"};
 
 void startSum(Session& s) { startReportValues<SumValues>(s); }
-void addAmount(Session& s) { reportValues<SumValues>(s).sum += s.files.currentRecord.amount; }
+void addAmount(Session& s, const SummedFields& record, float) {
+  reportValues<SumValues>(s).sum += record.amount;
+}
 
 Next writeSum(Session& s) {
   printTitleLine(s);
@@ -120,8 +122,8 @@ const ReportDefinition kUnpaged{
     .columnHeading2 = kHeading2,
     .lineTemplate = "",
     .totalsLabels = {},
-    .handleRecord = addAmount,
-    .endPage = EndPage{.writeUnpaged = writeSum},
+    .handleRecord = nullptr,
+    .endPage = EndPage{.addRecord = addAmount, .writeUnpaged = writeSum},
     .returnTo = Next::UtilitiesMenu,
     .openFiles = openSampleFiles,
     .atFirstPage = startSum,
