@@ -235,14 +235,13 @@ class CsvReader {
     throw importErrorAt(file_, r.line, what);
   }
 
-  bool passedOver(const CsvRecord& r) const {
+  bool passedOver(const CsvRecord& r) {
     if (r.line <= rules_.skipLines) return true;
     bool blank = true;
     for (const std::string_view f : r.fields) blank = blank && trimmedView(f).empty();
     if (blank) return true;
     if (rules_.skipPatterns.empty()) return false;
-    std::string spelled;
-    const std::string_view text = cp437View(r.text, spelled);
+    const std::string_view text = cp437View(r.text, spelled_);
     for (const std::string& pattern : rules_.skipPatterns) {
       if (matchesPattern(pattern, text)) return true;
     }
@@ -357,6 +356,7 @@ class CsvReader {
   const std::string& file_;
   const ImportRules& rules_;
   const DateReader dates_;
+  std::string spelled_;  // a line's code page 437 spelling, where the skip-if patterns need one
 };
 
 }  // namespace
