@@ -203,10 +203,13 @@ void requireStorable(const Statement& statement, const StatementTransaction& t,
 std::vector<uint32_t> datePlaces(const std::vector<StatementTransaction>& txns) {
   std::vector<uint32_t> order(txns.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+  auto earlier = [&](uint32_t a, uint32_t b) {
     const StatementTransaction &x = txns[a], &y = txns[b];
     return std::tie(x.year, x.month, x.day) < std::tie(y.year, y.month, y.day);
-  });
+  };
+  // A statement is mostly in date order already, which the stable sort would keep.
+  if (std::is_sorted(order.begin(), order.end(), earlier)) return order;
+  std::stable_sort(order.begin(), order.end(), earlier);
   std::vector<uint32_t> places(order.size());
   for (uint32_t place = 0; place < order.size(); ++place) places[order[place]] = place;
   return places;
