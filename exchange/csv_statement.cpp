@@ -45,6 +45,14 @@ struct CsvRecords {
 CsvRecords splitRecords(std::string_view text, char separator, const std::string& file) {
   CsvRecords split;
   std::vector<size_t> fieldCounts;  // the records' spans are set once `fields` holds them all
+  // Room for them all at once: every record ends at a line end, every field but its last at a
+  // separator (some of each may stand inside quotes, which only leaves room over; lone carriage
+  // returns grow them as they go).
+  const size_t lineEnds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  split.records.reserve(lineEnds);
+  fieldCounts.reserve(lineEnds);
+  split.fields.reserve(lineEnds +
+                       static_cast<size_t>(std::count(text.begin(), text.end(), separator)));
   // The field being read: a view of the text while its characters follow each other there.
   const char* fieldAt = nullptr;
   size_t fieldSize = 0;
@@ -339,6 +347,9 @@ class CsvReader {
       t.amount = isDebit ? -std::abs(*debit) : isCredit ? std::abs(*credit) : 0.0;
     }
 
+    size_t payeeSize = 0;
+    for (int c : rules_.payeeColumns) payeeSize += column(r, c, "payee").size() + 1;
+    t.payee.reserve(payeeSize);
     for (int c : rules_.payeeColumns) {
       const std::string_view part = column(r, c, "payee");
       if (part.empty()) continue;

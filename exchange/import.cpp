@@ -272,6 +272,43 @@ std::vector<KeptId> keptIds(std::string_view text) {
   return ids;
 }
 
+// The statement's ids, each with the first of its transactions that has it. A table of its
+// own, open and flat (a slot is a transaction's number plus one, 0 when empty, at least twice as
+// many slots as ids): a statement has an id on every line, and a table of a node per id spends
+// most of its time allocating and missing the cache.
+class FirstOfId {
+ public:
+  explicit FirstOfId(const std::vector<StatementTransaction>& txns) : txns_(txns) {
+    size_t size = 16;
+    while (size < 2 * txns.size()) size *= 2;
+    slots_.assign(size, 0);
+  }
+
+  // The first transaction with the id of transaction i, taking i as that one if none is known.
+  uint32_t add(uint32_t i) {
+    uint32_t& slot = slots_[slotOf(txns_[i].id)];
+    if (slot == 0) slot = i + 1;
+    return slot - 1;
+  }
+
+  std::optional<uint32_t> find(std::string_view id) const {
+    const uint32_t slot = slots_[slotOf(id)];
+    return slot == 0 ? std::nullopt : std::optional<uint32_t>(slot - 1);
+  }
+
+ private:
+  // Where `id` is, or the empty slot where it would go.
+  size_t slotOf(std::string_view id) const {
+    const size_t mask = slots_.size() - 1;
+    size_t at = std::hash<std::string_view>()(id) & mask;
+    while (slots_[at] != 0 && txns_[slots_[at] - 1].id != id) at = (at + 1) & mask;
+    return at;
+  }
+
+  const std::vector<StatementTransaction>& txns_;
+  std::vector<uint32_t> slots_;
+};
+
 // ------------------------------------------------------------------ one transaction
 class Planner {
  public:
@@ -300,14 +337,13 @@ class Planner {
     const std::vector<StatementTransaction>& txns = statement_.transactions;
     // Each transaction with an id knows the first of the statement's transactions with that id,
     // which stands for all of them: what one of them decides is looked up by number, not by id.
-    firstOfId_.reserve(txns.size());
     sameId_.resize(txns.size());
     idAdded_.resize(txns.size());
     for (uint32_t i = 0; i < txns.size(); ++i) {
-      sameId_[i] = txns[i].id.empty() ? i : firstOfId_.emplace(txns[i].id, i).first->second;
+      sameId_[i] = txns[i].id.empty() ? i : firstOfId_.add(i);
     }
     for (const StatementTransaction& t : txns) {
-      if (t.correction != Correction::None && firstOfId_.count(t.corrects) > 0) {
+      if (t.correction != Correction::None && firstOfId_.find(t.corrects)) {
         correctedHere_.emplace(t.corrects, t.line);
       }
     }
@@ -368,12 +404,11 @@ class Planner {
                   std::to_string(*record - 1) +
                   " of the register: an import changes no record; correct it in the register");
     }
-    const auto here = firstOfId_.find(t.corrects);
+    const std::optional<uint32_t> here = firstOfId_.find(t.corrects);
     const std::string what =
         "the transaction " + t.corrects +
-        (here != firstOfId_.end()
-             ? " of line " + std::to_string(statement_.transactions[here->second].line)
-             : std::string(", which was never imported"));
+        (here ? " of line " + std::to_string(statement_.transactions[*here].line)
+              : std::string(", which was never imported"));
     if (t.correction == Correction::Delete) {
       e.fate = EntryFate::Corrected;
       e.correctionNote = "deletes " + what;
@@ -561,7 +596,7 @@ class Planner {
   std::unordered_map<std::string_view, int> knownIds_;  // ids an earlier import kept, with records
   // The statement's ids, each with its first transaction; of each transaction that first one
   // (itself when it has no id), and whether an entry of that id is added.
-  std::unordered_map<std::string_view, uint32_t> firstOfId_;
+  FirstOfId firstOfId_{statement_.transactions};
   std::vector<uint32_t> sameId_;
   std::vector<char> idAdded_;
   // What an entry is made in, kept for the whole statement so that it is allocated once.
