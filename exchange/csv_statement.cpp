@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <span>
@@ -45,14 +47,19 @@ struct CsvRecords {
 CsvRecords splitRecords(std::string_view text, char separator, const std::string& file) {
   CsvRecords split;
   std::vector<size_t> fieldCounts;  // the records' spans are set once `fields` holds them all
-  // Room for them all at once: every record ends at a line end, every field but its last at a
-  // separator (some of each may stand inside quotes, which only leaves room over; lone carriage
-  // returns grow them as they go).
-  const size_t lineEnds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  // Room for them all at once, by the line ends (found by memchr, which is quick) and the
+  // fields of the first line; a file whose lines hold more, or that ends lines with lone
+  // carriage returns, grows them as it goes.
+  size_t lineEnds = 1;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    ++lineEnds;
+  }
+  const std::string_view firstLine = text.substr(0, text.find('\n'));
+  const size_t firstFields =
+      1 + static_cast<size_t>(std::count(firstLine.begin(), firstLine.end(), separator));
   split.records.reserve(lineEnds);
   fieldCounts.reserve(lineEnds);
-  split.fields.reserve(lineEnds +
-                       static_cast<size_t>(std::count(text.begin(), text.end(), separator)));
+  split.fields.reserve(lineEnds * firstFields);
   // The field being read: a view of the text while its characters follow each other there.
   const char* fieldAt = nullptr;
   size_t fieldSize = 0;
@@ -143,7 +150,9 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
                          return k != separator && k != '"' && k != '\n' && k != '\r';
                        });
       add(i, n);
-      if (!std::all_of(text.data() + i, text.data() + i + n, isBlank)) fieldStart = false;
+      if (fieldStart && !std::all_of(text.data() + i, text.data() + i + n, isBlank)) {
+        fieldStart = false;
+      }
       i += n - 1;
     }
   }
@@ -376,7 +385,13 @@ int firstLineNotUtf8(std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
   while (at != end) {
-    if (static_cast<uint8_t>(*at) < 0x80) {  // ASCII, nearly all of it, is UTF-8
+    // ASCII, nearly all of it, is UTF-8: passed over eight bytes at a time where it can be.
+    uint64_t eight;
+    if (end - at >= 8 && (std::memcpy(&eight, at, 8), (eight & 0x8080808080808080u) == 0)) {
+      at += 8;
+      continue;
+    }
+    if (static_cast<uint8_t>(*at) < 0x80) {
       ++at;
       continue;
     }
