@@ -225,12 +225,13 @@ void placeAdded(ImportPlan& plan, const std::string& fileName) {
                       std::to_string(kHighestRecord - 1) +
                       " records a register can hold (its header included)");
   }
-  plan.recordBytes.reserve(static_cast<size_t>(plan.added) * kTransactionRecordSize);
+  plan.recordBytes.resize(static_cast<size_t>(plan.added) * kTransactionRecordSize);
+  char* at = plan.recordBytes.data();
   for (PlannedEntry& e : plan.entries) {
     if (e.fate != EntryFate::Added) continue;
     e.recordNumber = plan.after.nextRecord++;
     const auto bytes = packRecord(e.record);
-    plan.recordBytes.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    at = std::copy(bytes.begin(), bytes.end(), at);
   }
 }
 
@@ -742,6 +743,8 @@ std::string readHostFile(const std::string& path) {
   const std::string tooLarge = tooLargeInput();
   if (static_cast<uintmax_t>(status.st_size) > kLargestInput) refuse(0, tooLarge);
   std::string bytes;
+  // Room for the whole file as its size says (it may still change while it is read).
+  bytes.reserve(static_cast<size_t>(status.st_size) + 1);
   char chunk[65536];
   while (bytes.size() <= kLargestInput) {
     const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, kLargestInput + 1 - bytes.size()));
