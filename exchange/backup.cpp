@@ -205,17 +205,20 @@ BackupMade makeBackup(Storage& storage, const std::string& drive, const std::str
     step = inBackups(drive, temporary);
     storage.makeFolder(step);
     PendingRestore list{made.name, {}, {}};
+    // Each file straight under its name in the folder, which nothing takes for a backup until
+    // it is renamed: its entries are synced once, before that rename, rather than file by file.
     for (const DriveCopy& copy : copies) {
       step = shownName(drive, temporary, copy.name);
-      storage.writeTextFile(step, copy.bytes);
+      storage.writeNewFile(step, copy.bytes);
       written.push_back(step);
       list.files.push_back({copy.name, copy.bytes.size(), fnv1a(copy.bytes)});
       made.size += copy.bytes.size();
     }
     step = shownName(drive, temporary, kBackupListName);
-    storage.writeTextFile(step, encodePendingRestore(list));
+    storage.writeNewFile(step, encodePendingRestore(list));
     written.push_back(step);
     step = inBackups(drive, temporary);
+    storage.syncFolder(step);
     storage.rename(step, inBackups(drive, made.name));
   } catch (const Failure& f) {
     // What was made of the unfinished folder goes again; should that fail too, the folder

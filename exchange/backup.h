@@ -9,8 +9,9 @@
 // first), report files and the lock are not data and are never copied.
 //
 // A backup is made under a temporary name, BACKUP\<name>.NEW: each file written whole and
-// synced (Storage::writeTextFile), then the backup's list BACKUP.QW (each file's name, length
-// and checksum, with a checksum of its own), and last the folder renamed to its name and the
+// synced straight under its name there (Storage::writeNewFile), then the backup's list BACKUP.QW
+// (each file's name, length and checksum, with a checksum of its own), then the folder's
+// entries synced once (Storage::syncFolder), and last the folder renamed to its name and the
 // entry synced. A folder named as a backup is therefore always a whole one; a .NEW folder left
 // by a kill is listed as not complete and never restored. Two backups in the same second get
 // the suffixes -2, -3, ... (up to -99) rather than share a folder.

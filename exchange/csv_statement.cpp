@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <span>
@@ -45,6 +47,19 @@ struct CsvRecords {
 CsvRecords splitRecords(std::string_view text, char separator, const std::string& file) {
   CsvRecords split;
   std::vector<size_t> fieldCounts;  // the records' spans are set once `fields` holds them all
+  // Room for them all at once, by the line ends (found by memchr, which is quick) and the
+  // fields of the first line; a file whose lines hold more, or that ends lines with lone
+  // carriage returns, grows them as it goes.
+  size_t lineEnds = 1;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    ++lineEnds;
+  }
+  const std::string_view firstLine = text.substr(0, text.find('\n'));
+  const size_t firstFields =
+      1 + static_cast<size_t>(std::count(firstLine.begin(), firstLine.end(), separator));
+  split.records.reserve(lineEnds);
+  fieldCounts.reserve(lineEnds);
+  split.fields.reserve(lineEnds * firstFields);
   // The field being read: a view of the text while its characters follow each other there.
   const char* fieldAt = nullptr;
   size_t fieldSize = 0;
@@ -135,7 +150,9 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
                          return k != separator && k != '"' && k != '\n' && k != '\r';
                        });
       add(i, n);
-      if (!std::all_of(text.data() + i, text.data() + i + n, isBlank)) fieldStart = false;
+      if (fieldStart && !std::all_of(text.data() + i, text.data() + i + n, isBlank)) {
+        fieldStart = false;
+      }
       i += n - 1;
     }
   }
@@ -235,14 +252,13 @@ class CsvReader {
     throw importErrorAt(file_, r.line, what);
   }
 
-  bool passedOver(const CsvRecord& r) const {
+  bool passedOver(const CsvRecord& r) {
     if (r.line <= rules_.skipLines) return true;
     bool blank = true;
     for (const std::string_view f : r.fields) blank = blank && trimmedView(f).empty();
     if (blank) return true;
     if (rules_.skipPatterns.empty()) return false;
-    std::string spelled;
-    const std::string_view text = cp437View(r.text, spelled);
+    const std::string_view text = cp437View(r.text, spelled_);
     for (const std::string& pattern : rules_.skipPatterns) {
       if (matchesPattern(pattern, text)) return true;
     }
@@ -340,6 +356,9 @@ class CsvReader {
       t.amount = isDebit ? -std::abs(*debit) : isCredit ? std::abs(*credit) : 0.0;
     }
 
+    size_t payeeSize = 0;
+    for (int c : rules_.payeeColumns) payeeSize += column(r, c, "payee").size() + 1;
+    t.payee.reserve(payeeSize);
     for (int c : rules_.payeeColumns) {
       const std::string_view part = column(r, c, "payee");
       if (part.empty()) continue;
@@ -357,6 +376,7 @@ class CsvReader {
   const std::string& file_;
   const ImportRules& rules_;
   const DateReader dates_;
+  std::string spelled_;  // a line's code page 437 spelling, where the skip-if patterns need one
 };
 
 }  // namespace
@@ -365,7 +385,13 @@ int firstLineNotUtf8(std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
   while (at != end) {
-    if (static_cast<uint8_t>(*at) < 0x80) {  // ASCII, nearly all of it, is UTF-8
+    // ASCII, nearly all of it, is UTF-8: passed over eight bytes at a time where it can be.
+    uint64_t eight;
+    if (end - at >= 8 && (std::memcpy(&eight, at, 8), (eight & 0x8080808080808080u) == 0)) {
+      at += 8;
+      continue;
+    }
+    if (static_cast<uint8_t>(*at) < 0x80) {
       ++at;
       continue;
     }

@@ -86,6 +86,8 @@ std::string DriveFilesStorage::readTextFile(const std::string& dosName, uint64_t
 }
 
 void DriveFilesStorage::writeTextFile(const std::string&, const std::string&) { refuseToWrite(); }
+void DriveFilesStorage::writeNewFile(const std::string&, const std::string&) { refuseToWrite(); }
+void DriveFilesStorage::syncFolder(const std::string&) { refuseToWrite(); }
 bool DriveFilesStorage::exists(const std::string& dosName) { return find(dosName) != nullptr; }
 void DriveFilesStorage::remove(const std::string&) { refuseToWrite(); }
 void DriveFilesStorage::rename(const std::string&, const std::string&) { refuseToWrite(); }

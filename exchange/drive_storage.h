@@ -35,6 +35,8 @@ class DriveFilesStorage : public Storage {
   using Storage::readTextFile;
   std::string readTextFile(const std::string& dosName, uint64_t most) override;
   void writeTextFile(const std::string& dosName, const std::string& bytes) override;
+  void writeNewFile(const std::string& dosName, const std::string& bytes) override;
+  void syncFolder(const std::string& dosName) override;
   bool exists(const std::string& dosName) override;
   void remove(const std::string& dosName) override;
   void rename(const std::string& from, const std::string& to) override;

@@ -203,10 +203,13 @@ void requireStorable(const Statement& statement, const StatementTransaction& t,
 std::vector<uint32_t> datePlaces(const std::vector<StatementTransaction>& txns) {
   std::vector<uint32_t> order(txns.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+  auto earlier = [&](uint32_t a, uint32_t b) {
     const StatementTransaction &x = txns[a], &y = txns[b];
     return std::tie(x.year, x.month, x.day) < std::tie(y.year, y.month, y.day);
-  });
+  };
+  // A statement is mostly in date order already, which the stable sort would keep.
+  if (std::is_sorted(order.begin(), order.end(), earlier)) return order;
+  std::stable_sort(order.begin(), order.end(), earlier);
   std::vector<uint32_t> places(order.size());
   for (uint32_t place = 0; place < order.size(); ++place) places[order[place]] = place;
   return places;
@@ -222,12 +225,13 @@ void placeAdded(ImportPlan& plan, const std::string& fileName) {
                       std::to_string(kHighestRecord - 1) +
                       " records a register can hold (its header included)");
   }
-  plan.recordBytes.reserve(static_cast<size_t>(plan.added) * kTransactionRecordSize);
+  plan.recordBytes.resize(static_cast<size_t>(plan.added) * kTransactionRecordSize);
+  char* at = plan.recordBytes.data();
   for (PlannedEntry& e : plan.entries) {
     if (e.fate != EntryFate::Added) continue;
     e.recordNumber = plan.after.nextRecord++;
     const auto bytes = packRecord(e.record);
-    plan.recordBytes.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    at = std::copy(bytes.begin(), bytes.end(), at);
   }
 }
 
@@ -269,6 +273,43 @@ std::vector<KeptId> keptIds(std::string_view text) {
   return ids;
 }
 
+// The statement's ids, each with the first of its transactions that has it. A table of its
+// own, open and flat (a slot is a transaction's number plus one, 0 when empty, at least twice as
+// many slots as ids): a statement has an id on every line, and a table of a node per id spends
+// most of its time allocating and missing the cache.
+class FirstOfId {
+ public:
+  explicit FirstOfId(const std::vector<StatementTransaction>& txns) : txns_(txns) {
+    size_t size = 16;
+    while (size < 2 * txns.size()) size *= 2;
+    slots_.assign(size, 0);
+  }
+
+  // The first transaction with the id of transaction i, taking i as that one if none is known.
+  uint32_t add(uint32_t i) {
+    uint32_t& slot = slots_[slotOf(txns_[i].id)];
+    if (slot == 0) slot = i + 1;
+    return slot - 1;
+  }
+
+  std::optional<uint32_t> find(std::string_view id) const {
+    const uint32_t slot = slots_[slotOf(id)];
+    return slot == 0 ? std::nullopt : std::optional<uint32_t>(slot - 1);
+  }
+
+ private:
+  // Where `id` is, or the empty slot where it would go.
+  size_t slotOf(std::string_view id) const {
+    const size_t mask = slots_.size() - 1;
+    size_t at = std::hash<std::string_view>()(id) & mask;
+    while (slots_[at] != 0 && txns_[slots_[at] - 1].id != id) at = (at + 1) & mask;
+    return at;
+  }
+
+  const std::vector<StatementTransaction>& txns_;
+  std::vector<uint32_t> slots_;
+};
+
 // ------------------------------------------------------------------ one transaction
 class Planner {
  public:
@@ -295,13 +336,15 @@ class Planner {
     }
     plan_.notes = statement_.notes;
     const std::vector<StatementTransaction>& txns = statement_.transactions;
-    lineOfId_.reserve(txns.size());
-    newIds_.reserve(txns.size());
-    for (const StatementTransaction& t : txns) {
-      if (!t.id.empty()) lineOfId_.emplace(t.id, t.line);
+    // Each transaction with an id knows the first of the statement's transactions with that id,
+    // which stands for all of them: what one of them decides is looked up by number, not by id.
+    sameId_.resize(txns.size());
+    idAdded_.resize(txns.size());
+    for (uint32_t i = 0; i < txns.size(); ++i) {
+      sameId_[i] = txns[i].id.empty() ? i : firstOfId_.add(i);
     }
     for (const StatementTransaction& t : txns) {
-      if (t.correction != Correction::None && lineOfId_.count(t.corrects) > 0) {
+      if (t.correction != Correction::None && firstOfId_.find(t.corrects)) {
         correctedHere_.emplace(t.corrects, t.line);
       }
     }
@@ -311,9 +354,9 @@ class Planner {
     const std::vector<uint32_t> places = datePlaces(txns);
     plan_.entries.resize(txns.size());
     for (const bool corrections : {false, true}) {
-      for (size_t i = 0; i < txns.size(); ++i) {
+      for (uint32_t i = 0; i < txns.size(); ++i) {
         if ((txns[i].correction != Correction::None) == corrections) {
-          plan_.entries[places[i]] = entryFor(txns[i]);
+          planEntry(i, plan_.entries[places[i]]);
         }
       }
     }
@@ -350,7 +393,7 @@ class Planner {
   // A correction: refused when what it corrects is in the register, which an import cannot
   // change; a deletion is passed over; a replacement goes on as a transaction of its own.
   void correct(PlannedEntry& e) {
-    const StatementTransaction& t = e.source;
+    const StatementTransaction& t = *e.source;
     std::optional<int> record;
     if (const auto it = originalRecord_.find(t.corrects); it != originalRecord_.end()) {
       record = it->second;
@@ -362,10 +405,11 @@ class Planner {
                   std::to_string(*record - 1) +
                   " of the register: an import changes no record; correct it in the register");
     }
-    const auto here = lineOfId_.find(t.corrects);
-    const std::string what = "the transaction " + t.corrects +
-                             (here != lineOfId_.end() ? " of line " + std::to_string(here->second)
-                                                      : std::string(", which was never imported"));
+    const std::optional<uint32_t> here = firstOfId_.find(t.corrects);
+    const std::string what =
+        "the transaction " + t.corrects +
+        (here ? " of line " + std::to_string(statement_.transactions[*here].line)
+              : std::string(", which was never imported"));
     if (t.correction == Correction::Delete) {
       e.fate = EntryFate::Corrected;
       e.correctionNote = "deletes " + what;
@@ -387,9 +431,10 @@ class Planner {
     return t.amount > 0 ? way == BalanceEffect::Adds : way == BalanceEffect::Subtracts;
   }
 
-  PlannedEntry entryFor(const StatementTransaction& t) {
-    PlannedEntry e;
-    e.source = t;
+  // The entry of the statement's transaction i, made in its place e.
+  void planEntry(uint32_t i, PlannedEntry& e) {
+    const StatementTransaction& t = statement_.transactions[i];
+    e.source = &t;
     TransactionRecord& r = e.record;
     const double amount = std::abs(t.amount);
     // Only what the statement calls a check, a debit with a number the field can hold, is one.
@@ -406,11 +451,11 @@ class Planner {
     r.taxFlag = kind.blankTaxFlag ? " " : "N";
     // What the statement marks cleared has been matched against the bank's own account.
     r.verifiedFlag = t.cleared ? "Y" : std::string(1, kind.verifiedFlag);
-    std::string spelledPayee, spelledNumber;
-    const std::string_view payee = cp437Cut(t.payee, spelledPayee);
-    std::string remarks(payee.substr(0, kPayeeWidth));
+    const std::string_view payee = cp437Cut(t.payee, spelledPayee_);
+    std::string& remarks = remarks_;
+    remarks.assign(payee.substr(0, kPayeeWidth));
     // Any other number the statement gives is kept after the payee where there is room.
-    const std::string_view number = cp437Cut(t.checkNumber, spelledNumber);
+    const std::string_view number = cp437Cut(t.checkNumber, spelledNumber_);
     if (checkNumber == 0 && !number.empty() &&
         payee.size() + number.size() + (payee.empty() ? 0 : 1) <= kPayeeWidth) {
       if (!payee.empty()) remarks += ' ';
@@ -421,16 +466,17 @@ class Planner {
     if (amount == 0) {
       e.fate = EntryFate::NoAmount;
       plan_.leftOut++;
-      return e;
+      return;
     }
     requireStorable(statement_, t, r);
 
     if (t.correction != Correction::None) {
       correct(e);
-      if (e.fate == EntryFate::Corrected) return e;
+      if (e.fate == EntryFate::Corrected) return;
     }
 
-    const bool knownId = !t.id.empty() && (knownIds_.count(t.id) > 0 || newIds_.count(t.id) > 0);
+    const bool knownId = !t.id.empty() && (idAdded_[sameId_[i]] ||
+                                           (!knownIds_.empty() && knownIds_.count(t.id) > 0));
     // The record that answers for it: one of the same remarks, else one of the same payee
     // without the number kept after it.
     std::optional<int> answering = inRegister_.take(keyOf(r, kind.effect));
@@ -447,20 +493,19 @@ class Planner {
     if (e.fate != EntryFate::Added) {
       if (!t.id.empty() && e.recordNumber != 0) originalRecord_.emplace(t.id, e.recordNumber);
       plan_.skipped++;
-      return e;
+      return;
     }
     if (const auto it = correctedHere_.find(t.id); it != correctedHere_.end()) {
       e.fate = EntryFate::Corrected;
       e.correctionNote = "corrected by the transaction of line " + std::to_string(it->second);
       plan_.corrected++;
-      return e;
+      return;
     }
 
     // A transfer is counted in no group's total and keeps group 0, as the check allows.
     if (!kind.noGroup && kind.groupEffect != BalanceEffect::None) r.group = groupFor(t, payee);
-    if (!t.id.empty()) newIds_.insert(t.id);
+    if (!t.id.empty()) idAdded_[sameId_[i]] = true;
     plan_.added++;
-    return e;
   }
 
   // The group of a debit: by its category (a rule, else a group of that name), by its payee's
@@ -507,8 +552,8 @@ class Planner {
     ids.insert(ids.end(), keptIds_.begin(), keptIds_.end());
     for (PlannedEntry& e : plan_.entries) {
       // A transaction found by its date, amount and payee is found by its id from now on.
-      if (e.fate == EntryFate::InRegister && !e.source.id.empty()) {
-        ids.push_back({e.recordNumber, e.source.id});
+      if (e.fate == EntryFate::InRegister && !e.source->id.empty()) {
+        ids.push_back({e.recordNumber, e.source->id});
       }
       if (e.fate != EntryFate::Added) continue;
       const TransactionKind& kind = *findKind(e.record.kind);
@@ -516,7 +561,7 @@ class Planner {
       if (kind.letter == kCheck) {
         after.lastCheckNumber = std::max(after.lastCheckNumber, e.record.checkNumber);
       }
-      if (!e.source.id.empty()) ids.push_back({e.recordNumber, e.source.id});
+      if (!e.source->id.empty()) ids.push_back({e.recordNumber, e.source->id});
     }
     try {
       const auto header = packFileHeader(after);
@@ -550,8 +595,13 @@ class Planner {
   // Looked up, never listed: hashed; the ids are views of the ids file's and the statement's
   // text.
   std::unordered_map<std::string_view, int> knownIds_;  // ids an earlier import kept, with records
-  std::unordered_set<std::string_view> newIds_;
-  std::unordered_map<std::string_view, int> lineOfId_;  // the statement's ids, with their lines
+  // The statement's ids, each with its first transaction; of each transaction that first one
+  // (itself when it has no id), and whether an entry of that id is added.
+  FirstOfId firstOfId_{statement_.transactions};
+  std::vector<uint32_t> sameId_;
+  std::vector<char> idAdded_;
+  // What an entry is made in, kept for the whole statement so that it is allocated once.
+  std::string spelledPayee_, spelledNumber_, remarks_;
   std::unordered_map<std::string_view, int> correctedHere_;   // ids a correction here corrects
   std::unordered_map<std::string_view, int> originalRecord_;  // the statement's ids in the register
 };
@@ -585,7 +635,7 @@ ImportPlan investmentPlan(const Statement& statement, const InvestmentFiles& fil
   for (size_t i = 0; i < statement.transactions.size(); ++i) {
     const StatementTransaction& t = statement.transactions[i];
     PlannedEntry& e = plan.entries[places[i]];
-    e.source = t;
+    e.source = &t;
     TransactionRecord& r = e.record;
     r.kind = std::string(1, t.investmentType);
     r.amount = std::abs(t.amount);
@@ -634,7 +684,7 @@ std::string entryLine(const PlannedEntry& e, bool investments) {
       if (r.group != 0) line += (investments ? ", account " : ", group ") + std::to_string(r.group);
       break;
     case EntryFate::Imported:
-      line += "  imported before (its id " + e.source.id + ")";
+      line += "  imported before (its id " + e.source->id + ")";
       break;
     case EntryFate::InRegister:
       line +=
@@ -649,7 +699,7 @@ std::string entryLine(const PlannedEntry& e, bool investments) {
   if (!e.correctionNote.empty()) {
     line += (e.fate == EntryFate::Corrected ? "  " : "; ") + e.correctionNote;
   }
-  if (!e.source.note.empty()) line += "; " + e.source.note;
+  if (!e.source->note.empty()) line += "; " + e.source->note;
   return line + "\n";
 }
 
@@ -693,6 +743,8 @@ std::string readHostFile(const std::string& path) {
   const std::string tooLarge = tooLargeInput();
   if (static_cast<uintmax_t>(status.st_size) > kLargestInput) refuse(0, tooLarge);
   std::string bytes;
+  // Room for the whole file as its size says (it may still change while it is read).
+  bytes.reserve(static_cast<size_t>(status.st_size) + 1);
   char chunk[65536];
   while (bytes.size() <= kLargestInput) {
     const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, kLargestInput + 1 - bytes.size()));

@@ -96,7 +96,7 @@ struct InvestmentFiles {
 enum class EntryFate { Added, Imported, InRegister, NoAmount, Corrected };
 
 struct PlannedEntry {
-  StatementTransaction source;
+  const StatementTransaction* source = nullptr;  // of the statement planned, which outlives it
   TransactionRecord record;  // the fields as they will be stored (group 0 until it is known)
   EntryFate fate = EntryFate::Added;
   // Where an added entry goes; for one found in the register, the record that answers for it.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 
 #include "exchange/statement.h"
 #include "platform/options.h"
@@ -287,6 +288,28 @@ bool runFits(std::string_view run, const char* at) {
   return true;
 }
 
+// The first place from `at` where `run` (not empty) fits before `end`, or npos. A place is looked
+// for by the run's first character alone (a letter in either case, any character for "?"), and
+// only there is the rest of the run compared: the text is mostly places where it cannot start.
+size_t firstFit(std::string_view run, std::string_view text, size_t at, size_t end) {
+  if (at + run.size() > end) return std::string_view::npos;
+  const size_t last = end - run.size();  // the last place it can start
+  const char first = lower(run.front());
+  const std::string_view rest = run.substr(1);
+  for (; at <= last; ++at) {
+    if (first >= 'a' && first <= 'z') {
+      while (at <= last && lower(text[at]) != first) ++at;
+    } else if (first != '?') {
+      const void* found = std::memchr(text.data() + at, first, last - at + 1);
+      at = found == nullptr ? last + 1
+                            : static_cast<size_t>(static_cast<const char*>(found) - text.data());
+    }
+    if (at > last) break;
+    if (runFits(rest, text.data() + at + 1)) return at;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool matchesPattern(std::string_view pattern, std::string_view text) {
@@ -311,8 +334,8 @@ bool matchesPattern(std::string_view pattern, std::string_view text) {
     const std::string_view run = middle.substr(0, star);
     middle.remove_prefix(star + 1);
     if (run.empty()) continue;
-    while (at + run.size() <= end && !runFits(run, text.data() + at)) ++at;
-    if (at + run.size() > end) return false;
+    at = firstFit(run, text, at, end);
+    if (at == std::string_view::npos) return false;
     at += run.size();
   }
   return true;

@@ -639,6 +639,29 @@ void DirectoryStorage::writeTextFile(const std::string& dosName, const std::stri
   replaceFile(where.directory, joinPath(where.directory, where.fileName), bytes);
 }
 
+void DirectoryStorage::writeNewFile(const std::string& dosName, const std::string& bytes) {
+  const HostPath where = locate(dosName);
+  if (where.exists) throw Failure(code::PathFileAccess);
+  const std::string path = joinPath(where.directory, where.fileName);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) raiseErrno(true);
+  try {
+    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    syncFile(fd);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    throw;
+  }
+  ::close(fd);
+}
+
+void DirectoryStorage::syncFolder(const std::string& dosName) {
+  const HostPath where = locate(dosName);
+  if (!where.exists) throw Failure(code::PathNotFound);
+  syncDirectory(joinPath(where.directory, where.fileName));
+}
+
 void replaceHostFile(const std::string& path, const std::string& bytes) {
   replaceHostFile(path, [&bytes](const HostFileWriter& write) { write(bytes); });
 }

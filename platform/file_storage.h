@@ -94,6 +94,8 @@ class DirectoryStorage : public Storage {
   using Storage::readTextFile;
   std::string readTextFile(const std::string& dosName, uint64_t most) override;
   void writeTextFile(const std::string& dosName, const std::string& bytes) override;
+  void writeNewFile(const std::string& dosName, const std::string& bytes) override;
+  void syncFolder(const std::string& dosName) override;
 
   bool exists(const std::string& dosName) override;
   void remove(const std::string& dosName) override;

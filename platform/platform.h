@@ -182,6 +182,12 @@ class Storage {
   std::string readTextFile(const std::string& dosName) { return readTextFile(dosName, UINT64_MAX); }
   // Writes a new file completely, syncs it and renames it over the old one.
   virtual void writeTextFile(const std::string& dosName, const std::string& bytes) = 0;
+  // Writes a file that is not there yet straight under its name and syncs it, but not the
+  // entry of its folder: for the files of a folder made to be renamed into place once whole,
+  // whose entries one syncFolder makes durable together. 75 when the name is in use.
+  virtual void writeNewFile(const std::string& dosName, const std::string& bytes) = 0;
+  // Makes the entries of a folder durable: the files written into it since it was made.
+  virtual void syncFolder(const std::string& dosName) = 0;
 
   virtual bool exists(const std::string& dosName) = 0;
   virtual void remove(const std::string& dosName) = 0;

@@ -258,9 +258,11 @@ void appendCp437Spelling(std::string& out, char32_t c) {
   }
 }
 
-std::string transliterateToCp437(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+namespace {
+
+// transliterateToCp437 appended to `out`.
+void appendCp437(std::string& out, std::string_view utf8) {
+  out.reserve(out.size() + utf8.size());
   const char* at = utf8.data();
   const char* const end = at + utf8.size();
   while (at != end) {
@@ -284,6 +286,13 @@ std::string transliterateToCp437(std::string_view utf8) {
       ++at;
     }
   }
+}
+
+}  // namespace
+
+std::string transliterateToCp437(std::string_view utf8) {
+  std::string out;
+  appendCp437(out, utf8);
   return out;
 }
 
@@ -292,7 +301,9 @@ std::string_view cp437View(std::string_view utf8, std::string& spelled) {
                   [](char c) { return kAsciiSpelling[static_cast<uint8_t>(c)] == c; })) {
     return utf8;
   }
-  spelled = transliterateToCp437(utf8);
+  // Spelled into what `spelled` holds, so that one string kept for a whole file is allocated once.
+  spelled.clear();
+  appendCp437(spelled, utf8);
   return spelled;
 }
 

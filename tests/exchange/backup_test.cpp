@@ -283,6 +283,44 @@ TEST_F(Backup, AKillAtAnyOperationOfARestoreLeavesWholeFilesThatTheNextStartComp
   }
 }
 
+// A kill at any operation of making a backup leaves the drive's files as they were and either no
+// complete backup or one that holds every file whole: the unfinished folder, whose files are
+// written straight into it, is never taken for one.
+TEST_F(Backup, AKillAtAnyOperationOfMakingOneLeavesNoBackupOrAWholeOne) {
+  const Files drive = filesIn(dir_.path);
+  FaultyStorage counting(storage_);
+  makeBackup(counting, "", stamp());
+  const int operations = static_cast<int>(counting.calls().size());
+  ASSERT_GT(operations, 5);
+  int whole = 0;
+  for (int n = 1; n <= operations; ++n) {
+    for (const auto when : {FaultyStorage::When::Before, FaultyStorage::When::After}) {
+      SCOPED_TRACE("killed at operation " + std::to_string(n));
+      fs::remove_all(dir_ / "BACKUP");
+      FaultyStorage faulty(storage_);
+      faulty.killAtCall(n, when);
+      try {
+        makeBackup(faulty, "", stamp());
+      } catch (const Killed&) {
+      }
+      EXPECT_EQ(filesIn(dir_.path), drive);
+      DirectoryStorage next({}, dir_.path);
+      for (const BackupListing& b : listBackups(next, "")) {
+        if (!b.complete) continue;
+        ++whole;
+        EXPECT_EQ(b.files, static_cast<int>(drive.size()));
+        const Files held = filesIn(backupDir(b.name));
+        for (const auto& [name, bytes] : drive) {
+          const auto it = held.find(name);
+          ASSERT_NE(it, held.end()) << name;
+          EXPECT_EQ(it->second, bytes) << name;
+        }
+      }
+    }
+  }
+  EXPECT_GT(whole, 0);  // a kill after the last operation leaves the backup made
+}
+
 // An import that adds records backs the drive up first; one that adds nothing, and a dry run,
 // make no backup.
 TEST_F(Backup, AnImportBacksTheDriveUpOnlyWhenItAddsRecords) {
@@ -311,7 +349,7 @@ TEST_F(Backup, AFailedBackupBeforeAnImportAddsNothing) {
   put("BANK.OFX", test::ofxSgml({{"DEBIT", "20240105", "-12.50", "T1", "Corner Grocery"}}));
   const Files before = filesIn(dir_.path);
   FaultyStorage faulty(storage_);
-  faulty.failOnName("BACKUP", code::DiskFull, Op::WriteText);
+  faulty.failOnName("BACKUP", code::DiskFull, Op::WriteNew);
   std::ostringstream out;
   try {
     importStatement(faulty, clock_, "", (dir_ / "BANK.OFX").string(), std::nullopt, {1, 1, false},

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
+#include <set>
 #include <sstream>
 
 #include "checking/entry.h"
@@ -223,6 +226,54 @@ TEST_F(Import, TransactionsAlreadyInTheRegisterAreSkippedOnceEach) {
   put("CHECK1.DAT", file);
   EXPECT_EQ(run(test::ofxSgml(renamed)).out,
             "account 1: 1 added, 3 skipped as already in the register\n");
+}
+
+// The ids of a statement against their plain reading, over random CSV statements whose ids
+// repeat (a bank that lists a transaction twice) and whose dates are in and out of order: of
+// each id only its first transaction in the file is added, the others are imported before, and
+// the records are given in date order, the file's order kept within a day.
+TEST_F(Import, EachIdOfAStatementIsAddedOnceAndTheEntriesGoInDateOrder) {
+  std::mt19937 random(20250101);
+  for (int round = 0; round < 30; ++round) {
+    put("CHECK1.DAT", registerBefore());
+    fs::remove(dir_ / "CHECK1.IDS");
+    const bool inOrder = round % 3 == 0;
+    const int lines = 1 + static_cast<int>(random() % 300);
+    const int pool = 1 + static_cast<int>(random() % 400);  // fewer ids than lines: repeats
+    struct Line {
+      int day;
+      std::string id;
+    };
+    std::vector<Line> txns;
+    std::string csv = "Date,Description,Amount,Id\n";
+    for (int i = 0; i < lines; ++i) {
+      const int day = inOrder ? 1 + i * 28 / lines : 1 + static_cast<int>(random() % 28);
+      const std::string id = "T" + std::to_string(random() % pool);
+      txns.push_back({day, id});
+      csv += "01/" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "/2024,SHOP " +
+             std::to_string(i) + ",-" + std::to_string(1 + i) + ".00," + id + "\n";
+    }
+    // The plain reading: the first of each id is added; its record by the date order.
+    std::vector<bool> added(txns.size());
+    std::set<std::string> seen;
+    for (size_t i = 0; i < txns.size(); ++i) added[i] = seen.insert(txns[i].id).second;
+    std::vector<size_t> order(txns.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return txns[a].day < txns[b].day; });
+    std::string ids =
+        "# The bank's ids of the transactions imported into this register: record number, id.\n";
+    int record = 4, count = 0;
+    for (size_t i : order) {
+      if (added[i]) ids += std::to_string(record++) + " " + txns[i].id + "\n", ++count;
+    }
+    const Outcome o =
+        run(csv, "skip 1\ndate 1 MM/DD/YYYY\npayee 2\namount 3\nid 4\n", {1, 1, false}, "bank.csv");
+    ASSERT_EQ(o.error, "");
+    ASSERT_EQ(o.out, "account 1: " + std::to_string(count) + " added, " +
+                         std::to_string(lines - count) + " skipped as already in the register\n");
+    ASSERT_EQ(get("CHECK1.IDS"), ids) << "round " << round;
+  }
 }
 
 TEST_F(Import, ADryRunListsEveryTransactionAndWritesNothing) {

@@ -50,6 +50,7 @@ std::vector<int> codesBefore(Op op) {
     case Op::Write:
     case Op::Append:
     case Op::WriteText:
+    case Op::WriteNew:
       return {code::DiskFull, code::WriteProtected, code::DeviceIoError};
     case Op::Remove:
     case Op::Rename:
@@ -69,6 +70,7 @@ std::vector<int> codesAfter(Op op) {
     case Op::Write:
     case Op::Append:
     case Op::WriteText:
+    case Op::WriteNew:
     case Op::Remove:
     case Op::Rename:
     case Op::MakeFolder:

@@ -48,6 +48,8 @@ class FaultyStorage : public Storage {
     Truncate,
     ReadText,
     WriteText,
+    WriteNew,  // writeNewFile
+    SyncFolder,
     Exists,
     Remove,
     Rename,  // matches on either name
@@ -170,6 +172,16 @@ class FaultyStorage : public Storage {
     inner_.writeTextFile(dosName, bytes);
     done(after);
   }
+  void writeNewFile(const std::string& dosName, const std::string& bytes) override {
+    const int after = check(Op::WriteNew, dosName);
+    inner_.writeNewFile(dosName, bytes);
+    done(after);
+  }
+  void syncFolder(const std::string& dosName) override {
+    const int after = check(Op::SyncFolder, dosName);
+    inner_.syncFolder(dosName);
+    done(after);
+  }
   bool exists(const std::string& dosName) override {
     check(Op::Exists, dosName);
     const bool there = inner_.exists(dosName);
@@ -226,8 +238,8 @@ class FaultyStorage : public Storage {
 
   static bool changesFiles(Op op) {
     return op == Op::Close || op == Op::Write || op == Op::Append || op == Op::WriteText ||
-           op == Op::Remove || op == Op::Rename || op == Op::Truncate || op == Op::MakeFolder ||
-           op == Op::RemoveFolder;
+           op == Op::WriteNew || op == Op::Remove || op == Op::Rename || op == Op::Truncate ||
+           op == Op::MakeFolder || op == Op::RemoveFolder;
   }
 
   // Passes every call to the inner storage until the kill, and none after it.
@@ -267,6 +279,12 @@ class FaultyStorage : public Storage {
     }
     void writeTextFile(const std::string& dosName, const std::string& bytes) override {
       if (open) inner.writeTextFile(dosName, bytes);
+    }
+    void writeNewFile(const std::string& dosName, const std::string& bytes) override {
+      if (open) inner.writeNewFile(dosName, bytes);
+    }
+    void syncFolder(const std::string& dosName) override {
+      if (open) inner.syncFolder(dosName);
     }
     bool exists(const std::string& dosName) override { return open && inner.exists(dosName); }
     void remove(const std::string& dosName) override {
