@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/spawn_signals.h"
 
 namespace qb {
 namespace {
@@ -108,16 +109,8 @@ int startCommand(const std::string& command, int output, pid_t& pid) {
   posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
-  // The command starts with the signal handling a program normally starts with.
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setpgroup(&attributes, 0);  // its own group, stopped with whatever it starts
+  startWithDefaultSignals(attributes, POSIX_SPAWN_SETPGROUP);
   std::string shell = "sh", flag = "-c", text = command;
   char* argv[] = {shell.data(), flag.data(), text.data(), nullptr};
   const int failed = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/spawn_signals.h"
+
 extern char** environ;
 
 namespace qb {
@@ -57,14 +59,7 @@ ProgramRun runOwnProgram(const std::string& path, const std::vector<std::string>
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  // The program starts with the signal handling a program normally starts with.
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  startWithDefaultSignals(attributes);
   std::vector<std::string> texts = {path};
   texts.insert(texts.end(), args.begin(), args.end());
   std::vector<char*> argv;
