@@ -114,12 +114,9 @@ class BeancountWriter {
  private:
   // ------------------------------------------------------------ accounts
 
-  // An account of the books with the ledger's own of it, made for every account made so far
-  // (so a pointer taken stays good while the next is asked for by a number known before).
-  BeancountAccount& account(size_t number) {
-    if (number >= accounts_.size()) addAccounts();
-    return accounts_[number];
-  }
+  // Each account of the books made so far with the ledger's own of it. Every number the books
+  // have given out is made here before a pointer to any is taken: a later push_back would move
+  // them all.
   void addAccounts() {
     while (accounts_.size() < books_.size()) {
       accounts_.push_back({std::string(kIndent) + books_.path(accounts_.size()) + "  ", {}});
@@ -130,11 +127,13 @@ class BeancountWriter {
                             const JournalPostings& p) {
     if (p.from != JournalRole::None) {
       const size_t to = books_.of(p.to, file, r), from = books_.of(p.from, file, r);
-      return {&account(to), &account(from), to, from};
+      addAccounts();
+      return {&accounts_[to], &accounts_[from], to, from};
     }
     const size_t to =
         books_.of(p.to == JournalRole::Budget ? JournalRole::Group : JournalRole::Bank, file, r);
-    return {&account(to), nullptr, to, 0};
+    addAccounts();
+    return {&accounts_[to], nullptr, to, 0};
   }
 
   static void note(BeancountAccount* account, const CalendarDate& d) {
@@ -334,8 +333,9 @@ class BeancountWriter {
          "; balance: they are custom directives (\"budget-amount\", \"transfer\", \"bill\").\n\n";
     h += "option \"operating_currency\" " + quoted(commodity_) + "\n\n";
     bool opened = false;
+    addAccounts();
     for (const size_t number : books_.inPathOrder()) {
-      const std::optional<CalendarDate>& date = account(number).opened;
+      const std::optional<CalendarDate>& date = accounts_[number].opened;
       if (!date) continue;
       h += isoDate(*date) + " open " + books_.path(number) + " " + commodity_ + "\n";
       opened = true;
