@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -163,13 +164,19 @@ TEST(ProgramKilled, AKillAnywhereAndTheNextStartLeaveTheBooksWhole) {
     std::ofstream(keyFile, std::ios::binary) << keys;
     return box.runAndKill({"--keys", keyFile, "--today", kBusyToday}, delay);
   };
-  BinarySandbox whole;
-  writeBusyBooks(whole);
-  const auto start = std::chrono::steady_clock::now();
-  const BinaryResult uninterrupted = whole.run(keys, {"--today", kBusyToday});
-  const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start);
-  ASSERT_EQ(uninterrupted.status, 0) << uninterrupted.standardError;
+  // The run is timed twice and the shorter taken: the first one can be slowed by what else
+  // the machine is starting, and kills spread over it would then mostly come after the end.
+  const auto timedRun = [&](BinarySandbox& box) {
+    writeBusyBooks(box);
+    const auto start = std::chrono::steady_clock::now();
+    const BinaryResult result = box.run(keys, {"--today", kBusyToday});
+    EXPECT_EQ(result.status, 0) << result.standardError;
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+  };
+  BinarySandbox whole, again;
+  const auto runTime = std::min(timedRun(whole), timedRun(again));
+  ASSERT_FALSE(::testing::Test::HasFailure());
   // Every round saved: the rent moved on a month a round, each check deleted.
   const std::vector<TransactionRecord> bills = recordsIn(whole.readFile("UNPAID.DAT"));
   ASSERT_EQ(bills.size(), 1u);
