@@ -472,9 +472,16 @@ Storage::Handle DirectoryStorage::createOutput(const std::string& dosName, bool 
   OpenFile f;
   f.output = true;
   f.unsynced = true;
-  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A file that is there already is emptied where it stands: its entry in the directory is the
+  // old one, and only a new entry wants the directory synced.
+  bool created = !where.exists;
+  f.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | (created ? O_CREAT : 0), 0666);
+  if (f.fd < 0 && !created && errno == ENOENT) {  // gone since it was found
+    created = true;
+    f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  }
   if (f.fd < 0) raiseErrno(true);
-  if (syncEntry) syncDirectory(where.directory);
+  if (syncEntry && created) syncDirectory(where.directory);
   dropAllBlocks();  // an open record file of the same name has just been emptied
   return addFile(std::move(f));
 }
