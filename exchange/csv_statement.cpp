@@ -1,6 +1,9 @@
-// The CSV reading in two passes: the text is cut into records (each with the line it starts on
-// and its own text, for the skip-if patterns), then every record that is not passed over is
-// read as one transaction. Amounts are read the way banks write them ("1,234.56", "-12.00",
+// The CSV reading in one pass: the text is cut into records (each with the line it starts on
+// and its own text, for the skip-if patterns), and every record that is not passed over is read
+// as one transaction as soon as it ends. A field in double quotes left open further down is
+// still the refusal the file gets, ahead of any earlier line at fault: the first such line is
+// kept until the whole text is cut. Amounts are read the way banks write them ("1,234.56",
+// "-12.00",
 // "(12.00)", "12.00-", "$12.00", "1.234,56" with a decimal comma) and handed, reduced to sign,
 // digits and point, to the same reading as an amount typed on the entry screen, so an imported
 // amount is stored exactly as the same amount typed. A thousands mark is taken only where it
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,41 +34,24 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCurrencySigns[] = {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"};
 
 // A record's text and fields are views of the statement's text; only a field that is not one
-// piece of it (a doubled quote, blanks before its quotes, text after them) is spelled out in
-// CsvRecords::joined.
+// piece of it (a doubled quote, blanks before its quotes, text after them) is spelled out, in
+// a text of the splitting that holds until the next record.
 struct CsvRecord {
   int line = 0;           // where it starts
   std::string_view text;  // the record as written, quotes and all, without its line end
   std::span<const std::string_view> fields;
 };
 
-struct CsvRecords {
-  std::vector<CsvRecord> records;
-  std::vector<std::string_view> fields;  // of every record in turn
-  std::deque<std::string> joined;        // a deque, so that the views of earlier ones hold
-};
-
-CsvRecords splitRecords(std::string_view text, char separator, const std::string& file) {
-  CsvRecords split;
-  std::vector<size_t> fieldCounts;  // the records' spans are set once `fields` holds them all
-  // Room for them all at once, by the line ends (found by memchr, which is quick) and the
-  // fields of the first line; a file whose lines hold more, or that ends lines with lone
-  // carriage returns, grows them as it goes.
-  size_t lineEnds = 1;
-  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
-    ++lineEnds;
-  }
-  const std::string_view firstLine = text.substr(0, text.find('\n'));
-  const size_t firstFields =
-      1 + static_cast<size_t>(std::count(firstLine.begin(), firstLine.end(), separator));
-  split.records.reserve(lineEnds);
-  fieldCounts.reserve(lineEnds);
-  split.fields.reserve(lineEnds * firstFields);
+// Hands each record of `text` to `each` as it ends; raises ImportError for a field in double
+// quotes that is never closed, once every record before it has been handed on.
+template <typename Each>
+void splitRecords(std::string_view text, char separator, const std::string& file, Each each) {
+  std::vector<std::string_view> fields;  // of the record being read
+  std::deque<std::string> spelledOut;    // a deque, so that the views of earlier ones hold
   // The field being read: a view of the text while its characters follow each other there.
   const char* fieldAt = nullptr;
   size_t fieldSize = 0;
   std::string* joined = nullptr;  // the field spelled out, once it is not one piece
-  size_t recordFields = 0;
   size_t recordStart = 0;
   bool quoted = false;     // inside a quoted field
   bool fieldStart = true;  // nothing of the field read yet
@@ -82,14 +69,13 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
     } else if (fieldAt + fieldSize == text.data() + i) {
       fieldSize += n;
     } else {
-      joined = &split.joined.emplace_back(fieldAt, fieldSize);
+      joined = &spelledOut.emplace_back(fieldAt, fieldSize);
       joined->append(text.data() + i, n);
     }
   };
   auto endField = [&] {
-    split.fields.push_back(joined != nullptr ? std::string_view(*joined)
-                                             : std::string_view(fieldAt, fieldSize));
-    ++recordFields;
+    fields.push_back(joined != nullptr ? std::string_view(*joined)
+                                       : std::string_view(fieldAt, fieldSize));
     fieldSize = 0;
     joined = nullptr;
     fieldStart = true;
@@ -97,10 +83,10 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
   auto endRecord = [&](size_t end, size_t next, int nextLine) {
     if (started) {
       endField();
-      split.records.push_back({recordLine, text.substr(recordStart, end - recordStart), {}});
-      fieldCounts.push_back(recordFields);
+      each(CsvRecord{recordLine, text.substr(recordStart, end - recordStart), fields});
+      fields.clear();
+      if (!spelledOut.empty()) spelledOut.clear();
     }
-    recordFields = 0;
     recordStart = next;
     recordLine = nextLine;
     fieldSize = 0;
@@ -158,12 +144,6 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
   }
   if (quoted) throw importErrorAt(file, quoteLine, "a field in double quotes is not closed");
   endRecord(text.size(), text.size(), line);
-  size_t first = 0;
-  for (size_t r = 0; r < split.records.size(); ++r) {
-    split.records[r].fields = std::span(split.fields).subspan(first, fieldCounts[r]);
-    first += fieldCounts[r];
-  }
-  return split;
 }
 
 // A decimal mark may be followed by at most this many digits: a register holds cents.
@@ -238,12 +218,23 @@ class CsvReader {
                           "not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' "
                           "in its rules)");
     }
-    const CsvRecords split = splitRecords(text, rules_.separator, file_);
-    statement.transactions.reserve(split.records.size());
-    for (const CsvRecord& record : split.records) {
-      if (passedOver(record)) continue;
-      statement.transactions.push_back(transaction(record));
+    // Room for a transaction on every line at once (the line ends found by memchr, which is
+    // quick): a file that ends its lines with lone carriage returns grows it as it goes.
+    size_t lines = 1;
+    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+      ++lines;
     }
+    statement.transactions.reserve(lines);
+    std::exception_ptr refused;  // the first line at fault, raised once the text is all cut
+    splitRecords(text, rules_.separator, file_, [&](const CsvRecord& record) {
+      if (refused) return;
+      try {
+        if (!passedOver(record)) statement.transactions.push_back(transaction(record));
+      } catch (const ImportError&) {
+        refused = std::current_exception();
+      }
+    });
+    if (refused) std::rethrow_exception(refused);
     return statement;
   }
 
