@@ -592,8 +592,14 @@ class Planner {
       throw ImportError(files_.checking.name + ": the balance would come to " +
                         amountText(after.balance) + ", more than its header can hold");
     }
-    std::sort(ids.begin(), ids.end(),
-              [](const KeptId& a, const KeptId& b) { return a.record < b.record; });
+    // Mostly in order already (the kept ones, then the added ones by their new records); left
+    // as they are only where no two share a record, which the sort could give in another order.
+    const auto before = [](const KeptId& a, const KeptId& b) { return a.record < b.record; };
+    if (std::adjacent_find(ids.begin(), ids.end(), [](const KeptId& a, const KeptId& b) {
+          return a.record >= b.record;
+        }) != ids.end()) {
+      std::sort(ids.begin(), ids.end(), before);
+    }
     if (!ids.empty() || !files_.ids.empty()) {
       std::string& text = plan_.ids;
       text.reserve(kIdsHeading.size() + 1 + ids.size() * 16);
