@@ -253,7 +253,8 @@ void placeAdded(ImportPlan& plan, const std::string& fileName) {
     packed.amount = r.amount;
     packed.remarks.assign(r.remarksText());
     const auto bytes = packRecord(packed);
-    at = std::copy(bytes.begin(), bytes.end(), at);
+    std::memcpy(at, bytes.data(), bytes.size());
+    at += bytes.size();
   }
 }
 
