@@ -150,11 +150,12 @@ void splitRecords(std::string_view text, char separator, const std::string& file
 constexpr size_t kMostDecimals = 2;
 
 // The digits of an amount (its sign and currency signs taken off) read with `decimalMark` as
-// plain digits with a point ("1234.56"), or nullopt when a person would not read them so: the
+// plain digits with a point ("1234.56"), added to `plain`; false when a person would not read
+// them so: the
 // thousands may be grouped by the other mark, a blank or "'" (one of them throughout), each
 // group after the first of exactly three digits, and the decimal mark stands once at most,
 // with no more than kMostDecimals digits after it.
-std::optional<std::string> plainDigits(std::string_view s, char decimalMark) {
+bool addPlainDigits(std::string_view s, char decimalMark, std::string& plain) {
   const char otherMark = decimalMark == '.' ? ',' : '.';
   const size_t mark = s.find(decimalMark);
   const std::string_view whole = s.substr(0, mark);
@@ -163,28 +164,29 @@ std::optional<std::string> plainDigits(std::string_view s, char decimalMark) {
   auto allDigits = [](std::string_view t) {
     return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  if (!allDigits(decimals) || decimals.size() > kMostDecimals) return std::nullopt;
-  std::string plain;
+  if (!allDigits(decimals) || decimals.size() > kMostDecimals) return false;
+  bool anyDigit = false;
   char grouping = 0;
   size_t group = 0;  // digits of the group being read
   bool firstGroup = true;
   for (const char c : whole) {
     if (c >= '0' && c <= '9') {
       plain += c;
+      anyDigit = true;
       ++group;
       continue;
     }
-    if (c != otherMark && c != ' ' && c != '\'') return std::nullopt;
+    if (c != otherMark && c != ' ' && c != '\'') return false;
     if ((grouping != 0 && c != grouping) || group == 0 || group > 3 || (!firstGroup && group != 3))
-      return std::nullopt;
+      return false;
     grouping = c;
     firstGroup = false;
     group = 0;
   }
-  if (grouping != 0 && group != 3) return std::nullopt;
-  if (plain.empty() && decimals.empty()) return std::nullopt;
-  if (!decimals.empty()) plain += "." + std::string(decimals);
-  return plain;
+  if (grouping != 0 && group != 3) return false;
+  if (!anyDigit && decimals.empty()) return false;
+  if (!decimals.empty()) plain.append(".").append(decimals);
+  return true;
 }
 
 class CsvReader {
@@ -229,7 +231,8 @@ class CsvReader {
     splitRecords(text, rules_.separator, file_, [&](const CsvRecord& record) {
       if (refused) return;
       try {
-        if (!passedOver(record)) statement.transactions.push_back(transaction(record));
+        // Made in its place: a transaction is large to move.
+        if (!passedOver(record)) readTransaction(record, statement.transactions.emplace_back());
       } catch (const ImportError&) {
         refused = std::current_exception();
       }
@@ -271,7 +274,7 @@ class CsvReader {
   // An amount column's value; nullopt for an empty one where `mayBeEmpty`.
   std::optional<double> amount(const CsvRecord& r, int c, std::string_view what,
                                bool mayBeEmpty) const {
-    const std::string text(column(r, c, what));
+    const std::string_view text = column(r, c, what);
     if (text.empty()) {
       if (mayBeEmpty) return std::nullopt;
       fail(r, "no " + std::string(what) + " in column " + std::to_string(c));
@@ -280,13 +283,13 @@ class CsvReader {
     try {
       value = readAmount(text, rules_.decimalMark);
     } catch (const Failure&) {  // the overflow of a number beyond any double
-      fail(r, "the " + std::string(what) + " '" + text + "' in column " + std::to_string(c) +
-                  " is too large to be an amount");
+      fail(r, "the " + std::string(what) + " '" + std::string(text) + "' in column " +
+                  std::to_string(c) + " is too large to be an amount");
     }
     if (!value) {
-      const std::string refused = "the " + std::string(what) + " '" + text + "' in column " +
-                                  std::to_string(c) + " is not an amount";
-      if (text.find_first_of("0123456789") == std::string::npos) fail(r, refused);
+      const std::string refused = "the " + std::string(what) + " '" + std::string(text) +
+                                  "' in column " + std::to_string(c) + " is not an amount";
+      if (text.find_first_of("0123456789") == std::string_view::npos) fail(r, refused);
       // The same text may be an amount with the other mark: the rules then name the wrong one.
       const std::string written =
           refused + " written with the decimal mark '" + rules_.decimalMark + "'";
@@ -318,8 +321,7 @@ class CsvReader {
                 cp437ToUtf8(rules_.creditPattern) + "' (money in)");
   }
 
-  StatementTransaction transaction(const CsvRecord& r) const {
-    StatementTransaction t;
+  void readTransaction(const CsvRecord& r, StatementTransaction& t) const {
     t.line = r.line;
     const std::string_view dateText = column(r, rules_.dateColumn, "date");
     const std::optional<CalendarDate> date = dates_.read(dateText);
@@ -361,7 +363,6 @@ class CsvReader {
       t.isCheck = !t.checkNumber.empty();
     }
     if (rules_.idColumn != 0) t.id = column(r, rules_.idColumn, "id", true);
-    return t;
   }
 
   const std::string& file_;
@@ -417,9 +418,9 @@ std::optional<double> readAmount(std::string_view written, char decimalMark) {
     negative = !negative;
     s = trimmedView(s.substr(0, s.size() - 1));
   }
-  const std::optional<std::string> digits = plainDigits(s, decimalMark);
-  if (!digits) return std::nullopt;
-  return numberFromText((negative ? "-" : "") + *digits);
+  std::string number(negative ? "-" : "");
+  if (!addPlainDigits(s, decimalMark, number)) return std::nullopt;
+  return numberFromText(number);
 }
 
 Statement readCsvStatement(std::string_view bytes, const std::string& file,
