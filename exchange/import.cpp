@@ -533,7 +533,7 @@ class Planner {
 
   // The group of a debit: by its category (a rule, else a group of that name), by its payee's
   // rule, else --group.
-  int16_t groupFor(const StatementTransaction& t, std::string_view payee) const {
+  int16_t groupFor(const StatementTransaction& t, std::string_view payee) {
     std::string spelled;
     const std::string_view category = cp437Cut(t.category, spelled);
     if (!category.empty()) {
@@ -545,15 +545,24 @@ class Planner {
         if (const int16_t named = groupNamed(blanksCut(category.substr(0, colon)))) return named;
       }
     }
-    if (const GroupRule* rule = groupRuleFor(rules_, payee)) {
-      return static_cast<int16_t>(rule->group);
-    }
+    if (const GroupRule* rule = payeeRule(payee)) return static_cast<int16_t>(rule->group);
     if (options_.group) return static_cast<int16_t>(*options_.group);
     fail(t, "no purchase group for '" + cp437ToUtf8(std::string(payee)) + "'" +
                 (category.empty()
                      ? std::string()
                      : " (its category '" + t.category + "' is no purchase group's name)") +
                 ": give --group G or a 'group' rule whose pattern matches it");
+  }
+
+  // The group rule of a payee: a statement names the same payees again and again, so the
+  // answers for the first kMostPayeesKept of them are kept (no more, as a statement of payees
+  // that never come again would only fill the table).
+  const GroupRule* payeeRule(std::string_view payee) {
+    if (rules_.groups.empty()) return nullptr;
+    if (const auto it = payeeRules_.find(payee); it != payeeRules_.end()) return it->second;
+    const GroupRule* rule = groupRuleFor(rules_, payee);
+    if (payeeRules_.size() < kMostPayeesKept) payeeRules_.emplace(payee, rule);
+    return rule;
   }
 
   // The purchase group whose name is `name`, letter case aside; 0 for none.
@@ -631,6 +640,13 @@ class Planner {
   std::vector<char> idAdded_;
   // What an entry is made in, kept for the whole statement so that it is allocated once.
   std::string spelledPayee_, spelledNumber_, remarks_;
+  // Looked up by a view of the payee, without spelling it out as a string.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  static constexpr size_t kMostPayeesKept = 4096;
+  std::unordered_map<std::string, const GroupRule*, TextHash, std::equal_to<>> payeeRules_;
   std::unordered_map<std::string_view, int> correctedHere_;   // ids a correction here corrects
   std::unordered_map<std::string_view, int> originalRecord_;  // the statement's ids in the register
 };
