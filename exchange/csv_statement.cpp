@@ -401,14 +401,17 @@ std::optional<double> readAmount(std::string_view written, char decimalMark) {
     negative = true;
     s = trimmedView(s.substr(1, s.size() - 2));
   }
-  // Spelled out without its currency signs only when it has one.
+  // Spelled out without its currency signs only when it has one. Each of them starts with "$"
+  // or a byte beyond ASCII, so an amount of neither (nearly every one) is not searched for them.
   std::string withoutSigns;
-  for (std::string_view sign : kCurrencySigns) {
-    if (s.find(sign) == std::string_view::npos) continue;
-    if (withoutSigns.empty()) withoutSigns = s;
-    for (size_t at; (at = withoutSigns.find(sign)) != std::string::npos;)
-      withoutSigns.erase(at, sign.size());
-    s = withoutSigns;
+  if (std::any_of(s.begin(), s.end(), [](char c) { return c == '$' || (c & 0x80) != 0; })) {
+    for (std::string_view sign : kCurrencySigns) {
+      if (s.find(sign) == std::string_view::npos) continue;
+      if (withoutSigns.empty()) withoutSigns = s;
+      for (size_t at; (at = withoutSigns.find(sign)) != std::string::npos;)
+        withoutSigns.erase(at, sign.size());
+      s = withoutSigns;
+    }
   }
   s = trimmedView(s);
   if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
