@@ -1,6 +1,9 @@
-// The CSV reading in two passes: the text is cut into records (each with the line it starts on
-// and its own text, for the skip-if patterns), then every record that is not passed over is
-// read as one transaction. Amounts are read the way banks write them ("1,234.56", "-12.00",
+// The CSV reading in one pass: the text is cut into records (each with the line it starts on
+// and its own text, for the skip-if patterns), and every record that is not passed over is read
+// as one transaction as soon as it ends. A field in double quotes left open further down is
+// still the refusal the file gets, ahead of any earlier line at fault: the first such line is
+// kept until the whole text is cut. Amounts are read the way banks write them ("1,234.56",
+// "-12.00",
 // "(12.00)", "12.00-", "$12.00", "1.234,56" with a decimal comma) and handed, reduced to sign,
 // digits and point, to the same reading as an amount typed on the entry screen, so an imported
 // amount is stored exactly as the same amount typed. A thousands mark is taken only where it
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,41 +34,24 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCurrencySigns[] = {"$", "\xE2\x82\xAC", "\xC2\xA3", "\xC2\xA5"};
 
 // A record's text and fields are views of the statement's text; only a field that is not one
-// piece of it (a doubled quote, blanks before its quotes, text after them) is spelled out in
-// CsvRecords::joined.
+// piece of it (a doubled quote, blanks before its quotes, text after them) is spelled out, in
+// a text of the splitting that holds until the next record.
 struct CsvRecord {
   int line = 0;           // where it starts
   std::string_view text;  // the record as written, quotes and all, without its line end
   std::span<const std::string_view> fields;
 };
 
-struct CsvRecords {
-  std::vector<CsvRecord> records;
-  std::vector<std::string_view> fields;  // of every record in turn
-  std::deque<std::string> joined;        // a deque, so that the views of earlier ones hold
-};
-
-CsvRecords splitRecords(std::string_view text, char separator, const std::string& file) {
-  CsvRecords split;
-  std::vector<size_t> fieldCounts;  // the records' spans are set once `fields` holds them all
-  // Room for them all at once, by the line ends (found by memchr, which is quick) and the
-  // fields of the first line; a file whose lines hold more, or that ends lines with lone
-  // carriage returns, grows them as it goes.
-  size_t lineEnds = 1;
-  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
-    ++lineEnds;
-  }
-  const std::string_view firstLine = text.substr(0, text.find('\n'));
-  const size_t firstFields =
-      1 + static_cast<size_t>(std::count(firstLine.begin(), firstLine.end(), separator));
-  split.records.reserve(lineEnds);
-  fieldCounts.reserve(lineEnds);
-  split.fields.reserve(lineEnds * firstFields);
+// Hands each record of `text` to `each` as it ends; raises ImportError for a field in double
+// quotes that is never closed, once every record before it has been handed on.
+template <typename Each>
+void splitRecords(std::string_view text, char separator, const std::string& file, Each each) {
+  std::vector<std::string_view> fields;  // of the record being read
+  std::deque<std::string> spelledOut;    // a deque, so that the views of earlier ones hold
   // The field being read: a view of the text while its characters follow each other there.
   const char* fieldAt = nullptr;
   size_t fieldSize = 0;
   std::string* joined = nullptr;  // the field spelled out, once it is not one piece
-  size_t recordFields = 0;
   size_t recordStart = 0;
   bool quoted = false;     // inside a quoted field
   bool fieldStart = true;  // nothing of the field read yet
@@ -82,14 +69,13 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
     } else if (fieldAt + fieldSize == text.data() + i) {
       fieldSize += n;
     } else {
-      joined = &split.joined.emplace_back(fieldAt, fieldSize);
+      joined = &spelledOut.emplace_back(fieldAt, fieldSize);
       joined->append(text.data() + i, n);
     }
   };
   auto endField = [&] {
-    split.fields.push_back(joined != nullptr ? std::string_view(*joined)
-                                             : std::string_view(fieldAt, fieldSize));
-    ++recordFields;
+    fields.push_back(joined != nullptr ? std::string_view(*joined)
+                                       : std::string_view(fieldAt, fieldSize));
     fieldSize = 0;
     joined = nullptr;
     fieldStart = true;
@@ -97,10 +83,10 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
   auto endRecord = [&](size_t end, size_t next, int nextLine) {
     if (started) {
       endField();
-      split.records.push_back({recordLine, text.substr(recordStart, end - recordStart), {}});
-      fieldCounts.push_back(recordFields);
+      each(CsvRecord{recordLine, text.substr(recordStart, end - recordStart), fields});
+      fields.clear();
+      if (!spelledOut.empty()) spelledOut.clear();
     }
-    recordFields = 0;
     recordStart = next;
     recordLine = nextLine;
     fieldSize = 0;
@@ -158,23 +144,18 @@ CsvRecords splitRecords(std::string_view text, char separator, const std::string
   }
   if (quoted) throw importErrorAt(file, quoteLine, "a field in double quotes is not closed");
   endRecord(text.size(), text.size(), line);
-  size_t first = 0;
-  for (size_t r = 0; r < split.records.size(); ++r) {
-    split.records[r].fields = std::span(split.fields).subspan(first, fieldCounts[r]);
-    first += fieldCounts[r];
-  }
-  return split;
 }
 
 // A decimal mark may be followed by at most this many digits: a register holds cents.
 constexpr size_t kMostDecimals = 2;
 
 // The digits of an amount (its sign and currency signs taken off) read with `decimalMark` as
-// plain digits with a point ("1234.56"), or nullopt when a person would not read them so: the
+// plain digits with a point ("1234.56"), added to `plain`; false when a person would not read
+// them so: the
 // thousands may be grouped by the other mark, a blank or "'" (one of them throughout), each
 // group after the first of exactly three digits, and the decimal mark stands once at most,
 // with no more than kMostDecimals digits after it.
-std::optional<std::string> plainDigits(std::string_view s, char decimalMark) {
+bool addPlainDigits(std::string_view s, char decimalMark, std::string& plain) {
   const char otherMark = decimalMark == '.' ? ',' : '.';
   const size_t mark = s.find(decimalMark);
   const std::string_view whole = s.substr(0, mark);
@@ -183,28 +164,29 @@ std::optional<std::string> plainDigits(std::string_view s, char decimalMark) {
   auto allDigits = [](std::string_view t) {
     return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  if (!allDigits(decimals) || decimals.size() > kMostDecimals) return std::nullopt;
-  std::string plain;
+  if (!allDigits(decimals) || decimals.size() > kMostDecimals) return false;
+  bool anyDigit = false;
   char grouping = 0;
   size_t group = 0;  // digits of the group being read
   bool firstGroup = true;
   for (const char c : whole) {
     if (c >= '0' && c <= '9') {
       plain += c;
+      anyDigit = true;
       ++group;
       continue;
     }
-    if (c != otherMark && c != ' ' && c != '\'') return std::nullopt;
+    if (c != otherMark && c != ' ' && c != '\'') return false;
     if ((grouping != 0 && c != grouping) || group == 0 || group > 3 || (!firstGroup && group != 3))
-      return std::nullopt;
+      return false;
     grouping = c;
     firstGroup = false;
     group = 0;
   }
-  if (grouping != 0 && group != 3) return std::nullopt;
-  if (plain.empty() && decimals.empty()) return std::nullopt;
-  if (!decimals.empty()) plain += "." + std::string(decimals);
-  return plain;
+  if (grouping != 0 && group != 3) return false;
+  if (!anyDigit && decimals.empty()) return false;
+  if (!decimals.empty()) plain.append(".").append(decimals);
+  return true;
 }
 
 class CsvReader {
@@ -238,12 +220,24 @@ class CsvReader {
                           "not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' "
                           "in its rules)");
     }
-    const CsvRecords split = splitRecords(text, rules_.separator, file_);
-    statement.transactions.reserve(split.records.size());
-    for (const CsvRecord& record : split.records) {
-      if (passedOver(record)) continue;
-      statement.transactions.push_back(transaction(record));
+    // Room for a transaction on every line at once (the line ends found by memchr, which is
+    // quick): a file that ends its lines with lone carriage returns grows it as it goes.
+    size_t lines = 1;
+    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+      ++lines;
     }
+    statement.transactions.reserve(lines);
+    std::exception_ptr refused;  // the first line at fault, raised once the text is all cut
+    splitRecords(text, rules_.separator, file_, [&](const CsvRecord& record) {
+      if (refused) return;
+      try {
+        // Made in its place: a transaction is large to move.
+        if (!passedOver(record)) readTransaction(record, statement.transactions.emplace_back());
+      } catch (const ImportError&) {
+        refused = std::current_exception();
+      }
+    });
+    if (refused) std::rethrow_exception(refused);
     return statement;
   }
 
@@ -280,7 +274,7 @@ class CsvReader {
   // An amount column's value; nullopt for an empty one where `mayBeEmpty`.
   std::optional<double> amount(const CsvRecord& r, int c, std::string_view what,
                                bool mayBeEmpty) const {
-    const std::string text(column(r, c, what));
+    const std::string_view text = column(r, c, what);
     if (text.empty()) {
       if (mayBeEmpty) return std::nullopt;
       fail(r, "no " + std::string(what) + " in column " + std::to_string(c));
@@ -289,13 +283,13 @@ class CsvReader {
     try {
       value = readAmount(text, rules_.decimalMark);
     } catch (const Failure&) {  // the overflow of a number beyond any double
-      fail(r, "the " + std::string(what) + " '" + text + "' in column " + std::to_string(c) +
-                  " is too large to be an amount");
+      fail(r, "the " + std::string(what) + " '" + std::string(text) + "' in column " +
+                  std::to_string(c) + " is too large to be an amount");
     }
     if (!value) {
-      const std::string refused = "the " + std::string(what) + " '" + text + "' in column " +
-                                  std::to_string(c) + " is not an amount";
-      if (text.find_first_of("0123456789") == std::string::npos) fail(r, refused);
+      const std::string refused = "the " + std::string(what) + " '" + std::string(text) +
+                                  "' in column " + std::to_string(c) + " is not an amount";
+      if (text.find_first_of("0123456789") == std::string_view::npos) fail(r, refused);
       // The same text may be an amount with the other mark: the rules then name the wrong one.
       const std::string written =
           refused + " written with the decimal mark '" + rules_.decimalMark + "'";
@@ -327,8 +321,7 @@ class CsvReader {
                 cp437ToUtf8(rules_.creditPattern) + "' (money in)");
   }
 
-  StatementTransaction transaction(const CsvRecord& r) const {
-    StatementTransaction t;
+  void readTransaction(const CsvRecord& r, StatementTransaction& t) const {
     t.line = r.line;
     const std::string_view dateText = column(r, rules_.dateColumn, "date");
     const std::optional<CalendarDate> date = dates_.read(dateText);
@@ -370,7 +363,6 @@ class CsvReader {
       t.isCheck = !t.checkNumber.empty();
     }
     if (rules_.idColumn != 0) t.id = column(r, rules_.idColumn, "id", true);
-    return t;
   }
 
   const std::string& file_;
@@ -409,14 +401,17 @@ std::optional<double> readAmount(std::string_view written, char decimalMark) {
     negative = true;
     s = trimmedView(s.substr(1, s.size() - 2));
   }
-  // Spelled out without its currency signs only when it has one.
+  // Spelled out without its currency signs only when it has one. Each of them starts with "$"
+  // or a byte beyond ASCII, so an amount of neither (nearly every one) is not searched for them.
   std::string withoutSigns;
-  for (std::string_view sign : kCurrencySigns) {
-    if (s.find(sign) == std::string_view::npos) continue;
-    if (withoutSigns.empty()) withoutSigns = s;
-    for (size_t at; (at = withoutSigns.find(sign)) != std::string::npos;)
-      withoutSigns.erase(at, sign.size());
-    s = withoutSigns;
+  if (std::any_of(s.begin(), s.end(), [](char c) { return c == '$' || (c & 0x80) != 0; })) {
+    for (std::string_view sign : kCurrencySigns) {
+      if (s.find(sign) == std::string_view::npos) continue;
+      if (withoutSigns.empty()) withoutSigns = s;
+      for (size_t at; (at = withoutSigns.find(sign)) != std::string::npos;)
+        withoutSigns.erase(at, sign.size());
+      s = withoutSigns;
+    }
   }
   s = trimmedView(s);
   if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
@@ -426,9 +421,9 @@ std::optional<double> readAmount(std::string_view written, char decimalMark) {
     negative = !negative;
     s = trimmedView(s.substr(0, s.size() - 1));
   }
-  const std::optional<std::string> digits = plainDigits(s, decimalMark);
-  if (!digits) return std::nullopt;
-  return numberFromText((negative ? "-" : "") + *digits);
+  std::string number(negative ? "-" : "");
+  if (!addPlainDigits(s, decimalMark, number)) return std::nullopt;
+  return numberFromText(number);
 }
 
 Statement readCsvStatement(std::string_view bytes, const std::string& file,

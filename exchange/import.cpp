@@ -57,7 +57,7 @@ std::string twoDigits(int n) {
   return s.size() == 1 ? "0" + s : s;
 }
 
-std::string dateText(const TransactionRecord& r) {
+std::string dateText(const PlannedRecord& r) {
   std::string text;
   appendStoredDate(text, r.month, r.day, r.year);
   return text;
@@ -102,7 +102,14 @@ std::string payeeKey(std::string_view remarks) {
   return key;
 }
 
-EntryKey entryKey(const TransactionRecord& r, int effect, int account, std::string_view remarks) {
+// A record of the register and one an entry plans are keyed alike.
+char kindLetter(const TransactionRecord& r) { return r.kind.front(); }
+char kindLetter(const PlannedRecord& r) { return r.kind; }
+std::string_view remarksOf(const TransactionRecord& r) { return r.remarks; }
+std::string_view remarksOf(const PlannedRecord& r) { return r.remarksText(); }
+
+template <typename Record>
+EntryKey entryKey(const Record& r, int effect, int account, std::string_view remarks) {
   EntryKey key{r.year, r.month, r.day, std::llround(r.amount * 100), effect, account, {}};
   const std::string_view payee = trimmedRight(remarks).substr(0, kPayeeWidth);
   key.payee.fill(' ');
@@ -110,14 +117,17 @@ EntryKey entryKey(const TransactionRecord& r, int effect, int account, std::stri
   return key;
 }
 
-EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect, std::string_view remarks) {
+template <typename Record>
+EntryKey keyOf(const Record& r, BalanceEffect effect, std::string_view remarks) {
   return entryKey(r, static_cast<int>(effect), 0, remarks);
 }
-EntryKey investmentKeyOf(const TransactionRecord& r) {
-  return entryKey(r, r.kind.front(), r.group, r.remarks);
+template <typename Record>
+EntryKey investmentKeyOf(const Record& r) {
+  return entryKey(r, kindLetter(r), r.group, remarksOf(r));
 }
-EntryKey keyOf(const TransactionRecord& r, BalanceEffect effect) {
-  return keyOf(r, effect, r.remarks);
+template <typename Record>
+EntryKey keyOf(const Record& r, BalanceEffect effect) {
+  return keyOf(r, effect, remarksOf(r));
 }
 
 std::string_view blanksCut(std::string_view text) {
@@ -178,7 +188,7 @@ class RegisterEntries {
 // What a record cannot store, refused with the transaction's line: a year 00, a year that the
 // stored two digits do not give back, an amount no record holds.
 void requireStorable(const Statement& statement, const StatementTransaction& t,
-                     const TransactionRecord& r) {
+                     const PlannedRecord& r) {
   auto fail = [&](const std::string& what) { throw importErrorAt(statement.file, t.line, what); };
   if (r.year == 0) {
     fail("the date " + fullDateText(t) +
@@ -227,24 +237,37 @@ void placeAdded(ImportPlan& plan, const std::string& fileName) {
   }
   plan.recordBytes.resize(static_cast<size_t>(plan.added) * kTransactionRecordSize);
   char* at = plan.recordBytes.data();
+  TransactionRecord packed;  // each entry's record in turn, its strings' room reused
   for (PlannedEntry& e : plan.entries) {
     if (e.fate != EntryFate::Added) continue;
     e.recordNumber = plan.after.nextRecord++;
-    const auto bytes = packRecord(e.record);
-    at = std::copy(bytes.begin(), bytes.end(), at);
+    const PlannedRecord& r = e.record;
+    packed.kind.assign(1, r.kind);
+    packed.month = r.month;
+    packed.day = r.day;
+    packed.year = r.year;
+    packed.taxFlag.assign(1, r.taxFlag);
+    packed.verifiedFlag.assign(1, r.verifiedFlag);
+    packed.checkNumber = r.checkNumber;
+    packed.group = r.group;
+    packed.amount = r.amount;
+    packed.remarks.assign(r.remarksText());
+    const auto bytes = packRecord(packed);
+    std::memcpy(at, bytes.data(), bytes.size());
+    at += bytes.size();
   }
 }
 
 // A date, the two-digit year kept, and the remarks of a statement's transaction as a record
 // holds them.
-void storeDateAndRemarks(TransactionRecord& r, const StatementTransaction& t,
+void storeDateAndRemarks(PlannedRecord& r, const StatementTransaction& t,
                          std::string_view remarks) {
   r.month = static_cast<int16_t>(t.month);
   r.day = static_cast<int16_t>(t.day);
   r.year = static_cast<int16_t>(t.year % 100);
-  r.remarks.reserve(std::max(remarks.size(), size_t{kPayeeWidth}));
-  r.remarks.assign(remarks);
-  if (r.remarks.size() < kPayeeWidth) r.remarks.append(kPayeeWidth - r.remarks.size(), ' ');
+  const size_t n = std::min(remarks.size(), r.remarks.size());
+  std::copy_n(remarks.begin(), n, r.remarks.begin());
+  std::fill(r.remarks.begin() + static_cast<ptrdiff_t>(n), r.remarks.end(), ' ');
 }
 
 // An id as the ids file or the statement holds it: a view of their text, which outlives the plan
@@ -435,7 +458,7 @@ class Planner {
   void planEntry(uint32_t i, PlannedEntry& e) {
     const StatementTransaction& t = statement_.transactions[i];
     e.source = &t;
-    TransactionRecord& r = e.record;
+    PlannedRecord& r = e.record;
     const double amount = std::abs(t.amount);
     // Only what the statement calls a check, a debit with a number the field can hold, is one.
     const int16_t storable = storableCheckNumber(t.checkNumber);
@@ -445,12 +468,12 @@ class Planner {
                         : checkNumber > 0                    ? kCheck
                                                              : kWithdrawal;
     const TransactionKind& kind = *findKind(std::string_view(&letter, 1));
-    r.kind = std::string(1, letter);
+    r.kind = letter;
     r.checkNumber = checkNumber;
     r.amount = amount;
-    r.taxFlag = kind.blankTaxFlag ? " " : "N";
+    r.taxFlag = kind.blankTaxFlag ? ' ' : 'N';
     // What the statement marks cleared has been matched against the bank's own account.
-    r.verifiedFlag = t.cleared ? "Y" : std::string(1, kind.verifiedFlag);
+    r.verifiedFlag = t.cleared ? 'Y' : kind.verifiedFlag;
     const std::string_view payee = cp437Cut(t.payee, spelledPayee_);
     std::string& remarks = remarks_;
     remarks.assign(payee.substr(0, kPayeeWidth));
@@ -510,7 +533,7 @@ class Planner {
 
   // The group of a debit: by its category (a rule, else a group of that name), by its payee's
   // rule, else --group.
-  int16_t groupFor(const StatementTransaction& t, std::string_view payee) const {
+  int16_t groupFor(const StatementTransaction& t, std::string_view payee) {
     std::string spelled;
     const std::string_view category = cp437Cut(t.category, spelled);
     if (!category.empty()) {
@@ -522,15 +545,24 @@ class Planner {
         if (const int16_t named = groupNamed(blanksCut(category.substr(0, colon)))) return named;
       }
     }
-    if (const GroupRule* rule = groupRuleFor(rules_, payee)) {
-      return static_cast<int16_t>(rule->group);
-    }
+    if (const GroupRule* rule = payeeRule(payee)) return static_cast<int16_t>(rule->group);
     if (options_.group) return static_cast<int16_t>(*options_.group);
     fail(t, "no purchase group for '" + cp437ToUtf8(std::string(payee)) + "'" +
                 (category.empty()
                      ? std::string()
                      : " (its category '" + t.category + "' is no purchase group's name)") +
                 ": give --group G or a 'group' rule whose pattern matches it");
+  }
+
+  // The group rule of a payee: a statement names the same payees again and again, so the
+  // answers for the first kMostPayeesKept of them are kept (no more, as a statement of payees
+  // that never come again would only fill the table).
+  const GroupRule* payeeRule(std::string_view payee) {
+    if (rules_.groups.empty()) return nullptr;
+    if (const auto it = payeeRules_.find(payee); it != payeeRules_.end()) return it->second;
+    const GroupRule* rule = groupRuleFor(rules_, payee);
+    if (payeeRules_.size() < kMostPayeesKept) payeeRules_.emplace(payee, rule);
+    return rule;
   }
 
   // The purchase group whose name is `name`, letter case aside; 0 for none.
@@ -570,8 +602,14 @@ class Planner {
       throw ImportError(files_.checking.name + ": the balance would come to " +
                         amountText(after.balance) + ", more than its header can hold");
     }
-    std::sort(ids.begin(), ids.end(),
-              [](const KeptId& a, const KeptId& b) { return a.record < b.record; });
+    // Mostly in order already (the kept ones, then the added ones by their new records); left
+    // as they are only where no two share a record, which the sort could give in another order.
+    const auto before = [](const KeptId& a, const KeptId& b) { return a.record < b.record; };
+    if (std::adjacent_find(ids.begin(), ids.end(), [](const KeptId& a, const KeptId& b) {
+          return a.record >= b.record;
+        }) != ids.end()) {
+      std::sort(ids.begin(), ids.end(), before);
+    }
     if (!ids.empty() || !files_.ids.empty()) {
       std::string& text = plan_.ids;
       text.reserve(kIdsHeading.size() + 1 + ids.size() * 16);
@@ -602,6 +640,13 @@ class Planner {
   std::vector<char> idAdded_;
   // What an entry is made in, kept for the whole statement so that it is allocated once.
   std::string spelledPayee_, spelledNumber_, remarks_;
+  // Looked up by a view of the payee, without spelling it out as a string.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  static constexpr size_t kMostPayeesKept = 4096;
+  std::unordered_map<std::string, const GroupRule*, TextHash, std::equal_to<>> payeeRules_;
   std::unordered_map<std::string_view, int> correctedHere_;   // ids a correction here corrects
   std::unordered_map<std::string_view, int> originalRecord_;  // the statement's ids in the register
 };
@@ -636,12 +681,12 @@ ImportPlan investmentPlan(const Statement& statement, const InvestmentFiles& fil
     const StatementTransaction& t = statement.transactions[i];
     PlannedEntry& e = plan.entries[places[i]];
     e.source = &t;
-    TransactionRecord& r = e.record;
-    r.kind = std::string(1, t.investmentType);
+    PlannedRecord& r = e.record;
+    r.kind = t.investmentType;
     r.amount = std::abs(t.amount);
     r.group = static_cast<int16_t>(options.account);
-    r.taxFlag = "N";  // meaning nothing here, as the entry screen stores them
-    r.verifiedFlag = "N";
+    r.taxFlag = 'N';  // meaning nothing here, as the entry screen stores them
+    r.verifiedFlag = 'N';
     std::string spelled;
     storeDateAndRemarks(r, t, cp437Cut(t.payee, spelled).substr(0, kPayeeWidth));
     if (r.amount == 0) {
@@ -671,11 +716,11 @@ ImportPlan investmentPlan(const Statement& statement, const InvestmentFiles& fil
 // change screen takes, one less than the file's own, which the ids file keeps.
 std::string entryLine(const PlannedEntry& e, bool investments) {
   static constexpr std::string_view kFateWords[] = {"add  ", "skip ", "skip ", "leave", "pass "};
-  const TransactionRecord& r = e.record;
+  const PlannedRecord& r = e.record;
   std::string line(kFateWords[static_cast<int>(e.fate)]);
   line += " " + dateText(r) + "  " + r.kind;
-  line += r.kind[0] == kCheck ? padded(" " + std::to_string(r.checkNumber), 7) : "       ";
-  line += cp437ToUtf8(r.remarks);
+  line += r.kind == kCheck ? padded(" " + std::to_string(r.checkNumber), 7) : "       ";
+  line += cp437ToUtf8(r.remarksText());
   const std::string amount = amountText(r.amount);
   line += std::string(amount.size() < 12 ? 12 - amount.size() : 1, ' ') + amount;
   switch (e.fate) {

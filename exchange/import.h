@@ -49,6 +49,7 @@
 // (and the line) that caused it, and leaves every file as it was.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -95,9 +96,27 @@ struct InvestmentFiles {
 // statement replaces or deletes, or the deletion of one that was never imported.
 enum class EntryFate { Added, Imported, InRegister, NoAmount, Corrected };
 
+// A record as an entry plans it: the fields of a TransactionRecord held by value (a kind and
+// flags of one character, the remarks filled with blanks to their width), as a statement makes
+// tens of thousands of entries and a string apiece would have each allocate.
+struct PlannedRecord {
+  char kind = 0;
+  char taxFlag = 0;
+  char verifiedFlag = 0;
+  int16_t month = 0;
+  int16_t day = 0;
+  int16_t year = 0;  // two digits
+  int16_t checkNumber = 0;
+  int16_t group = 0;
+  double amount = 0.0;
+  std::array<char, txn::remarks.width> remarks{};
+
+  std::string_view remarksText() const { return {remarks.data(), remarks.size()}; }
+};
+
 struct PlannedEntry {
   const StatementTransaction* source = nullptr;  // of the statement planned, which outlives it
-  TransactionRecord record;  // the fields as they will be stored (group 0 until it is known)
+  PlannedRecord record;  // the fields as they will be stored (group 0 until it is known)
   EntryFate fate = EntryFate::Added;
   // Where an added entry goes; for one found in the register, the record that answers for it.
   int recordNumber = 0;

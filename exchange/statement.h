@@ -23,21 +23,22 @@ struct StatementTransaction {
   double amount = 0.0;      // signed; read as the entry screen reads a typed amount
   std::string payee;        // UTF-8
   std::string checkNumber;  // as the statement writes it; empty when it gives none
+  std::string id;           // the bank's own id of the transaction; empty when it gives none
+  std::string corrects;     // the id of the transaction it corrects
+  Correction correction = Correction::None;
   // The statement calls it a check (OFX: TRNTYPE CHECK; CSV: its check column gives a number);
   // the number may still be none a register can store.
   bool isCheck = false;
-  std::string id;  // the bank's own id of the transaction; empty when it gives none
-  Correction correction = Correction::None;
-  std::string corrects;  // the id of the transaction it corrects
-  // QIF's own: the statement marks it cleared or reconciled; the category it names (of its
-  // first split), UTF-8, empty for none or a transfer; an investment account's type letter
-  // (F, I, P, R, S); what the reading decided for it, for its line of the dry run.
+  // QIF's own (the small fields together, which spares a statement of tens of thousands of
+  // transactions their padding): the statement marks it cleared or reconciled; the kind of
+  // record a word of N names, as this program's own QIF export writes it (DEPOSIT, INTERST,
+  // CASH...), 0 when N names none; an investment account's type letter (F, I, P, R, S); the
+  // category it names (of its first split), UTF-8, empty for none or a transfer; what the
+  // reading decided for it, for its line of the dry run.
   bool cleared = false;
-  std::string category;
-  // The kind of record a word of N names, as this program's own QIF export writes it
-  // (DEPOSIT, INTERST, CASH...); 0 when N names none.
   char namedKind = 0;
   char investmentType = 0;
+  std::string category;
   std::string note;
 };
 

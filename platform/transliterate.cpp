@@ -249,12 +249,16 @@ void appendCp437Spelling(std::string& out, char32_t c) {
     out += ' ';
     return;
   }
+  // A letter code page 437 shows is itself, but for a Greek one that has a spelling; the
+  // spellings are looked up only where they may be wanted.
   const std::optional<uint8_t> byte = printableByte(c);
-  const Spelling* spelling = spellingOf(c);
-  if (byte && !(spelling != nullptr && isGreek(c))) {
+  const Spelling* spelling = byte && !isGreek(c) ? nullptr : spellingOf(c);
+  if (byte && spelling == nullptr) {
     out += static_cast<char>(*byte);
+  } else if (spelling != nullptr) {
+    out += spelling->cp437;
   } else {
-    out += spelling != nullptr ? spelling->cp437 : std::string(1, kUnknown);
+    out += kUnknown;
   }
 }
 

@@ -196,6 +196,12 @@ TEST(CsvStatement, ALineThatDoesNotFitIsRefusedWithItsLine) {
        "bank.csv:2: the amount 'twelve' in column 4 is not an amount"},
       {"head\n01/05/2024,,\"A,-1\n01/06/2024,,B,-1\n",
        "bank.csv:2: a field in double quotes is not closed"},
+      // A quote left open further down is the refusal, ahead of any earlier line at fault;
+      // without one, the first line at fault is.
+      {"head\n01/05/2024,,A,twelve\n13/05/2024,,B,-1\n01/06/2024,,\"C,-1\n",
+       "bank.csv:4: a field in double quotes is not closed"},
+      {"head\n01/05/2024,,A,twelve\n13/05/2024,,B,-1\n01/06/2024,,C\n",
+       "bank.csv:2: the amount 'twelve' in column 4 is not an amount"},
       {"head\n01/05/2024,,Caf\xE9,-1\n",
        "bank.csv:2: not UTF-8 text (a file in Windows-1252 wants 'encoding windows-1252' in its "
        "rules)"},
