@@ -206,12 +206,10 @@ void lockDrive(int fd, const std::string& path, const std::string& directory) {
   }
 }
 
-// Writes the new file completely beside the old one, syncs it, then renames it over the old.
-void replaceFile(const std::string& directory, const std::string& path,
-                 const std::function<void(const HostFileWriter&)>& produce) {
-  const std::string temporary = path + std::string(kTemporarySuffix);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) raiseErrno(true);
+// Writes what `produce` gives into `fd`, the new file at `path`, syncs and closes it; on any
+// failure the file is closed and removed, so that no part of it is left.
+void writeWholeFile(int fd, const std::string& path,
+                    const std::function<void(const HostFileWriter&)>& produce) {
   try {
     produce([fd](std::string_view piece) {
       writeAll(fd, reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
@@ -219,10 +217,19 @@ void replaceFile(const std::string& directory, const std::string& path,
     syncFile(fd);
   } catch (...) {
     ::close(fd);
-    ::unlink(temporary.c_str());
+    ::unlink(path.c_str());
     throw;
   }
   ::close(fd);
+}
+
+// Writes the new file completely beside the old one, syncs it, then renames it over the old.
+void replaceFile(const std::string& directory, const std::string& path,
+                 const std::function<void(const HostFileWriter&)>& produce) {
+  const std::string temporary = path + std::string(kTemporarySuffix);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) raiseErrno(true);
+  writeWholeFile(fd, temporary, produce);
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(temporary.c_str());
@@ -652,15 +659,7 @@ void DirectoryStorage::writeNewFile(const std::string& dosName, const std::strin
   const std::string path = joinPath(where.directory, where.fileName);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) raiseErrno(true);
-  try {
-    writeAll(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    syncFile(fd);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(path.c_str());
-    throw;
-  }
-  ::close(fd);
+  writeWholeFile(fd, path, [&bytes](const HostFileWriter& write) { write(bytes); });
 }
 
 void DirectoryStorage::syncFolder(const std::string& dosName) {
